@@ -1,0 +1,15 @@
+#include "platform/Log.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Tests run without a window; the engine, the chart and image code still need a Qt
+// application object for fonts and painting.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    Platform::Log::setQuiet(qEnvironmentVariableIsSet("MAREVO_TEST_QUIET"));
+    return RUN_ALL_TESTS();
+}
