@@ -1,0 +1,39 @@
+#include "app/SceneList.h"
+
+#include "platform/Engine.h"
+#include "screens/Slogin.h"
+
+std::vector<std::string> SceneList::names()
+{
+    return {
+        "S1login",
+        "S2buscarUsuario",
+        "S2crearUsuario",
+        "S2editarUsuario",
+        "S3seleccionarJuegos",
+        "S4inicio_0",
+        "S4inicio_1",
+        "S4inicio_2",
+        "S4inicio_3",
+        "S4inicio_4",
+        "S4inicio_5",
+        "Instrucciones2",
+        "Test_Tapping",
+        "MovAnaliticos",
+        "Pinza",
+        "Extension",
+        "PurduePegboardTest",
+        "GrafoTest",
+        "DibujarS",
+        "DibujarTres",
+        "DibujarEspira",
+        "S5ResultadosEntreEjercicios",
+        "S9resultados",
+    };
+}
+
+void SceneList::registerAll(Platform::Engine& engine)
+{
+    engine.setSceneList(names());
+    engine.registerScene("S1login", &Slogin::buildScene);
+}

@@ -1,0 +1,185 @@
+#include "app/WindowHost.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTouchEvent>
+#include <QWindow>
+#include <algorithm>
+
+using Platform::InputEvent;
+
+WindowHost::WindowHost(Platform::Engine& engine)
+    : m_engine(engine)
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle("Marevo");
+    setMouseTracking(false);
+    resize(1200, 800);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    adjustRefreshRate();
+    m_clock.start();
+    m_lastNanos = m_clock.nsecsElapsed();
+    m_timer.start();
+}
+
+void WindowHost::adjustRefreshRate()
+{
+    // Every time the exercises measure is a sum of frame times, so the frame runs as
+    // often as the display refreshes.
+    double hz = screen() ? screen()->refreshRate() : 60.0;
+    if (hz < 30 || hz > 500)
+        hz = 60.0;
+    m_timer.setInterval(std::max(1, static_cast<int>(1000.0 / hz)));
+}
+
+void WindowHost::tick()
+{
+    qint64 now = m_clock.nsecsElapsed();
+    double dt = (now - m_lastNanos) / 1e9;
+    m_lastNanos = now;
+    // A stall (a debugger, a suspended laptop) must not turn into one huge step.
+    dt = std::clamp(dt, 0.0, 0.25);
+    m_engine.frame(dt);
+    if (m_engine.services().quitRequested()) {
+        m_timer.stop();
+        QApplication::quit();
+        return;
+    }
+    update();
+}
+
+QRectF WindowHost::viewport() const
+{
+    double fbw = m_engine.screenWidth();
+    double fbh = m_engine.screenHeight();
+    double scale = std::min(width() / fbw, height() / fbh);
+    double w = fbw * scale;
+    double h = fbh * scale;
+    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+Platform::Vec2 WindowHost::toScreen(QPointF p) const
+{
+    QRectF v = viewport();
+    double x = (p.x() - v.left()) / v.width() * m_engine.screenWidth();
+    double yDown = (p.y() - v.top()) / v.height() * m_engine.screenHeight();
+    return { static_cast<float>(x), static_cast<float>(m_engine.screenHeight() - yDown) };
+}
+
+void WindowHost::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(20, 16, 26));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(viewport(), m_engine.framebuffer());
+}
+
+bool WindowHost::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto* te = static_cast<QTouchEvent*>(e);
+        for (auto const& point : te->points()) {
+            InputEvent ie { InputEvent::Type::TouchMove, point.id(), toScreen(point.position()) };
+            if (e->type() == QEvent::TouchCancel)
+                ie.type = InputEvent::Type::TouchCancel;
+            else if (point.state() == QEventPoint::Pressed)
+                ie.type = InputEvent::Type::TouchDown;
+            else if (point.state() == QEventPoint::Released)
+                ie.type = InputEvent::Type::TouchUp;
+            else if (point.state() == QEventPoint::Stationary)
+                continue;
+            m_engine.queueInput(ie);
+        }
+        e->accept();
+        return true;
+    }
+    case QEvent::ScreenChangeInternal:
+        adjustRefreshRate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+// With a mouse the application is used as with one finger.
+void WindowHost::mousePressEvent(QMouseEvent* e)
+{
+    if (e->source() != Qt::MouseEventNotSynthesized)
+        return;
+    auto p = toScreen(e->position());
+    m_mouseDown = true;
+    m_engine.queueInput({ InputEvent::Type::MouseDown, 0, p });
+    m_engine.queueInput({ InputEvent::Type::TouchDown, 0, p });
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->source() != Qt::MouseEventNotSynthesized)
+        return;
+    auto p = toScreen(e->position());
+    m_engine.queueInput({ InputEvent::Type::MouseMove, 0, p });
+    if (m_mouseDown)
+        m_engine.queueInput({ InputEvent::Type::TouchMove, 0, p });
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->source() != Qt::MouseEventNotSynthesized)
+        return;
+    auto p = toScreen(e->position());
+    m_mouseDown = false;
+    m_engine.queueInput({ InputEvent::Type::MouseUp, 0, p });
+    m_engine.queueInput({ InputEvent::Type::TouchUp, 0, p });
+}
+
+void WindowHost::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Escape });
+        return;
+    }
+    if (e->key() == Qt::Key_Backspace) {
+        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Backspace });
+        return;
+    }
+    if (e->key() == Qt::Key_F11) {
+        isFullScreen() ? showNormal() : showFullScreen();
+        return;
+    }
+    QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Platform::Key::Escape, text.toStdString() });
+}
+
+void WindowHost::inputMethodEvent(QInputMethodEvent* e)
+{
+    // Composed and accented characters arrive here as committed text.
+    if (!e->commitString().isEmpty())
+        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Platform::Key::Escape, e->commitString().toStdString() });
+    e->accept();
+}
+
+QVariant WindowHost::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return true;
+    return QWidget::inputMethodQuery(query);
+}

@@ -1,0 +1,94 @@
+#include "app/Application.h"
+#include "app/WindowHost.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ScenarioRunner.h"
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+        "usage: marevo [--fullscreen] [--data-dir DIR] [--resources DIR]\n"
+        "       marevo --offscreen --script FILE.scn [--data-dir DIR] [--resources DIR]\n");
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    bool offscreen = false;
+    bool fullscreen = false;
+    std::string script;
+    Application::Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](char const* name) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "marevo: %s needs a value\n", name);
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--offscreen")
+            offscreen = true;
+        else if (arg == "--fullscreen")
+            fullscreen = true;
+        else if (arg == "--script")
+            script = value("--script");
+        else if (arg == "--data-dir")
+            options.dataFolder = value("--data-dir");
+        else if (arg == "--resources")
+            options.resourcesFolder = value("--resources");
+        else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "marevo: unknown option %s\n", arg.c_str());
+            usage();
+            return 2;
+        }
+    }
+    if (!script.empty() && !offscreen) {
+        std::fprintf(stderr, "marevo: --script runs without a window; add --offscreen\n");
+        return 2;
+    }
+    if (offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName("marevo");
+    QApplication::setOrganizationName("marevo");
+    options.offscreen = offscreen;
+    Application app(options);
+
+    if (offscreen) {
+        if (script.empty()) {
+            std::fprintf(stderr, "marevo: --offscreen needs --script FILE.scn\n");
+            return 2;
+        }
+        Platform::ScenarioRunner runner(app.engine());
+        auto result = runner.runFile(script);
+        if (!result.ok) {
+            std::fprintf(stderr, "FAILED %s\n", result.message.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "passed %s\n", script.c_str());
+        return 0;
+    }
+
+    app.engine().setStrict(false);
+    WindowHost window(app.engine());
+    if (fullscreen)
+        window.showFullScreen();
+    else
+        window.show();
+    return qtApp.exec();
+}

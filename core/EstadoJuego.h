@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/AccessBBDD.h"
+#include "core/Dictionary.h"
+#include "core/Usuario.h"
+#include "platform/Component.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application state of a run: the open database, the dictionary and the texts of
+// the current language, the current patient, the screen size at start-up and the
+// current graphomotor figure. One instance lives from the first scene to the end.
+class EstadoJuego : public Platform::Component {
+public:
+    static EstadoJuego* estadoJuego;
+
+    explicit EstadoJuego(std::string dictionaryPath);
+    ~EstadoJuego() override;
+
+    void awake() override;
+    void onDestroy() override;
+
+    Usuario& getUsuario() { return usuarioActual; }
+    void setUsuario(Usuario a) { usuarioActual = std::move(a); }
+
+    void Reader();
+    void setLenguage(int currentLen);
+    void LoadBBDD();
+
+    std::unique_ptr<AccessBBDD> acceso;
+    std::string dictionary; // path of the dictionary asset
+
+    std::string title;
+    std::string sLogin;
+    std::string sCreateUserText;
+    std::string sCreateUserDrop;
+    std::string sSearchUser;
+    std::string sSelectGame;
+    std::string sResultados;
+    std::string sTapping;
+    std::string sMovAnal;
+    std::string sExtension;
+    std::string sPinza;
+    std::string sGrafo;
+    std::string sPurdue;
+    std::string sNombreEjercicios;
+    std::string sResultadosEntreEjercicios;
+
+    std::vector<std::map<std::string, std::string>> languages;
+    std::map<std::string, std::string> obj;
+    Usuario usuarioActual;
+    int width { 0 };
+    int height { 0 };
+    int escena { 0 };
+    int leng { 0 };
+
+private:
+    Dictionary m_dictionary;
+    bool m_closed { false };
+};

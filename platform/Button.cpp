@@ -1,0 +1,112 @@
+#include "platform/Button.h"
+
+#include "platform/Label.h"
+#include "platform/Object.h"
+#include "platform/RenderContext.h"
+
+namespace Platform {
+
+Button::Button(Style style)
+    : m_style(style)
+{
+}
+
+void Button::onPress(std::string handler, std::function<void()> action, std::optional<std::string> argument)
+{
+    m_handlers.push_back({ std::move(handler), std::move(argument), std::move(action) });
+}
+
+void Button::press()
+{
+    // A handler may clear or replace the handlers; run the ones present at the press.
+    auto handlers = m_handlers;
+    for (auto& h : handlers) {
+        if (h.action)
+            h.action();
+    }
+}
+
+void Button::pressBegan(Vec2) { m_pressed = m_interactable; }
+
+void Button::pressEnded(Vec2, bool inside)
+{
+    bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (inside && wasPressed && m_interactable)
+        press();
+}
+
+bool Button::runsHandler(std::string_view handler, std::optional<std::string_view> argument) const
+{
+    for (auto const& h : m_handlers) {
+        if (h.name != handler)
+            continue;
+        if (!argument || (h.argument && *h.argument == *argument))
+            return true;
+    }
+    return false;
+}
+
+Label* Button::caption() const
+{
+    for (auto const& child : object().children()) {
+        if (auto* l = child->get<Label>())
+            return l;
+    }
+    return nullptr;
+}
+
+void Button::render(RenderContext& context)
+{
+    Color fill;
+    Color text;
+    Color border { 0, 0, 0, 0 };
+    bool down = m_pressed && m_interactable;
+    switch (m_style) {
+    case Style::Primary:
+        fill = down ? Theme::primaryPressed() : Theme::primary();
+        text = Theme::onPrimary();
+        break;
+    case Style::Danger:
+        fill = down ? Color::rgb(150, 26, 38) : Theme::danger();
+        text = Theme::onPrimary();
+        break;
+    case Style::Secondary:
+        fill = down ? Theme::primarySoft() : Theme::surface();
+        text = Theme::primary();
+        border = Theme::primary();
+        break;
+    case Style::Quiet:
+        fill = down ? Theme::surfacePressed() : Color { 0, 0, 0, 0 };
+        text = Theme::text();
+        break;
+    case Style::Custom:
+        fill = down ? Color { m_color.r * 0.85f, m_color.g * 0.85f, m_color.b * 0.85f, m_color.a } : m_color;
+        text = Theme::text();
+        border = Theme::border();
+        break;
+    }
+    if (!m_interactable) {
+        fill = m_style == Style::Quiet ? Color { 0, 0, 0, 0 } : Theme::disabledFill();
+        text = Theme::disabledText();
+        border = { 0, 0, 0, 0 };
+    }
+
+    auto& p = context.painter();
+    QRectF area = context.toPixels(object().box());
+    float r = context.toPixels(m_radius);
+    if (fill.a > 0 || border.a > 0) {
+        p.setBrush(RenderContext::qcolor(fill));
+        if (border.a > 0)
+            p.setPen(QPen(RenderContext::qcolor(border), context.toPixels(3)));
+        else
+            p.setPen(Qt::NoPen);
+        p.drawRoundedRect(area.adjusted(1, 1, -1, -1), r, r);
+    }
+    if (m_style != Style::Custom || !m_interactable) {
+        if (auto* label = caption())
+            label->setColor(text);
+    }
+}
+
+}

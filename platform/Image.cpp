@@ -1,0 +1,51 @@
+#include "platform/Image.h"
+
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/RenderContext.h"
+
+#include <QImage>
+
+namespace Platform {
+
+Image::Image(std::string path)
+{
+    if (!path.empty())
+        setPicture(path);
+}
+
+Image::~Image() = default;
+
+bool Image::setPicture(std::string const& path)
+{
+    m_path = path;
+    auto image = std::make_unique<QImage>(QString::fromStdString(path));
+    if (image->isNull()) {
+        Log::line("Image: cannot read the picture " + path);
+        m_image.reset();
+        return false;
+    }
+    m_image = std::move(image);
+    return true;
+}
+
+bool Image::hasPicture() const { return m_image != nullptr; }
+
+void Image::render(RenderContext& context)
+{
+    if (!m_image)
+        return;
+    QRectF area = context.toPixels(object().box());
+    QRectF target = area;
+    if (m_preserveAspect && m_image->width() > 0 && m_image->height() > 0) {
+        double scale = std::min(area.width() / m_image->width(), area.height() / m_image->height());
+        QSizeF size(m_image->width() * scale, m_image->height() * scale);
+        target = QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
+    }
+    auto& p = context.painter();
+    p.setOpacity(m_opacity);
+    p.drawImage(target, *m_image);
+    p.setOpacity(1);
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class Engine;
+class Object;
+
+// Plays a scenario file against a running engine: one step a line, input steps queued
+// for the next frame, expectations checked at once. The first step that does not hold
+// ends the run with the line and the reason.
+class ScenarioRunner {
+public:
+    struct Result {
+        bool ok { true };
+        std::string message;
+    };
+    using Step = std::function<std::string(std::vector<std::string> const& words)>;
+
+    explicit ScenarioRunner(Engine& engine);
+
+    Result runFile(std::string const& path);
+    Result runText(std::string const& text, std::string const& sourceName);
+
+    // Splits a line into words: blanks separate them, double quotes group them, and
+    // \" \\ \n stand for a quote, a backslash and a line break inside quotes.
+    static bool splitWords(std::string const& line, std::vector<std::string>& words, std::string& error);
+
+    double frameTime() const { return m_dt; }
+
+    // Resolves NAME, @HANDLER or @HANDLER(ARG) to an object; an empty error means found.
+    Object* resolve(std::string const& name, std::string& error) const;
+
+    // Presses the control at its centre through the same path as a finger.
+    std::string pressAt(Object& object);
+    void runFrames(int count);
+
+private:
+    std::string runStep(std::vector<std::string> const& words);
+    int freeFingerId() const;
+
+    Engine& m_engine;
+    double m_dt { 1.0 / 60.0 };
+    std::map<std::string, Step> m_steps;
+    std::vector<int> m_heldFingers;
+};
+
+}

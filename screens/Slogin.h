@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <vector>
+
+namespace Platform {
+class Label;
+class Object;
+}
+
+// The start screen: language, the way to the patient list, quitting, the research
+// group's page and the screen-size panel. Arriving here ends any session in progress.
+class Slogin : public Platform::Component {
+public:
+    static void buildScene(Platform::Object& root);
+
+    Slogin();
+    void start() override;
+
+    void Castellano();
+    void Ingles();
+    void bSbuscarUsuario();
+    void Quit();
+    void Logo();
+    void toggleSizes();
+    void CambiarTextos();
+
+    std::vector<Platform::Label*> tTextos;
+    Platform::Object* sizes { nullptr };
+    Platform::Object* languageButtons[2] { nullptr, nullptr };
+};
