@@ -44,8 +44,8 @@ struct Waiter : Component {
 
 TEST(Engine, FrameRunsStartOnceThenUpdatesAndDestroysAtTheEnd)
 {
+    std::vector<std::string> log; // outlives the engine, whose end still reports destroys
     Testing::EngineFixture f;
-    std::vector<std::string> log;
     f.engine->setSceneList({ "A" });
     f.engine->registerScene("A", [&](Object& root) { root.addChild("r").add<Recorder>(&log, "r"); });
     ASSERT_TRUE(f.engine->loadSceneNow("A"));
@@ -64,8 +64,8 @@ TEST(Engine, FrameRunsStartOnceThenUpdatesAndDestroysAtTheEnd)
 
 TEST(Engine, DelayedCallsRunAfterTheirTimeAndAreDroppedWithTheirTarget)
 {
+    std::vector<std::string> log; // outlives the engine, whose end still reports destroys
     Testing::EngineFixture f;
-    std::vector<std::string> log;
     f.engine->setSceneList({ "A", "B" });
     f.engine->registerScene("A", [&](Object& root) { root.addChild("r").add<Recorder>(&log, "r"); });
     f.engine->registerScene("B", [&](Object&) {});
@@ -88,8 +88,8 @@ TEST(Engine, DelayedCallsRunAfterTheirTimeAndAreDroppedWithTheirTarget)
 
 TEST(EngineDeathTest, CallToAnUnboundNameFailsLoudly)
 {
+    std::vector<std::string> log; // outlives the engine, whose end still reports destroys
     Testing::EngineFixture f;
-    std::vector<std::string> log;
     f.engine->setSceneList({ "A" });
     f.engine->registerScene("A", [&](Object& root) { root.addChild("r").add<Recorder>(&log, "r"); });
     f.engine->loadSceneNow("A");
