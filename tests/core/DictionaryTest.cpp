@@ -1,4 +1,5 @@
 #include "core/Dictionary.h"
+
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/Ejercicio.h"
+
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(Ejercicio, ResultsStringsGiveTheirNumbers)
         { 3, "2.5;10.1;1;1E-05;", { 2.5f, 10.1f, 1, 1e-5f } },
         { 5, "-1.5;32;1;0;1.234568E+07;", { -1.5f, 32, 1, 0, 12345680.0f } },
         { 0, "", {} },
-        { 1, ";", {} },
+        { 1, ";", { 0 } },
         // The last part is the one after the final separator, never a number.
         { 0, "1;2", { 1 } },
     };

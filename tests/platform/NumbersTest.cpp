@@ -65,9 +65,12 @@ private:
     std::string m_saved;
 };
 
-}
+} // namespace
 
-TEST(Numbers, FloatFormsUnderTheClassicLocale) { expectFloatForms(); }
+TEST(Numbers, FloatFormsUnderTheClassicLocale)
+{
+    expectFloatForms();
+}
 
 TEST(Numbers, FloatFormsIgnoreAGermanLocale)
 {

@@ -7,10 +7,11 @@ using Platform::XmlNode;
 
 TEST(XmlDocument, FindsElementsAtAnyDepthInDocumentOrder)
 {
-    auto document = XmlDocument::parse("<root><language><a>1</a></language>"
-                                       "<group><language><b>2</b><language><c>3</c></language></language></group>"
-                                       "</root>",
-        nullptr);
+    auto document
+        = XmlDocument::parse("<root><language><a>1</a></language>"
+                             "<group><language><b>2</b><language><c>3</c></language></language></group>"
+                             "</root>",
+            nullptr);
     ASSERT_TRUE(document);
     auto found = document->findAll("language");
     ASSERT_EQ(found.size(), 3u);

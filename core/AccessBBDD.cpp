@@ -1,0 +1,455 @@
+#include "core/AccessBBDD.h"
+
+#include "core/EsquemaBBDD.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <filesystem>
+
+namespace {
+
+constexpr char const* fileName = "/dudodacionManos.db";
+
+void logFailure(char const* operation, std::exception const& e)
+{
+    Platform::Log::line(std::string("AccessBBDD ") + operation + ": " + e.what());
+}
+
+std::string textOf(SQLite::Column const& column)
+{
+    return column.isNull() ? std::string() : column.getString();
+}
+
+} // namespace
+
+AccessBBDD::AccessBBDD(std::string const& dataFolder)
+{
+    open(dataFolder + fileName);
+}
+
+AccessBBDD::~AccessBBDD()
+{
+    close();
+}
+
+AccessBBDD::AccessBBDD(AccessBBDD&&) noexcept = default;
+AccessBBDD& AccessBBDD::operator=(AccessBBDD&&) noexcept = default;
+
+bool AccessBBDD::isOpen() const
+{
+    return m_db != nullptr;
+}
+
+void AccessBBDD::open(std::string const& path)
+{
+    std::error_code ec;
+    bool const exists = std::filesystem::exists(path, ec);
+    try {
+        if (exists) {
+            // Without OPEN_CREATE, and read before anything is written: a file that is
+            // not a database must come out of this exactly as it went in.
+            m_db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+            try {
+                SQLite::Statement probe(*m_db, "select count(*) from sqlite_master");
+                probe.executeStep();
+            } catch (std::exception const& e) {
+                m_db.reset();
+                Platform::Log::line("AccessBBDD: " + path
+                    + " cannot be read as a database and is left as it is; nothing will be stored: "
+                    + e.what());
+                return;
+            }
+        } else {
+            m_db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            EsquemaBBDD::create(*m_db);
+        }
+    } catch (std::exception const& e) {
+        Platform::Log::line("AccessBBDD: cannot open " + path + ": " + e.what());
+        return;
+    }
+
+    if (EsquemaBBDD::readVersion(*m_db) == dbVersion) {
+        Platform::Log::line("match");
+        return;
+    }
+    Platform::Log::line("no init Ajustes or no match");
+    EsquemaBBDD::upgrade(*m_db);
+}
+
+SQLite::Database* AccessBBDD::connection(char const* operation)
+{
+    if (!m_db)
+        Platform::Log::line(std::string("AccessBBDD ") + operation + ": the database is not open");
+    return m_db.get();
+}
+
+int AccessBBDD::readLenguage()
+{
+    auto* db = connection("readLenguage");
+    if (!db)
+        return -1;
+    try {
+        SQLite::Statement query(*db, "select idioma from Ajustes ");
+        int idioma = 0;
+        while (query.executeStep())
+            idioma = query.getColumn(0).getInt();
+        return idioma;
+    } catch (std::exception const& e) {
+        logFailure("readLenguage", e);
+        return -1;
+    }
+}
+
+bool AccessBBDD::setLenguage(int idioma)
+{
+    auto* db = connection("setLenguage");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement update(*db, "update Ajustes set idioma = ?");
+        update.bind(1, idioma);
+        update.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("setLenguage", e);
+        return false;
+    }
+}
+
+int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
+    std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
+    int actualizado)
+{
+    auto* db = connection("createUser");
+    if (!db)
+        return -1;
+    try {
+        SQLite::Statement insert(*db,
+            "insert into User (nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, "
+            "actualizado) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, nombre);
+        insert.bind(2, fechaNacimiento);
+        insert.bind(3, sexo);
+        insert.bind(4, patologia);
+        insert.bind(5, observaciones);
+        insert.bind(6, fecha);
+        insert.bind(7, activo);
+        insert.bind(8, actualizado);
+        insert.exec();
+
+        SQLite::Statement query(*db, "select idUser from User where nombre = ?");
+        query.bind(1, nombre);
+        int idUser = 0;
+        while (query.executeStep())
+            idUser = query.getColumn(0).getInt();
+        return idUser;
+    } catch (std::exception const& e) {
+        logFailure("createUser", e);
+        return -1;
+    }
+}
+
+bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
+    std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
+    int actualizado, int idUser)
+{
+    auto* db = connection("UpdateUser");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement update(*db,
+            "update User set nombre = ?, fechaNacimiento = ?, sexo = ?, patologia = ?, observaciones = ?, "
+            "fecha = ? where idUser = ?");
+        update.bind(1, nombre);
+        update.bind(2, fechaNacimiento);
+        update.bind(3, sexo);
+        update.bind(4, patologia);
+        update.bind(5, observaciones);
+        update.bind(6, fecha);
+        update.bind(7, idUser);
+        update.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("UpdateUser", e);
+        return false;
+    }
+}
+
+bool AccessBBDD::BorrarUsuario(int idUser)
+{
+    auto* db = connection("BorrarUsuario");
+    if (!db)
+        return false;
+    try {
+        // A patient half deleted (sessions gone, results left behind) helps nobody, so
+        // either every row goes or none does.
+        SQLite::Transaction transaction(*db);
+        std::vector<int> sesiones;
+        SQLite::Statement query(*db, "select idSesion from Sesion WHERE idUser=?");
+        query.bind(1, idUser);
+        while (query.executeStep())
+            sesiones.push_back(query.getColumn(0).getInt());
+
+        SQLite::Statement deleteUser(*db, "DELETE FROM user WHERE idUser=?");
+        deleteUser.bind(1, idUser);
+        deleteUser.exec();
+
+        SQLite::Statement deleteSesiones(*db, "DELETE FROM sesion WHERE idUser=?");
+        deleteSesiones.bind(1, idUser);
+        deleteSesiones.exec();
+
+        SQLite::Statement deleteEjercicios(*db, "DELETE FROM Ejercicio WHERE idSesion=?");
+        for (int idSesion : sesiones) {
+            deleteEjercicios.reset();
+            deleteEjercicios.bind(1, idSesion);
+            deleteEjercicios.exec();
+        }
+        transaction.commit();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("BorrarUsuario", e);
+        return false;
+    }
+}
+
+std::vector<Usuario> AccessBBDD::listarUsuarios()
+{
+    std::vector<Usuario> usuarios;
+    auto* db = connection("listarUsuarios");
+    if (!db)
+        return usuarios;
+    try {
+        SQLite::Statement query(*db,
+            "select idUser,nombre,sexo,patologia,observaciones,fechaNacimiento from User WHERE activo=1 "
+            "ORDER BY nombre ASC");
+        while (query.executeStep()) {
+            usuarios.emplace_back(query.getColumn(0).getInt(), textOf(query.getColumn(1)),
+                query.getColumn(2).getInt(), textOf(query.getColumn(3)), textOf(query.getColumn(4)),
+                textOf(query.getColumn(5)));
+        }
+    } catch (std::exception const& e) {
+        logFailure("listarUsuarios", e);
+    }
+    return usuarios;
+}
+
+int AccessBBDD::createSesion(std::string const& idUser, std::string const& listaDeJuegos,
+    std::string const& brazo, int finalizado, std::string const& fecha, int actualizado)
+{
+    auto* db = connection("createSesion");
+    if (!db)
+        return -1;
+    auto patient = Platform::Numbers::parseInt(idUser);
+    if (!patient) {
+        Platform::Log::line("AccessBBDD createSesion: the patient id \"" + idUser + "\" is not a number");
+        return -1;
+    }
+    try {
+        SQLite::Statement insert(*db,
+            "insert into Sesion (idUser, listaDeJuegos, brazo, observaciones, finalizado, fecha, "
+            "actualizado) "
+            "values (?, ?, ?, ' ', ?, ?, ?)");
+        insert.bind(1, *patient);
+        insert.bind(2, listaDeJuegos);
+        insert.bind(3, brazo);
+        insert.bind(4, finalizado);
+        insert.bind(5, fecha);
+        insert.bind(6, actualizado);
+        insert.exec();
+
+        SQLite::Statement query(*db, "select idSesion from Sesion where idUser = ? order by idSesion ASC");
+        query.bind(1, *patient);
+        int idSesion = 0;
+        while (query.executeStep())
+            idSesion = query.getColumn(0).getInt();
+        return idSesion;
+    } catch (std::exception const& e) {
+        logFailure("createSesion", e);
+        return -1;
+    }
+}
+
+std::vector<Sesion> AccessBBDD::selectSesion(int idUser)
+{
+    std::vector<Sesion> sesiones;
+    auto* db = connection("selectSesion");
+    if (!db)
+        return sesiones;
+    try {
+        SQLite::Statement query(*db,
+            "select idSesion, fecha from Sesion where idUser = ? AND finalizado = 1 ORDER BY idSesion DESC");
+        query.bind(1, idUser);
+        while (query.executeStep())
+            sesiones.emplace_back(query.getColumn(0).getInt(), textOf(query.getColumn(1)));
+    } catch (std::exception const& e) {
+        logFailure("selectSesion", e);
+    }
+    return sesiones;
+}
+
+std::string AccessBBDD::selectPath(int idSesion)
+{
+    auto* db = connection("selectPath");
+    if (!db)
+        return "";
+    try {
+        SQLite::Statement query(*db, "select pathCSV from Sesion where idSesion = ?");
+        query.bind(1, idSesion);
+        std::string path;
+        while (query.executeStep())
+            path = textOf(query.getColumn(0));
+        return path;
+    } catch (std::exception const& e) {
+        logFailure("selectPath", e);
+        return "";
+    }
+}
+
+bool AccessBBDD::setPath(std::string const& pathCSV, int idSesion)
+{
+    auto* db = connection("setPath");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement update(*db, "update Sesion set pathCSV = ? where idSesion = ?");
+        update.bind(1, pathCSV);
+        update.bind(2, idSesion);
+        update.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("setPath", e);
+        return false;
+    }
+}
+
+bool AccessBBDD::setObservaciones(std::string const& observaciones, int idSesion)
+{
+    auto* db = connection("setObservaciones");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement update(*db, "update Sesion set observaciones = ? where idSesion = ?");
+        update.bind(1, observaciones);
+        update.bind(2, idSesion);
+        update.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("setObservaciones", e);
+        return false;
+    }
+}
+
+bool AccessBBDD::setFinalizado(int idSesion)
+{
+    auto* db = connection("setFinalizado");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement update(*db, "update Sesion set finalizado = 1 WHERE idSesion = ?");
+        update.bind(1, idSesion);
+        update.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("setFinalizado", e);
+        return false;
+    }
+}
+
+bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
+{
+    auto* db = connection("createEjercicio");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement insert(*db,
+            "insert into Ejercicio (idEjercicio, idSesion, resultados, actualizado) values (?, ?, ?, ?)");
+        insert.bind(1, ejer.idEjercicio);
+        insert.bind(2, ejer.idSesion);
+        insert.bind(3, ejer.stringResultados);
+        insert.bind(4, actualizado);
+        insert.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("createEjercicio", e);
+        return false;
+    }
+}
+
+bool AccessBBDD::deleteEjercicios(int idSesion, int idEjercicio)
+{
+    auto* db = connection("deleteEjercicios");
+    if (!db)
+        return false;
+    try {
+        SQLite::Statement remove(*db, "DELETE FROM Ejercicio WHERE (idSesion = ? AND idEjercicio = ?)");
+        remove.bind(1, idSesion);
+        remove.bind(2, idEjercicio);
+        remove.exec();
+        return true;
+    } catch (std::exception const& e) {
+        logFailure("deleteEjercicios", e);
+        return false;
+    }
+}
+
+namespace {
+// Storage order is insertion order; the rowid makes that explicit.
+std::vector<Ejercicio> readEjercicios(SQLite::Statement& query, char const* operation)
+{
+    std::vector<Ejercicio> ejercicios;
+    try {
+        while (query.executeStep()) {
+            ejercicios.emplace_back(
+                query.getColumn(0).getInt(), query.getColumn(1).getInt(), textOf(query.getColumn(2)));
+        }
+    } catch (std::exception const& e) {
+        logFailure(operation, e);
+    }
+    return ejercicios;
+}
+} // namespace
+
+std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion, int idEjercicio)
+{
+    auto* db = connection("selectEjercicio");
+    if (!db)
+        return {};
+    try {
+        SQLite::Statement query(*db,
+            "select idEjercicio, idSesion, resultados from Ejercicio where idSesion = ? AND idEjercicio = ? "
+            "ORDER BY rowid");
+        query.bind(1, idSesion);
+        query.bind(2, idEjercicio);
+        return readEjercicios(query, "selectEjercicio");
+    } catch (std::exception const& e) {
+        logFailure("selectEjercicio", e);
+        return {};
+    }
+}
+
+std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion)
+{
+    auto* db = connection("selectEjercicio");
+    if (!db)
+        return {};
+    try {
+        SQLite::Statement query(
+            *db, "select idEjercicio, idSesion, resultados from Ejercicio where idSesion = ? ORDER BY rowid");
+        query.bind(1, idSesion);
+        return readEjercicios(query, "selectEjercicio");
+    } catch (std::exception const& e) {
+        logFailure("selectEjercicio", e);
+        return {};
+    }
+}
+
+void AccessBBDD::close()
+{
+    // Every statement is released when its operation returns, so closing cannot find
+    // one still open.
+    m_db.reset();
+}

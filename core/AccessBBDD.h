@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Ejercicio.h"
+#include "core/EsquemaBBDD.h"
+#include "core/Sesion.h"
+#include "core/Usuario.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+// The one way into the application's database file. Every operation reports a failure
+// through its result (-1, false, "" or the rows read so far) and a log line; nothing
+// is thrown to the callers.
+class AccessBBDD {
+public:
+    // Opens dataFolder + "/dudodacionManos.db", creating it with the current schema when
+    // there is no file, and brings an older or incomplete file up to that schema.
+    explicit AccessBBDD(std::string const& dataFolder);
+    ~AccessBBDD();
+    AccessBBDD(AccessBBDD const&) = delete;
+    AccessBBDD& operator=(AccessBBDD const&) = delete;
+    AccessBBDD(AccessBBDD&&) noexcept;
+    AccessBBDD& operator=(AccessBBDD&&) noexcept;
+
+    bool isOpen() const;
+
+    int readLenguage();
+    bool setLenguage(int idioma);
+
+    int createUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
+        std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
+        int actualizado);
+    // activo and actualizado are accepted for symmetry with createUser and not written.
+    bool UpdateUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
+        std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
+        int actualizado, int idUser);
+    // Removes the patient, the patient's sessions and their exercise rows, all or nothing.
+    bool BorrarUsuario(int idUser);
+    std::vector<Usuario> listarUsuarios();
+
+    int createSesion(std::string const& idUser, std::string const& listaDeJuegos, std::string const& brazo,
+        int finalizado, std::string const& fecha, int actualizado);
+    // The patient's finished sessions, newest first.
+    std::vector<Sesion> selectSesion(int idUser);
+    std::string selectPath(int idSesion);
+    bool setPath(std::string const& pathCSV, int idSesion);
+    bool setObservaciones(std::string const& observaciones, int idSesion);
+    bool setFinalizado(int idSesion);
+
+    bool createEjercicio(Ejercicio const& ejer, int actualizado);
+    bool deleteEjercicios(int idSesion, int idEjercicio);
+    std::vector<Ejercicio> selectEjercicio(int idSesion, int idEjercicio);
+    std::vector<Ejercicio> selectEjercicio(int idSesion);
+
+    // Safe to call more than once; the destructor calls it too.
+    void close();
+
+    static constexpr int dbVersion = EsquemaBBDD::dbVersion;
+
+private:
+    void open(std::string const& path);
+    SQLite::Database* connection(char const* operation);
+
+    std::unique_ptr<SQLite::Database> m_db;
+};

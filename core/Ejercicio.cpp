@@ -1,0 +1,75 @@
+#include "core/Ejercicio.h"
+
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int idGrafomotor = 4;
+
+std::vector<std::string_view> splitKeepingEmpty(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+Ejercicio::Ejercicio(int _idEjercicio, int _idSesion)
+    : idEjercicio(_idEjercicio)
+    , idSesion(_idSesion)
+{
+}
+
+Ejercicio::Ejercicio(int _idEjercicio, int _idSesion, std::string const& _resultados)
+    : idEjercicio(_idEjercicio)
+    , idSesion(_idSesion)
+{
+    setResultados(_resultados);
+}
+
+void Ejercicio::setResultados(std::string const& _resultados)
+{
+    stringResultados = _resultados;
+    resultados.clear();
+    pathM.clear();
+    path3.clear();
+    pathS.clear();
+    pathEspira.clear();
+
+    auto parts = splitKeepingEmpty(stringResultados, ';');
+    // Every results string ends with ";", so the last part is empty and never a number.
+    long numbers = static_cast<long>(parts.size()) - 1;
+
+    if (idEjercicio == idGrafomotor) {
+        auto partAt = [&](long index) { return index >= 0 ? std::string(parts[index]) : std::string(); };
+        long n = static_cast<long>(parts.size());
+        pathEspira = partAt(n - 2);
+        pathS = partAt(n - 3);
+        path3 = partAt(n - 4);
+        pathM = partAt(n - 5);
+        numbers -= 4;
+        if (n < 5 && !stringResultados.empty())
+            Platform::Log::line("Ejercicio: the graphomotor results \"" + stringResultados
+                + "\" lack some of the four drawing paths");
+    }
+
+    for (long i = 0; i < numbers; ++i) {
+        auto value = Platform::Numbers::parseFloat(parts[i]);
+        if (!value)
+            Platform::Log::line("Ejercicio: part " + std::to_string(i) + " \"" + std::string(parts[i])
+                + "\" of the results \"" + stringResultados + "\" is not a number; 0 is used");
+        resultados.push_back(value.value_or(0.0f));
+    }
+}

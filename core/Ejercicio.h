@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One exercise of a session: a planned one (ids only) or one stored run with its results.
+class Ejercicio {
+public:
+    Ejercicio() = default;
+    Ejercicio(int _idEjercicio, int _idSesion);
+    Ejercicio(int _idEjercicio, int _idSesion, std::string const& _resultados);
+
+    // Keeps the string and reads its numbers into resultados; for the graphomotor test
+    // (id 4) the four drawing paths before the final separator go to the path fields.
+    void setResultados(std::string const& _resultados);
+
+    int idEjercicio { 0 };
+    int idSesion { 0 };
+    std::string stringResultados;
+    std::vector<float> resultados;
+    std::string pathM;
+    std::string path3;
+    std::string pathS;
+    std::string pathEspira;
+};

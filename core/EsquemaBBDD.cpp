@@ -1,0 +1,145 @@
+#include "core/EsquemaBBDD.h"
+
+#include "platform/Log.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char const* firstRunRow = "insert into Ajustes (idioma, version) values ('0','2')";
+
+struct ColumnDefinition {
+    char const* name;
+    char const* type;
+};
+
+struct TableDefinition {
+    char const* name;
+    std::vector<ColumnDefinition> columns;
+};
+
+// The schema, in the order in which the tables are created.
+std::array<TableDefinition, 4> const& schema()
+{
+    static std::array<TableDefinition, 4> const tables { {
+        { "User",
+            { { "idUser", "INTEGER UNIQUE PRIMARY KEY AUTOINCREMENT" }, { "nombre", "TEXT UNIQUE" },
+                { "fechaNacimiento", "TEXT" }, { "sexo", "INTEGER" }, { "fecha", "TEXT" },
+                { "patologia", "TEXT" }, { "observaciones", "TEXT" }, { "activo", "INTEGER" },
+                { "actualizado", "INTEGER" } } },
+        { "Sesion",
+            { { "idSesion", "INTEGER UNIQUE PRIMARY KEY AUTOINCREMENT" }, { "idUser", "INTEGER" },
+                { "listaDeJuegos", "TEXT" }, { "brazo", "TEXT" }, { "pathCSV", "TEXT" },
+                { "observaciones", "TEXT" }, { "finalizado", "TEXT" }, { "fecha", "TEXT" },
+                { "actualizado", "INTEGER" } } },
+        { "Ejercicio",
+            { { "idEjercicio", "INTEGER" }, { "idSesion", "INTEGER" }, { "resultados", "TEXT" },
+                { "actualizado", "INTEGER" } } },
+        { "Ajustes", { { "idioma", "INTEGER" }, { "version", "INTEGER" } } },
+    } };
+    return tables;
+}
+
+std::string createStatement(TableDefinition const& table)
+{
+    std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + table.name + "(";
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        if (i > 0)
+            sql += ", ";
+        sql += std::string(table.columns[i].name) + " " + table.columns[i].type;
+    }
+    return sql + ")";
+}
+
+// SQLite compares identifiers without regard to ASCII letter case.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void EsquemaBBDD::create(SQLite::Database& db)
+{
+    SQLite::Transaction transaction(db);
+    for (auto const& table : schema())
+        db.exec(createStatement(table));
+    db.exec(firstRunRow);
+    transaction.commit();
+}
+
+int EsquemaBBDD::readVersion(SQLite::Database& db)
+{
+    try {
+        SQLite::Statement query(db, "select * from Ajustes ");
+        int version = -1;
+        while (query.executeStep()) {
+            if (query.getColumnCount() < 2)
+                return -1;
+            version = query.getColumn(1).getInt();
+        }
+        return version;
+    } catch (std::exception const&) {
+        // A missing table is the usual reason; the upgrade that follows deals with it.
+        return -1;
+    }
+}
+
+// A failure half way leaves the file as it was, thanks to the transaction, and the next
+// start tries again.
+bool EsquemaBBDD::upgrade(SQLite::Database& db)
+{
+    try {
+        SQLite::Transaction transaction(db);
+        for (auto const& table : schema()) {
+            db.exec(createStatement(table));
+            std::vector<std::string> present;
+            SQLite::Statement columns(db, "select name from pragma_table_info(?)");
+            columns.bind(1, table.name);
+            while (columns.executeStep())
+                present.push_back(columns.getColumn(0).getString());
+            for (auto const& column : table.columns) {
+                bool found = false;
+                for (auto const& name : present)
+                    found = found || sameName(name, column.name);
+                if (found)
+                    continue;
+                // SQLite can add a plain column to a table, not a key.
+                if (std::string_view(column.type) != "INTEGER" && std::string_view(column.type) != "TEXT")
+                    throw std::runtime_error(
+                        std::string("the table ") + table.name + " lacks its key column " + column.name);
+                db.exec(std::string("ALTER TABLE ") + table.name + " ADD COLUMN " + column.name + " "
+                    + column.type);
+            }
+        }
+        SQLite::Statement count(db, "select count(*) from Ajustes");
+        count.executeStep();
+        if (count.getColumn(0).getInt() == 0) {
+            db.exec(firstRunRow);
+        } else {
+            SQLite::Statement update(db, "update Ajustes set version = ?");
+            update.bind(1, dbVersion);
+            update.exec();
+        }
+        transaction.commit();
+        Platform::Log::line("AccessBBDD: the database now has schema version " + std::to_string(dbVersion));
+        return true;
+    } catch (std::exception const& e) {
+        Platform::Log::line("AccessBBDD: the database could not be brought to schema version "
+            + std::to_string(dbVersion) + ": " + e.what());
+        return false;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Platform {
+
+// Local wall-clock time for the dates the system stores and shows. Tests fix it so that
+// stored dates and file names can be checked exactly.
+class Clock {
+public:
+    struct LocalDateTime {
+        int year { 1970 };
+        int month { 1 };
+        int day { 1 };
+        int hour { 0 };
+        int minute { 0 };
+        int second { 0 };
+
+        bool operator==(LocalDateTime const&) const = default;
+    };
+
+    static LocalDateTime now();
+    static void setFixed(std::optional<LocalDateTime> fixed);
+
+    // "dd/MM/yyyy HH:mm", 24-hour clock.
+    static std::string formatFechaHora(LocalDateTime const& time);
+    // "HH-mm-ss", usable inside a file name.
+    static std::string formatHora(LocalDateTime const& time);
+};
+
+} // namespace Platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// Numbers as the system writes and reads them in results strings, files and screens:
+// "." as decimal point and no grouping, whatever the host locale says.
+class Numbers {
+public:
+    // Seven significant digits in general form: 0.2, 12, 0.3333333, 1E-05, 1.234568E+07.
+    static std::string formatFloat(float value);
+    static std::string formatInt(long long value);
+
+    // Accept exactly the forms written above (plus plain integers and a leading "-");
+    // anything else, including surrounding blanks, gives no value.
+    static std::optional<float> parseFloat(std::string_view text);
+    static std::optional<int> parseInt(std::string_view text);
+};
+
+} // namespace Platform
