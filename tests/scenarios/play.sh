@@ -7,9 +7,10 @@
 #   #! check FILE.sql     after the run, every row the SQL returns must be the text 1
 # Screenshots land in OUTPUT_ROOT/NAME/, and the data folder is kept there as data/.
 set -euo pipefail
-marevo=$1
-scenario=$2
-root=$3
+marevo=$(realpath "$1")
+scenario=$(realpath "$2")
+mkdir -p "$3"
+root=$(realpath "$3")
 name=$(basename "$scenario" .scn)
 here=$(cd "$(dirname "$scenario")" && pwd)
 out="$root/$name"

@@ -1,0 +1,184 @@
+#include "app/Application.h"
+#include "core/EstadoJuego.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Services.h"
+#include "support/TestSupport.h"
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+std::string const twoLanguages = R"(<?xml version="1.0" encoding="UTF-8"?>
+<d>
+  <language><title>T\nitle</title><Slogin>one\ntwo; lead</Slogin></language>
+  <language><title>Título</title><Slogin>uno;dos</Slogin></language>
+</d>)";
+
+// A resources folder holding only the given dictionary.
+struct Resources {
+    Testing::TempDir dir;
+    explicit Resources(std::string const& dictionary) { Testing::writeFile(dir.file("dictionary.xml"), dictionary); }
+    std::string path() const { return dir.path().string(); }
+};
+
+}
+
+TEST(StartUp, FreshInstallationStoresEnglishAndShowsItUntilTheStartScreenChooses)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", true });
+    auto* estado = EstadoJuego::estadoJuego;
+    ASSERT_NE(estado, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(data.file("dudodacionManos.db")));
+    EXPECT_EQ(estado->leng, 0);
+    EXPECT_EQ(estado->acceso->readLenguage(), 0);
+    EXPECT_EQ(estado->title, "Marevo");
+    EXPECT_EQ(estado->sLogin.rfind("Hand motor function assessment;", 0), 0u);
+    EXPECT_EQ(estado->width, 1620);
+    EXPECT_EQ(estado->height, 1080);
+}
+
+TEST(StartUp, LoadingTheFirstSceneAgainKeepsTheStateAndItsDatabase)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", true });
+    app.services().setSystemLanguage("fr");
+    auto* first = EstadoJuego::estadoJuego;
+    AccessBBDD* database = first->acceso.get();
+    first->usuarioActual.nombre = "Ana";
+    app.engine().runFrames(2, 1.0 / 60);
+
+    app.engine().loadSceneNow("S1login");
+    app.engine().runFrames(2, 1.0 / 60);
+    EXPECT_EQ(EstadoJuego::estadoJuego, first);
+    EXPECT_EQ(first->acceso.get(), database);
+    EXPECT_EQ(first->usuarioActual.nombre, "Ana");
+    int holders = 0;
+    for (auto* root : { &app.engine().sceneRoot(), &app.engine().persistentRoot() }) {
+        for (auto const& o : root->children())
+            holders += o->get<EstadoJuego>() ? 1 : 0;
+    }
+    EXPECT_EQ(holders, 1);
+}
+
+TEST(StartUp, ChosenLanguageIsStoredAndLineBreaksApplyToEveryTextButTheTitle)
+{
+    Testing::TempDir data;
+    Resources resources(twoLanguages);
+    {
+        Application app({ data.path().string(), resources.path(), true });
+        auto* estado = EstadoJuego::estadoJuego;
+        EXPECT_EQ(estado->title, "T\\nitle");
+        EXPECT_EQ(estado->sLogin, "one\ntwo; lead");
+        estado->setLenguage(1);
+        EXPECT_EQ(estado->sLogin, "uno;dos");
+    }
+    Application again({ data.path().string(), resources.path(), true });
+    EXPECT_EQ(EstadoJuego::estadoJuego->leng, 1);
+    EXPECT_EQ(EstadoJuego::estadoJuego->title, "Título");
+}
+
+TEST(StartUp, BadDictionaryOrLanguageIndexFallsBackWithALogLine)
+{
+    struct Case {
+        char const* name;
+        std::string dictionary;
+        int storedLanguage;
+        char const* expectedTitle;
+    };
+    Case const cases[] = {
+        { "not XML", "<language><title>x</title>", 0, "" },
+        { "missing key", "<d><language><Slogin>a</Slogin></language></d>", 0, "" },
+        { "index beyond the languages", twoLanguages, 7, "T\\nitle" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir data;
+        Resources resources(c.dictionary);
+        {
+            AccessBBDD db(data.path().string());
+            db.setLenguage(c.storedLanguage);
+        }
+        Log::beginCapture();
+        Application app({ data.path().string(), resources.path(), true });
+        app.engine().runFrames(3, 1.0 / 60);
+        EXPECT_EQ(app.engine().sceneName(), "S1login");
+        EXPECT_EQ(EstadoJuego::estadoJuego->title, c.expectedTitle);
+        EXPECT_FALSE(Log::captured().empty());
+        EXPECT_GE(EstadoJuego::estadoJuego->leng, 0);
+        EXPECT_LT(EstadoJuego::estadoJuego->leng, 2);
+    }
+}
+
+TEST(StartUp, AFileThatIsNotADatabaseIsLeftAsItIsAndTheStartScreenStillShows)
+{
+    Testing::TempDir data;
+    std::string const junk = "this is a note, not a database\n";
+    Testing::writeFile(data.file("dudodacionManos.db"), junk);
+    {
+        Application app({ data.path().string(), "", true });
+        app.engine().runFrames(3, 1.0 / 60);
+        EXPECT_EQ(app.engine().sceneName(), "S1login");
+        auto& db = *EstadoJuego::estadoJuego->acceso;
+        EXPECT_EQ(db.readLenguage(), -1);
+        EXPECT_EQ(db.createUser("Ana", "1/1/1980", 1, "", "", "01/01/2026 10:00", 1, 0), -1);
+        EXPECT_TRUE(db.listarUsuarios().empty());
+    }
+    EXPECT_EQ(Testing::readFile(data.file("dudodacionManos.db")), junk);
+}
+
+TEST(StartUp, ADataFolderThatCannotBeWrittenDoesNotStopTheStartScreen)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes to any folder";
+    Testing::TempDir data;
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Application app({ data.path().string(), "", true });
+    app.engine().runFrames(3, 1.0 / 60);
+    EXPECT_EQ(app.engine().sceneName(), "S1login");
+    EXPECT_FALSE(app.services().dataFolderWritable());
+}
+
+TEST(StartScreen, ArrivingEndsTheSessionAndFixesTheNumberFormat)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", true });
+    auto& engine = app.engine();
+    for (char const* name : { "ControlEjercicios", "Datos" }) {
+        auto& o = engine.sceneRoot().addChild(name);
+        engine.dontDestroyOnLoad(o);
+    }
+    bool haveComma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "es_ES.UTF-8");
+    engine.runFrames(2, 1.0 / 60);
+    EXPECT_EQ(engine.find("ControlEjercicios"), nullptr);
+    EXPECT_EQ(engine.find("Datos"), nullptr);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%g", 2.5);
+    EXPECT_STREQ(buffer, "2.5") << (haveComma ? "a decimal-comma locale was set" : "no decimal-comma locale here");
+    EXPECT_EQ(Numbers::formatFloat(2.5f), "2.5");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(StartScreen, DeviceLanguageChoosesSpanishOrEnglish)
+{
+    struct Case {
+        char const* code;
+        int language;
+    };
+    for (auto c : { Case { "es", 1 }, Case { "ca", 1 }, Case { "eu", 1 }, Case { "fr", 0 }, Case { "en", 0 }, Case { "de", 0 } }) {
+        SCOPED_TRACE(c.code);
+        Testing::TempDir data;
+        Application app({ data.path().string(), "", true });
+        app.services().setSystemLanguage(c.code);
+        app.engine().runFrames(1, 1.0 / 60);
+        EXPECT_EQ(EstadoJuego::estadoJuego->leng, c.language);
+        EXPECT_EQ(EstadoJuego::estadoJuego->acceso->readLenguage(), c.language);
+    }
+}
