@@ -85,7 +85,7 @@ TEST(Numbers, FloatFormsIgnoreAGermanLocale)
     EXPECT_FALSE(Numbers::parseFloat("1,5"));
 }
 
-TEST(Numbers, SpecialFloatsRoundTrip)
+TEST(Numbers, NonFiniteAndTinyFloatsRoundTrip)
 {
     EXPECT_EQ(Numbers::formatFloat(std::numeric_limits<float>::quiet_NaN()), "NaN");
     EXPECT_EQ(Numbers::formatFloat(std::numeric_limits<float>::infinity()), "Infinity");
