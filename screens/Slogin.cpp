@@ -134,10 +134,11 @@ void Slogin::buildScene(Object& root)
     auto& title = label(brand, 0, Rect::anchored(0.5f, 0.58f, 0, 0, 560, 160), Theme::textTitle * 1.3f, Theme::onPrimary(), Label::Align::Left);
     title.setBold(true);
     label(brand, 1, Rect::anchored(0.5f, 0.45f, 0, 0, 560, 120), Theme::textLarge, Theme::onPrimary(), Label::Align::Left);
-    auto& logo = Ui::button(brand, "Logo", Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), "", Button::Style::Quiet, Theme::textBody);
+    auto& logo = Ui::button(brand, "Logo", Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), "", Button::Style::Custom, Theme::textBody);
+    logo.get<Button>()->setColor(Theme::onPrimary().withAlpha(0.14f));
     logo.get<Button>()->onPress("Logo", [&slogin] { slogin.Logo(); });
     captionOf(logo, 7);
-    logo.getInChildren<Label>()->setBold(false);
+    logo.getInChildren<Label>()->setColor(Theme::onPrimary());
 
     // The action side: language choice on top, the main actions in the middle.
     auto& side = screen.addChild("Acciones", { { 0.42f, 0 }, { 1, 1 }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } });
@@ -160,7 +161,7 @@ void Slogin::buildScene(Object& root)
     captionOf(quit, 3);
 
     // The screen-size panel lies over the actions while it is shown.
-    auto& sizes = Ui::panel(side, "sizes", Rect::fill(60), Theme::surface());
+    auto& sizes = Ui::panel(side, "sizes", Rect::fill(40), Theme::surface());
     sizes.get<Panel>()->setShadow(true);
     sizes.get<Panel>()->setBlocksPresses(true);
     auto& heading = label(sizes, 6, Rect::anchored(0.5f, 1, 0, -70, 760, 70), Theme::textHeading, Theme::text(), Label::Align::Left);
