@@ -136,11 +136,10 @@ TEST(StartUp, AFileThatIsNotADatabaseIsLeftAsItIsAndTheStartScreenStillShows)
 
 TEST(StartUp, ADataFolderThatCannotBeWrittenDoesNotStopTheStartScreen)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes to any folder";
+    // A folder below a plain file cannot be made, not even by root.
     Testing::TempDir data;
-    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    Application app({ data.path().string(), "", true });
+    Testing::writeFile(data.file("file"), "x");
+    Application app({ data.file("file") + "/data", "", true });
     app.engine().runFrames(3, 1.0 / 60);
     EXPECT_EQ(app.engine().sceneName(), "S1login");
     EXPECT_FALSE(app.services().dataFolderWritable());
