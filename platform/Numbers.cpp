@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -87,6 +88,43 @@ std::string Numbers::formatInt(long long value)
     std::array<char, 24> buffer {};
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), end);
+}
+
+std::string Numbers::formatFixed(float value, int decimals)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return formatFloat(value);
+    decimals = std::clamp(decimals, 0, 9);
+    // Far more digits than asked are the float's exact value for the digits that
+    // decide the rounding, which is then done here by hand (to_chars alone would round
+    // half to even).
+    std::array<char, 512> buffer {};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+        std::chars_format::fixed, decimals + 60);
+    if (ec != std::errc())
+        return formatFloat(value);
+    std::string exact(buffer.data(), end);
+    bool negative = exact.front() == '-';
+    std::string digits = exact.substr(negative ? 1 : 0);
+    size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = digits.substr(point + 1);
+    std::string kept = whole + fraction.substr(0, decimals);
+    if (fraction[decimals] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[i] == '9')
+            kept[i--] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i];
+    }
+    size_t wholeDigits = kept.size() - decimals;
+    std::string text = kept.substr(0, wholeDigits);
+    if (decimals > 0)
+        text += "." + kept.substr(wholeDigits);
+    bool zero = kept.find_first_not_of('0') == std::string::npos;
+    return negative && !zero ? "-" + text : text;
 }
 
 std::optional<float> Numbers::parseFloat(std::string_view text)

@@ -13,6 +13,10 @@ public:
     // Seven significant digits in general form: 0.2, 12, 0.3333333, 1E-05, 1.234568E+07.
     static std::string formatFloat(float value);
     static std::string formatInt(long long value);
+    // A fixed number of decimals ("f0", "F1", "F2" on labels): the exact value rounded
+    // half away from zero, so 2.5 gives "3" and 0.125 gives "0.13". A result that rounds
+    // to zero is written without a sign.
+    static std::string formatFixed(float value, int decimals);
 
     // Accept exactly the forms written above (plus plain integers and a leading "-");
     // anything else, including surrounding blanks, gives no value.

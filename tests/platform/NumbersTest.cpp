@@ -159,3 +159,30 @@ TEST(Numbers, IntegersBothWays)
     for (auto const& c : cases)
         EXPECT_EQ(Numbers::parseInt(c.text), c.value) << '"' << c.text << '"';
 }
+
+TEST(Numbers, FixedDecimalsRoundHalfAwayFromZeroOnTheExactValue)
+{
+    struct Case {
+        float value;
+        int decimals;
+        char const* text;
+    };
+    Case const cases[] = {
+        { 3.49f, 0, "3" },
+        { 2.5f, 0, "3" },
+        { 0.5f, 0, "1" },
+        { 0.49f, 0, "0" },
+        { 0.125f, 2, "0.13" }, // an exact tie goes up, not to the even neighbour
+        { 0.345f, 2, "0.34" }, // the float lies just below 0.345
+        { 9.996f, 2, "10.00" }, // the carry runs through every digit
+        { 12.0f, 2, "12.00" },
+        { 20.016666f, 2, "20.02" },
+        { -1.25f, 1, "-1.3" },
+        { -0.3f, 0, "0" }, // no "-0" on a screen
+        { 0.0f, 1, "0.0" },
+        { 123456.7f, 1, "123456.7" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(Numbers::formatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+    EXPECT_EQ(Numbers::formatFixed(std::numeric_limits<float>::quiet_NaN(), 2), "NaN");
+}
