@@ -1,0 +1,292 @@
+#include "flow/CambioEscena.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/ControlEjercicios.h"
+#include "flow/DatosQueGuardar.h"
+#include "flow/Music.h"
+#include "platform/Button.h"
+#include "platform/ClickSound.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Services.h"
+
+using Platform::Log;
+
+namespace {
+
+struct EscenaFija {
+    char const* handler;
+    char const* escena;
+};
+
+constexpr EscenaFija escenasFijas[] = {
+    { "InicioTestPinza", "Pinza" },
+    { "InicioTestTap", "Test_Tapping" },
+    { "InicioTestExt", "Extension" },
+    { "InicioTestPurdue", "PurduePegboardTest" },
+    { "Instrucciones2", "Instrucciones2" },
+    { "InicioTestMovAnal", "MovAnaliticos" },
+    { "InicioTestM", "GrafoTest" },
+    { "InicioTestS", "DibujarS" },
+    { "InicioTest3", "DibujarTres" },
+    { "InicioTestEsp", "DibujarEspira" },
+    { "Home", "S1login" },
+    { "BuscarUsuario", "S2buscarUsuario" },
+    { "CrearUsuario", "S2crearUsuario" },
+    { "EditarUsuario", "S2editarUsuario" },
+    { "SeleccionarJuegos", "S3seleccionarJuegos" },
+    { "Resultados", "S9resultados" },
+};
+
+} // namespace
+
+CambioEscena& CambioEscena::addTo(Platform::Object& root)
+{
+    auto& music = root.addChild("Music", Platform::Rect::fill());
+    music.add<Platform::ClickSound>("click.wav");
+    music.add<Music>();
+    return root.addChild("CambioEscena", Platform::Rect::fill()).add<CambioEscena>();
+}
+
+CambioEscena::CambioEscena()
+{
+    for (auto const& fija : escenasFijas) {
+        std::string escena = fija.escena;
+        bind(fija.handler, [this, escena] { cargarTrasEspera(escena); });
+    }
+    bind("SiguienteEjercicio", [this] { SiguienteEjercicio(); });
+    bind("SiguienteEjercicio_NoGuardar", [this] { SiguienteEjercicio_NoGuardar(); });
+    bind("RepetirEjercicio", [this] { RepetirEjercicio(); });
+    bind("IrAResultado", [this] { IrAResultado(); });
+    bind("PasarEjercicio", [this] { PasarEjercicio(); });
+    bind("Salir", [this] { Salir(); });
+    bind("SaltarEjercicio", [this] { SaltarEjercicio(); });
+    bind("Next", [this] { Next(); });
+
+    bind("Load", [this] { Load(); });
+    bind("Pasando", [this] { Pasando(); });
+    bind("PasandoSinGuardar", [this] { PasandoSinGuardar(); });
+    bind("Repitiendo", [this] { Repitiendo(); });
+    bind("irResultados", [this] { irResultados(); });
+    bind("PasandoEjercicio", [this] { PasandoEjercicio(); });
+    bind("Saliendo", [this] { Saliendo(); });
+}
+
+void CambioEscena::bindButton(Platform::Object& button, std::string const& handler)
+{
+    auto* b = button.get<Platform::Button>();
+    MV_ASSERT(b, "CambioEscena::bindButton: the object has no Button; add one before binding a handler");
+    MV_ASSERT(hasMethod(handler), "CambioEscena::bindButton: there is no navigation handler of that name");
+    b->onPress(handler, [self = weak<CambioEscena>(), handler] {
+        if (auto* c = self.get())
+            c->callMethod(handler);
+    });
+}
+
+void CambioEscena::cargarTrasEspera(std::string escena)
+{
+    scene = std::move(escena);
+    invoke("Load", time);
+}
+
+void CambioEscena::InicioTestPinza()
+{
+    callMethod("InicioTestPinza");
+}
+void CambioEscena::InicioTestTap()
+{
+    callMethod("InicioTestTap");
+}
+void CambioEscena::InicioTestExt()
+{
+    callMethod("InicioTestExt");
+}
+void CambioEscena::InicioTestPurdue()
+{
+    callMethod("InicioTestPurdue");
+}
+void CambioEscena::Instrucciones2()
+{
+    callMethod("Instrucciones2");
+}
+void CambioEscena::InicioTestMovAnal()
+{
+    callMethod("InicioTestMovAnal");
+}
+void CambioEscena::InicioTestM()
+{
+    callMethod("InicioTestM");
+}
+void CambioEscena::InicioTestS()
+{
+    callMethod("InicioTestS");
+}
+void CambioEscena::InicioTest3()
+{
+    callMethod("InicioTest3");
+}
+void CambioEscena::InicioTestEsp()
+{
+    callMethod("InicioTestEsp");
+}
+void CambioEscena::Home()
+{
+    callMethod("Home");
+}
+void CambioEscena::BuscarUsuario()
+{
+    callMethod("BuscarUsuario");
+}
+void CambioEscena::CrearUsuario()
+{
+    callMethod("CrearUsuario");
+}
+void CambioEscena::EditarUsuario()
+{
+    callMethod("EditarUsuario");
+}
+void CambioEscena::SeleccionarJuegos()
+{
+    callMethod("SeleccionarJuegos");
+}
+void CambioEscena::Resultados()
+{
+    callMethod("Resultados");
+}
+
+void CambioEscena::SiguienteEjercicio()
+{
+    click();
+    invoke("Pasando", time);
+}
+
+void CambioEscena::SiguienteEjercicio_NoGuardar()
+{
+    click();
+    invoke("PasandoSinGuardar", time);
+}
+
+void CambioEscena::RepetirEjercicio()
+{
+    if (auto* d = datos())
+        d->LastTask.reset();
+    click();
+    // After the last graphomotor figure a new run starts again at the first.
+    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->escena == 3)
+        estado->escena = 0;
+    invoke("Repitiendo", time);
+}
+
+void CambioEscena::IrAResultado()
+{
+    click();
+    invoke("irResultados", time);
+}
+
+void CambioEscena::PasarEjercicio()
+{
+    if (auto* d = datos())
+        d->LastTask.reset();
+    invoke("PasandoEjercicio", time);
+}
+
+void CambioEscena::Salir()
+{
+    invoke("Saliendo", time);
+}
+
+void CambioEscena::SaltarEjercicio()
+{
+    if (auto* c = control())
+        c->SaltarEjercicio();
+}
+
+void CambioEscena::Next()
+{
+    if (auto* d = datos()) {
+        d->repetitions = {};
+        d->LastTask.reset();
+    }
+    auto* c = control();
+    if (!c)
+        return;
+    c->juegoActual += 1;
+    if (c->juegoActual < c->numeroEjercicios())
+        c->ResultadosEntreEjercicios();
+    else
+        c->SiguienteEjercicio(false);
+}
+
+void CambioEscena::Load()
+{
+    if (scene.empty()) {
+        Log::line("CambioEscena: Load has no scene to load");
+        return;
+    }
+    engine().loadScene(scene);
+}
+
+void CambioEscena::Pasando()
+{
+    if (auto* c = control())
+        c->ResultadosEntreEjercicios();
+}
+
+void CambioEscena::PasandoSinGuardar()
+{
+    if (auto* c = control())
+        c->SiguienteEjercicio(false);
+}
+
+void CambioEscena::Repitiendo()
+{
+    if (auto* d = datos())
+        d->LastTask = Ejercicio(0, 0);
+    if (auto* c = control())
+        c->RepetirEjercicio();
+}
+
+void CambioEscena::irResultados()
+{
+    if (auto* c = control())
+        c->IrResultados();
+}
+
+void CambioEscena::PasandoEjercicio()
+{
+    if (auto* d = datos())
+        d->LastTask = Ejercicio(0, 0);
+    if (auto* c = control())
+        c->SiguienteEjercicio(false);
+}
+
+void CambioEscena::Saliendo()
+{
+    engine().services().quit();
+}
+
+void CambioEscena::click()
+{
+    auto* o = engine().find("Music");
+    if (auto* music = o ? o->get<Music>() : nullptr)
+        music->Reproducir();
+}
+
+DatosQueGuardar* CambioEscena::datos() const
+{
+    auto* o = engine().find("Datos");
+    auto* d = o ? o->get<DatosQueGuardar>() : nullptr;
+    if (!d)
+        Log::line("CambioEscena: there is no results collector \"Datos\" in this scene");
+    return d;
+}
+
+ControlEjercicios* CambioEscena::control() const
+{
+    auto* o = engine().find("ControlEjercicios");
+    auto* c = o ? o->get<ControlEjercicios>() : nullptr;
+    if (!c)
+        Log::line("CambioEscena: there is no exercise sequencer \"ControlEjercicios\" in this scene");
+    return c;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Ejercicio.h"
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+class DatosQueGuardar;
+
+// The exercise sequencer on the object "ControlEjercicios": the position of the current
+// exercise in the session's list, and the moves between the hub, the instruction scenes
+// and the session results. One instance survives scene loads; a second removes itself.
+class ControlEjercicios : public Platform::Component {
+public:
+    static ControlEjercicios* controlEjercicios;
+
+    ControlEjercicios();
+    ~ControlEjercicios() override;
+
+    void awake() override;
+
+    // Starts at the first exercise of the current patient's list.
+    void ActualizarEjercicios();
+    void ResultadosEntreEjercicios();
+    // Stores the collector's run as the current exercise; false when nothing was stored.
+    bool SaveGame();
+    void SaltarEjercicio();
+    void SiguienteEjercicio(bool guardar);
+    void RepetirEjercicio();
+    void IrResultados();
+    // The id of the current exercise, or -1 (logged) when the position holds none.
+    int getJuegoActual() const;
+    std::string getNombreJuegoActual() const;
+    int numeroEjercicios() const;
+
+    // A position in ejercicios, not an exercise id.
+    int juegoActual { 0 };
+    // The current patient's own list (listaJuegos), never a copy.
+    std::vector<Ejercicio>* ejercicios { nullptr };
+    bool algoGuardado { false };
+
+private:
+    void terminarSesion();
+    DatosQueGuardar* datos() const;
+
+    bool m_duplicado { false };
+};

@@ -1,0 +1,134 @@
+#include "flow/DatosQueGuardar.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/CsvSesion.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Services.h"
+
+#include <cmath>
+
+using Platform::Log;
+
+namespace {
+
+// The collector that answers to "Datos"; a second one removes itself.
+DatosQueGuardar* instancia = nullptr;
+
+std::string texto(int n)
+{
+    return std::to_string(n);
+}
+
+} // namespace
+
+DatosQueGuardar::DatosQueGuardar()
+{
+    bind("GuardarCSV", [this] { GuardarCSV(); });
+}
+
+DatosQueGuardar::~DatosQueGuardar()
+{
+    if (instancia == this)
+        instancia = nullptr;
+}
+
+void DatosQueGuardar::awake()
+{
+    if (instancia && instancia != this) {
+        Log::line(
+            "DatosQueGuardar: a results collector \"Datos\" exists already; the new one removes itself");
+        engine().destroy(object());
+        return;
+    }
+    instancia = this;
+    engine().dontDestroyOnLoad(object());
+    engine().onSceneLoaded(weak(), [this](int indice, std::string const& nombre) {
+        if (!conservaAlCargar(indice, nombre))
+            reiniciar();
+    });
+}
+
+bool DatosQueGuardar::conservaAlCargar(int indiceEscena, std::string const& nombreEscena)
+{
+    // The hub shows the run until it is decided on, and the graphomotor test collects
+    // its four figures over several loads.
+    return nombreEscena == "S5ResultadosEntreEjercicios" || nombreEscena == "GrafoTest" || indiceEscena == 17
+        || indiceEscena == 18;
+}
+
+void DatosQueGuardar::reiniciar()
+{
+    static_cast<Mediciones&>(*this) = Mediciones {};
+}
+
+bool DatosQueGuardar::Guardar(int juegoActual)
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado || !estado->acceso) {
+        Log::line("DatosQueGuardar: there is no open database; the run is not stored");
+        return false;
+    }
+    auto& lista = estado->usuarioActual.listaJuegos;
+    if (juegoActual < 0 || juegoActual >= static_cast<int>(lista.size())) {
+        Log::line("DatosQueGuardar: the session has no exercise at position " + texto(juegoActual)
+            + "; the run is not stored");
+        return false;
+    }
+    Ejercicio& ejer = lista[juegoActual];
+    std::string cadena = CadenaResultados::construir(*this, ejer.idEjercicio);
+    if (cadena.empty()) {
+        // Only an unknown exercise id gives no text. No results screen could read such a
+        // row back, so it is not stored.
+        Log::line(
+            "DatosQueGuardar: exercise id " + texto(ejer.idEjercicio) + " is unknown; the run is not stored");
+        return false;
+    }
+    ejer.setResultados(cadena);
+    if (!estado->acceso->createEjercicio(ejer, 0)) {
+        Log::line("DatosQueGuardar: the run of exercise " + texto(ejer.idEjercicio)
+            + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
+        return false;
+    }
+    return true;
+}
+
+std::optional<Ejercicio> DatosQueGuardar::GetLastTask(int idEjercicio)
+{
+    if (!LastTask)
+        return std::nullopt;
+    LastTask->idEjercicio = idEjercicio;
+    LastTask->setResultados(CadenaResultados::construir(*this, idEjercicio));
+    return LastTask;
+}
+
+bool DatosQueGuardar::GuardarCSV()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado || !isAttached()) {
+        Log::line("DatosQueGuardar: there is no current patient; no session file is written");
+        return false;
+    }
+    auto const& paciente = estado->usuarioActual;
+    std::string path = engine().services().dataFolder() + "/"
+        + CsvSesion::nombreFichero(paciente.nombre, Platform::Clock::now());
+    if (!CsvSesion::escribir(path, CsvSesion::contenido(paciente, *this)))
+        return false;
+    if (!estado->acceso || !estado->acceso->setPath(path, paciente.idSesion))
+        Log::line("DatosQueGuardar: the session file " + path + " is written but its path is not recorded");
+    return true;
+}
+
+float DatosQueGuardar::Truncate1(float f)
+{
+    float const scaled = f * 10.0f;
+    return std::nearbyint(scaled) / 10.0f;
+}
+
+float DatosQueGuardar::Truncate2(float f)
+{
+    float const scaled = f * 100.0f;
+    return std::nearbyint(scaled) / 100.0f;
+}
