@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/Input.h"
 #include "platform/Routine.h"
 #include "platform/Weak.h"
 
@@ -51,6 +52,18 @@ public:
     virtual void pressBegan(Vec2 canvasPoint) { }
     virtual void pressMoved(Vec2 canvasPoint) { }
     virtual void pressEnded(Vec2 canvasPoint, bool inside) { }
+    // A container that a finger drags (a scroll list): a press that starts on a control
+    // inside it and then travels is handed over to the container.
+    virtual bool takesDrags() const { return false; }
+    // A container that shows its children only inside this box: the rest is neither
+    // drawn nor pressable.
+    virtual std::optional<Box> clipsChildrenTo() const { return std::nullopt; }
+
+    // Controls that take typed text: the engine gives them the keyboard focus
+    // (Engine::setFocus) and sends them committed text and editing keys.
+    virtual void focusChanged(bool focused) { }
+    virtual void textTyped(std::string const& text) { }
+    virtual void keyTyped(Key key) { }
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <unordered_set>
 
 namespace Platform {
 
@@ -169,16 +170,24 @@ void Engine::applyInput()
     for (auto const& touch : m_input.touches()) {
         Vec2 canvasPoint = screenToCanvas(touch.position);
         switch (touch.phase) {
-        case TouchPhase::Began:
-            if (auto* target = pressTargetAt(canvasPoint)) {
-                m_presses.push_back({ touch.fingerId, target->weak() });
+        case TouchPhase::Began: {
+            auto* target = pressTargetAt(canvasPoint);
+            // Landing anywhere but on the field being edited ends its editing.
+            if (m_focus && m_focus.get() != target)
+                setFocus(nullptr);
+            if (target) {
+                m_presses.push_back({ touch.fingerId, target->weak(), canvasPoint });
                 target->pressBegan(canvasPoint);
             }
             break;
+        }
         case TouchPhase::Moved:
             for (auto& p : m_presses) {
-                if (p.fingerId == touch.fingerId && p.target)
-                    p.target->pressMoved(canvasPoint);
+                if (p.fingerId != touch.fingerId || !p.target)
+                    continue;
+                handOverDrag(p, canvasPoint);
+                if (auto* t = p.target.get())
+                    t->pressMoved(canvasPoint);
             }
             break;
         case TouchPhase::Ended:
@@ -186,6 +195,12 @@ void Engine::applyInput()
             auto it = std::find_if(m_presses.begin(), m_presses.end(), [&](auto const& p) { return p.fingerId == touch.fingerId; });
             if (it == m_presses.end())
                 break;
+            // A finger that travelled and lifted within one frame still scrolls, and
+            // does not press the control it started on.
+            if (handOverDrag(*it, canvasPoint)) {
+                if (auto* t = it->target.get())
+                    t->pressMoved(canvasPoint);
+            }
             auto target = it->target;
             m_presses.erase(it);
             if (auto* t = target.get()) {
@@ -199,6 +214,56 @@ void Engine::applyInput()
             break;
         }
     }
+    applyTyping(events);
+}
+
+bool Engine::handOverDrag(FingerPress& press, Vec2 canvasPoint)
+{
+    // About 3 mm of travel turns a press into a drag.
+    constexpr float dragDistance = 24;
+    auto* target = press.target.get();
+    if (!target || target->takesDrags() || distance(press.start, canvasPoint) < dragDistance)
+        return false;
+    for (Object* o = target->object().parent(); o; o = o->parent()) {
+        for (auto& c : o->m_components) {
+            if (!c->takesDrags() || !c->isActiveAndEnabled())
+                continue;
+            target->pressEnded(canvasPoint, false);
+            press.target = c->weak();
+            c->pressBegan(press.start);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Engine::setFocus(Component* control)
+{
+    Component* old = m_focus.get();
+    if (old == control)
+        return;
+    m_focus = control ? control->weak() : Weak<Component> {};
+    if (old)
+        old->focusChanged(false);
+    if (control && m_focus.get() == control)
+        control->focusChanged(true);
+}
+
+void Engine::applyTyping(std::vector<InputEvent> const& events)
+{
+    for (auto const& e : events) {
+        auto* focused = m_focus.get();
+        if (!focused)
+            return;
+        if (!focused->isActiveAndEnabled() || focused->object().pendingDestroy()) {
+            setFocus(nullptr);
+            return;
+        }
+        if (e.type == InputEvent::Type::Text)
+            focused->textTyped(e.text);
+        else if (e.type == InputEvent::Type::KeyDown && (e.key == Key::Backspace || e.key == Key::Return))
+            focused->keyTyped(e.key);
+    }
 }
 
 Component* Engine::pressTargetAt(Vec2 canvasPoint) const
@@ -209,14 +274,21 @@ Component* Engine::pressTargetAt(Vec2 canvasPoint) const
         if (!o.activeSelf() || o.m_pendingDestroy)
             return;
         bool inside = o.box().contains(canvasPoint);
+        bool childrenReachable = true;
         for (auto& c : o.m_components) {
-            if (!c->enabled() || !inside)
+            if (!c->enabled())
+                continue;
+            if (auto clip = c->clipsChildrenTo(); clip && !clip->contains(canvasPoint))
+                childrenReachable = false;
+            if (!inside)
                 continue;
             if (c->isPressTarget())
                 hit = c.get();
             else if (c->blocksPresses())
                 hit = nullptr;
         }
+        if (!childrenReachable)
+            return;
         for (auto& child : o.m_children)
             walk(*child);
     };
@@ -331,15 +403,22 @@ void Engine::processDestroys()
 {
     while (!m_toDestroy.empty()) {
         auto batch = std::exchange(m_toDestroy, {});
+        // A list of ten thousand rows goes in one sweep per parent, not one search per row.
+        std::unordered_set<Object const*> gone;
+        std::vector<Object*> parents;
         for (auto& w : batch) {
             Object* o = w.get();
-            if (!o || !o->m_parent)
+            if (!o || !o->m_parent || o->m_detached)
                 continue;
             o->detachAndNotify();
-            auto& siblings = o->m_parent->m_children;
-            auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto const& c) { return c.get() == o; });
-            if (it != siblings.end())
-                siblings.erase(it);
+            gone.insert(o);
+            if (std::find(parents.begin(), parents.end(), o->m_parent) == parents.end())
+                parents.push_back(o->m_parent);
+        }
+        // A parent inside a subtree that goes is deleted with it, children and all.
+        for (auto* parent : parents) {
+            if (!parent->m_detached)
+                std::erase_if(parent->m_children, [&](auto const& c) { return gone.contains(c.get()); });
         }
     }
     std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });
@@ -404,12 +483,28 @@ void Engine::render()
     std::function<void(Object&)> walk = [&](Object& o) {
         if (!o.activeSelf() || o.m_pendingDestroy)
             return;
+        std::optional<Box> clip;
         for (auto& c : o.m_components) {
-            if (c->enabled())
-                c->render(context);
+            if (!c->enabled())
+                continue;
+            c->render(context);
+            if (!clip)
+                clip = c->clipsChildrenTo();
         }
-        for (auto& child : o.m_children)
-            walk(*child);
+        if (!clip) {
+            for (auto& child : o.m_children)
+                walk(*child);
+            return;
+        }
+        // Only the children that show inside the clip are drawn, so a long list costs
+        // what its visible rows cost.
+        painter.save();
+        painter.setClipRect(context.toPixels(*clip), Qt::IntersectClip);
+        for (auto& child : o.m_children) {
+            if (child->box().overlaps(*clip))
+                walk(*child);
+        }
+        painter.restore();
     };
     walk(*m_sceneRoot);
     walk(*m_persistentRoot);

@@ -70,6 +70,11 @@ public:
     Input const& input() const { return m_input; }
     void queueInput(InputEvent event) { m_pendingInput.push_back(std::move(event)); }
 
+    // The keyboard focus: the one control that typed text and editing keys reach. A
+    // finger that lands anywhere else takes it away.
+    Component* focus() const { return m_focus.get(); }
+    void setFocus(Component* control);
+
     // The framebuffer: the screen every frame is drawn into.
     int screenWidth() const { return m_width; }
     int screenHeight() const { return m_height; }
@@ -114,10 +119,13 @@ private:
     struct FingerPress {
         int fingerId;
         Weak<Component> target;
+        Vec2 start;
     };
 
     void collectComponents(Object& root, std::vector<Weak<Component>>& out) const;
     void applyInput();
+    void applyTyping(std::vector<InputEvent> const& events);
+    bool handOverDrag(FingerPress& press, Vec2 canvasPoint);
     void runStartSteps();
     void runUpdates(float dt);
     void runDelayedCalls();
@@ -139,6 +147,7 @@ private:
     long long m_callOrder { 0 };
     std::vector<InputEvent> m_pendingInput;
     std::vector<FingerPress> m_presses;
+    Weak<Component> m_focus;
     Input m_input;
     double m_deltaTime { 0 };
     double m_time { 0 };

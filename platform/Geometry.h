@@ -38,6 +38,10 @@ struct Box {
 
     Vec2 center() const { return { x + width / 2, y + height / 2 }; }
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool overlaps(Box const& o) const
+    {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
     bool operator==(Box const&) const = default;
 };
 

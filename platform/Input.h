@@ -25,6 +25,7 @@ struct Touch {
 enum class Key {
     Escape,
     Backspace,
+    Return,
 };
 
 // What the window host or a script queues between frames; the engine applies the

@@ -34,6 +34,7 @@ public:
     void setColor(Color color) { m_color = color; }
     void setBold(bool bold) { m_bold = bold; }
     void setAlign(Align align) { m_align = align; }
+    Align align() const { return m_align; }
     void setVAlign(VAlign align) { m_valign = align; }
     void setWrap(bool wrap) { m_wrap = wrap; }
 

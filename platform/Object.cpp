@@ -98,6 +98,9 @@ void Object::attach(Engine& engine)
 
 void Object::detachAndNotify()
 {
+    if (m_detached)
+        return;
+    m_detached = true;
     for (auto& child : m_children)
         child->detachAndNotify();
     for (auto& c : m_components) {

@@ -23,6 +23,9 @@ public:
 
     std::string const& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
+    // A short text that scenes attach to an object, such as the exercise id of a card.
+    std::string const& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
 
     Object* parent() const { return m_parent; }
     std::vector<std::unique_ptr<Object>> const& children() const { return m_children; }
@@ -87,9 +90,11 @@ private:
     void detachAndNotify();
 
     std::string m_name;
+    std::string m_tag;
     Rect m_rect;
     bool m_active { true };
     bool m_pendingDestroy { false };
+    bool m_detached { false };
     Object* m_parent { nullptr };
     Engine* m_engine { nullptr };
     std::vector<std::unique_ptr<Object>> m_children;

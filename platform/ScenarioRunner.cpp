@@ -1,7 +1,9 @@
 #include "platform/ScenarioRunner.h"
 
 #include "platform/Button.h"
+#include "platform/Dropdown.h"
 #include "platform/Engine.h"
+#include "platform/InputField.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -89,9 +91,66 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
             e.key = Key::Escape;
         else if (w[1] == "Backspace")
             e.key = Key::Backspace;
+        else if (w[1] == "Return")
+            e.key = Key::Return;
         else
-            return "unknown key " + w[1] + " (Escape or Backspace)";
+            return "unknown key " + w[1] + " (Escape, Backspace or Return)";
         m_engine.queueInput(e);
+        return {};
+    };
+    m_steps["type"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 3, "type NAME TEXT"); !e.empty())
+            return e;
+        std::string error;
+        Object* o = resolve(w[1], error);
+        if (!o)
+            return error;
+        auto* field = o->get<InputField>();
+        if (!field)
+            return describe(*o) + " is not an input field";
+        // Focus as a finger does, then the text arrives as one committed input, as a
+        // keyboard's input method delivers it, and Return ends the editing.
+        if (auto e = pressAt(*o); !e.empty())
+            return e;
+        if (m_engine.focus() != field)
+            return describe(*o) + " did not take the keyboard focus";
+        field->setText({});
+        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Key::Escape, w[2] });
+        runFrames(1);
+        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Key::Return });
+        runFrames(1);
+        if (field->text() != w[2])
+            return describe(*o) + " holds \"" + field->text() + "\" after typing \"" + w[2] + "\"";
+        return {};
+    };
+    m_steps["select"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 3, "select NAME INDEX"); !e.empty())
+            return e;
+        std::string error;
+        Object* o = resolve(w[1], error);
+        if (!o)
+            return error;
+        auto* dropdown = o->get<Dropdown>();
+        if (!dropdown)
+            return describe(*o) + " is not a dropdown";
+        auto index = Numbers::parseInt(w[2]);
+        int count = static_cast<int>(dropdown->options().size());
+        if (!index || *index < 0 || *index >= count)
+            return describe(*o) + " has options 0 to " + std::to_string(count - 1) + "; " + w[2] + " is not one of them";
+        // Open the list and tap the option, scrolled into view, as a finger would.
+        if (auto e = pressAt(*o); !e.empty())
+            return e;
+        auto row = dropdown->revealOption(*index);
+        if (!row)
+            return describe(*o) + " did not open its list";
+        int id = freeFingerId();
+        Vec2 screen = m_engine.canvasToScreen(row->center());
+        m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
+        runFrames(1);
+        m_engine.queueInput({ InputEvent::Type::TouchUp, id, screen });
+        runFrames(1);
+        if (dropdown->value() != *index)
+            return describe(*o) + " shows option " + std::to_string(dropdown->value()) + ", not " + w[2];
         return {};
     };
     m_steps["touch"] = [this](auto const& w) -> std::string {
@@ -181,12 +240,19 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (what == "text" || what == "contains") {
             if (w.size() != 4)
                 return "expected: expect " + what + " NAME TEXT";
-            Label* l = labelOf(*o);
-            if (!l)
+            // A field shows what it holds, a dropdown its chosen option, anything else its label.
+            std::string shown;
+            if (auto* field = o->get<InputField>())
+                shown = field->text();
+            else if (auto* dropdown = o->get<Dropdown>())
+                shown = dropdown->selectedText();
+            else if (Label* l = labelOf(*o))
+                shown = l->text();
+            else
                 return describe(*o) + " has no label";
-            bool ok = what == "text" ? l->text() == w[3] : l->text().find(w[3]) != std::string::npos;
+            bool ok = what == "text" ? shown == w[3] : shown.find(w[3]) != std::string::npos;
             return ok ? std::string {}
-                      : describe(*o) + " shows \"" + l->text() + "\"" + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
+                      : describe(*o) + " shows \"" + shown + "\"" + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
         }
         return "unknown expectation \"" + what + "\"";
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Display.h"
 #include "platform/Settings.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     bool offscreen() const { return m_offscreen; }
 
     Settings& settings() { return *m_settings; }
+    // What the window reports about the screen (pixel density, largest resolution).
+    Display& display() { return m_display; }
 
     // The two-letter code of the system language ("es", "ca", "fr", ...), from the locale.
     std::string systemLanguage() const;
@@ -55,6 +58,7 @@ private:
     std::string m_languageOverride;
     std::vector<std::string> m_openedUrls;
     std::unique_ptr<Settings> m_settings;
+    Display m_display;
 };
 
 }
