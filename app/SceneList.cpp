@@ -1,5 +1,7 @@
 #include "app/SceneList.h"
 
+#include "exercises/purdue/TestPurdue.h"
+#include "exercises/tapping/Toques.h"
 #include "platform/Engine.h"
 #include "screens/Slogin.h"
 
@@ -36,4 +38,6 @@ void SceneList::registerAll(Platform::Engine& engine)
 {
     engine.setSceneList(names());
     engine.registerScene("S1login", &Slogin::buildScene);
+    engine.registerScene("Test_Tapping", &Toques::buildScene);
+    engine.registerScene("PurduePegboardTest", &TestPurdue::buildScene);
 }

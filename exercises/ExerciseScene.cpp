@@ -1,0 +1,127 @@
+#include "exercises/ExerciseScene.h"
+
+#include "flow/DatosQueGuardar.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Object.h"
+#include "platform/ScreenDensity.h"
+#include "platform/Services.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+using namespace Platform;
+
+std::string ExerciseScene::countdownText(float remaining)
+{
+    return remaining < 0.5f ? "Go" : Numbers::formatFixed(remaining, 0);
+}
+
+std::string ExerciseScene::valueLabel(
+    std::string const& text, float value, int decimals, std::string const& unit)
+{
+    return text + "\n" + Numbers::formatFixed(value, decimals) + unit;
+}
+
+std::string ExerciseScene::valueLabel(std::string const& text, int value)
+{
+    return text + "\n" + Numbers::formatInt(value);
+}
+
+std::string ExerciseScene::emptyValueLabel(std::string const& text, std::string const& dash)
+{
+    return text + "\n" + dash;
+}
+
+void ExerciseScene::computeCanvasFactors()
+{
+    MV_ASSERT(canvasTr, "ExerciseScene::computeCanvasFactors: set canvasTr when the scene is built");
+    Box canvas = canvasTr->box();
+    offsetX = canvas.width / static_cast<float>(engine().screenWidth());
+    offsetY = canvas.height / static_cast<float>(engine().screenHeight());
+}
+
+std::vector<std::string> ExerciseScene::fillTexts(std::string const& entry)
+{
+    auto fields = Text::split(entry, ';');
+    if (fields.size() < tTextos.size() + 1)
+        Log::line(std::string(sceneComponentName()) + ": the dictionary entry has "
+            + std::to_string(fields.size()) + " parts for " + std::to_string(tTextos.size())
+            + " labels; the labels without a part stay empty");
+    for (size_t i = 0; i < tTextos.size(); ++i) {
+        if (tTextos[i])
+            tTextos[i]->setText(i + 1 < fields.size() ? fields[i + 1] : std::string {});
+    }
+    return fields;
+}
+
+Vec2 ExerciseScene::canvasPosition(Vec2 screenPixels) const
+{
+    // The canvas size is read now: the resolution may have changed since the start.
+    Box canvas = canvasTr->box();
+    return { screenPixels.x * offsetX - canvas.width * 0.5f,
+        screenPixels.y * offsetY - canvas.height * 0.5f };
+}
+
+void ExerciseScene::placeOnCanvas(Object& marker, Vec2 screenPixels) const
+{
+    MV_ASSERT(
+        marker.parent() == canvasTr, "ExerciseScene::placeOnCanvas: make the marker a child of canvasTr");
+    Vec2 at = canvasPosition(screenPixels);
+    Rect rect = marker.rect();
+    marker.setRect(Rect::anchored(0.5f, 0.5f, at.x, at.y, rect.size.x, rect.size.y));
+}
+
+void ExerciseScene::togglePause()
+{
+    if (VentanaPAusa)
+        VentanaPAusa->setActive(!VentanaPAusa->activeSelf());
+}
+
+float ExerciseScene::GetDPI()
+{
+    auto& settings = engine().services().settings();
+    float dpi = settings.getFloat("dpi", 0);
+    if (std::isfinite(dpi) && dpi > 0)
+        return dpi;
+    auto measured = ScreenDensity::measure();
+    float screen = (measured.x + measured.y) * 0.5f;
+    if (!m_reportedNoDensity) {
+        m_reportedNoDensity = true;
+        Log::line(std::string(sceneComponentName()) + ": no screen density is stored (\"dpi\" reads "
+            + Numbers::formatFloat(dpi) + "); distances use the screen's own " + Numbers::formatFloat(screen)
+            + " pixels per inch until the screen size is set");
+    }
+    return screen;
+}
+
+float ExerciseScene::pixelsToCentimetres(float pixels, float inchesPerCm)
+{
+    return pixels / (GetDPI() * inchesPerCm);
+}
+
+DatosQueGuardar* ExerciseScene::collector()
+{
+    auto* datos = engine().find("Datos");
+    auto* collector = datos ? datos->get<DatosQueGuardar>() : nullptr;
+    if (!collector && !m_reportedNoCollector) {
+        m_reportedNoCollector = true;
+        Log::line(std::string(sceneComponentName())
+            + ": there is no results collector \"Datos\"; this run is shown but not kept");
+    }
+    return collector;
+}
+
+void ExerciseScene::addRepetition(int element)
+{
+    MV_ASSERT(element >= 0 && element < 5, "ExerciseScene::addRepetition: pass an element from 0 to 4");
+    if (auto* datos = collector())
+        datos->repetitions[element] += 1;
+}
+
+Input const& ExerciseScene::input() const
+{
+    return engine().input();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+#include "platform/Input.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Label;
+class Object;
+} // namespace Platform
+
+class DatosQueGuardar;
+
+// What every measuring scene shares: the scene references that the builders set, the
+// canvas factors, the texts taken from the exercise's dictionary entry, the countdown,
+// placing a touch on the canvas, the pause window, the pixel density and the collector
+// the measured values go to.
+class ExerciseScene : public Platform::Component {
+public:
+    // The countdown starts just under three and a half seconds, so that "3", "2" and
+    // "1" each stand for about one second and "Go" for the last half.
+    static constexpr float countdownSeconds = 3.49f;
+    // Inches per centimetre, as the pinch and the flexion-extension scenes write it.
+    static constexpr float inchesPerCentimetre = 0.3937f;
+    static constexpr float inchesPerCentimetreArea = 0.393701f;
+
+    Platform::Object* canvasTr { nullptr };
+    Platform::Object* VentanaPAusa { nullptr };
+    Platform::Object* cuentaAtras { nullptr };
+    Platform::Label* contadorText { nullptr };
+    std::vector<Platform::Label*> tTextos;
+
+    float offsetX { 0 };
+    float offsetY { 0 };
+
+    // "3", "2", "1" (the seconds left, rounded) and "Go" below half a second.
+    static std::string countdownText(float remaining);
+    // A value label: the text, a line break, the value with its decimals, the unit.
+    static std::string valueLabel(
+        std::string const& text, float value, int decimals, std::string const& unit = {});
+    static std::string valueLabel(std::string const& text, int value);
+    // The same label before a value exists.
+    static std::string emptyValueLabel(std::string const& text, std::string const& dash = "-");
+
+    // Canvas width and height over the screen's pixels.
+    void computeCanvasFactors();
+    // tTextos[i] gets field i + 1 of the entry; the fields are returned for the
+    // scene's own special texts.
+    std::vector<std::string> fillTexts(std::string const& entry);
+    // A screen point (pixels from the lower-left corner) on the canvas, relative to the
+    // canvas centre.
+    Platform::Vec2 canvasPosition(Platform::Vec2 screenPixels) const;
+    // Moves a child of the canvas so that its centre lies under the screen point.
+    void placeOnCanvas(Platform::Object& marker, Platform::Vec2 screenPixels) const;
+    void togglePause();
+
+    // The stored pixel density, read again on every call. A density that is missing or
+    // not positive is replaced by the screen's own, with one log line per scene.
+    float GetDPI();
+    float pixelsToCentimetres(float pixels, float inchesPerCm = inchesPerCentimetre);
+
+    // One more repetition of the run in element i of the collector's counts.
+    void addRepetition(int element);
+
+    // The collector on the object "Datos", looked up afresh; nullptr (logged once per
+    // scene) when there is none, and the scene then measures without keeping anything.
+    DatosQueGuardar* collector();
+
+    Platform::Input const& input() const;
+
+protected:
+    // The name that log lines carry.
+    virtual char const* sceneComponentName() const = 0;
+
+private:
+    bool m_reportedNoCollector { false };
+    bool m_reportedNoDensity { false };
+};

@@ -1,0 +1,141 @@
+#include "exercises/ExerciseUi.h"
+
+#include "exercises/ExerciseScene.h"
+#include "exercises/feedback/Timer.h"
+#include "flow/CambioEscena.h"
+#include "platform/Object.h"
+#include "platform/Panel.h"
+#include "platform/Ui.h"
+
+using namespace Platform;
+
+namespace {
+
+void setText(ExerciseScene& scene, int index, Label* label)
+{
+    if (scene.tTextos.size() <= static_cast<size_t>(index))
+        scene.tTextos.resize(index + 1, nullptr);
+    scene.tTextos[index] = label;
+}
+
+std::string textName(int index)
+{
+    return "tTextos[" + std::to_string(index) + "]";
+}
+
+} // namespace
+
+Object& ExerciseUi::canvas(Object& root, ExerciseScene& scene)
+{
+    auto& canvas = root.addChild("canvasTr");
+    scene.canvasTr = &canvas;
+    return canvas;
+}
+
+Object& ExerciseUi::header(Object& canvas, float height)
+{
+    return Ui::panel(canvas, "cabecera",
+        { { 0, 1 }, { 1, 1 }, { 0, -height / 2 }, { 0, height }, { 0.5f, 0.5f } }, Theme::header(), 0);
+}
+
+Object& ExerciseUi::remainingTime(Object& header, float seconds)
+{
+    auto& remaining = Ui::label(header, "tiempoRestante", Rect::anchored(1, 0.5f, -150, 0, 220, 80), "",
+        Theme::textHeading, Theme::onPrimary(), Label::Align::Right);
+    remaining.get<Label>()->setBold(true);
+    auto& timer = remaining.add<Timer>();
+    timer.contadorText = remaining.get<Label>();
+    timer.tiempo = seconds;
+    remaining.setActive(false);
+    return remaining;
+}
+
+Label& ExerciseUi::text(Object& parent, ExerciseScene& scene, int index, Rect rect, float size, Color color,
+    Label::Align align, std::string name)
+{
+    auto& o
+        = Ui::label(parent, name.empty() ? textName(index) : std::move(name), rect, "", size, color, align);
+    auto* label = o.get<Label>();
+    setText(scene, index, label);
+    return *label;
+}
+
+void ExerciseUi::caption(Object& button, ExerciseScene& scene, int index)
+{
+    auto& caption = *button.children().front();
+    caption.setName(textName(index));
+    setText(scene, index, caption.get<Label>());
+}
+
+void ExerciseUi::countdown(Object& canvas, ExerciseScene& scene, Vec2 at, bool veil)
+{
+    float const diameter = 300;
+    Object* holder = &canvas;
+    if (veil)
+        holder = &Ui::panel(canvas, "cuentaAtras", Rect::fill(), Theme::background().withAlpha(0.72f), 0);
+    auto& circle = Ui::panel(*holder, veil ? "cuentaAtrasCirculo" : "cuentaAtras",
+        Rect::anchored(at.x, at.y, 0, 0, diameter, diameter), Theme::primary(), diameter / 2);
+    circle.get<Panel>()->setShadow(true);
+    auto& label
+        = Ui::label(circle, "contadorText", Rect::fill(), "3", Theme::textTitle * 1.7f, Theme::onPrimary());
+    label.get<Label>()->setBold(true);
+    scene.cuentaAtras = veil ? holder : &circle;
+    scene.contadorText = label.get<Label>();
+}
+
+Object& ExerciseUi::modalCard(Object& canvas, std::string const& name, Vec2 size)
+{
+    auto& layer = Ui::panel(canvas, name, Rect::fill(), Theme::header().withAlpha(0.55f), 0);
+    layer.get<Panel>()->setBlocksPresses(true);
+    auto& card = Ui::panel(
+        layer, name + "Tarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, size.x, size.y), Theme::surface(), 28);
+    card.get<Panel>()->setShadow(true);
+    layer.setActive(false);
+    return card;
+}
+
+Object& ExerciseUi::button(
+    Object& parent, ExerciseScene& scene, std::string const& name, int index, Rect rect, Button::Style style)
+{
+    auto& o = Ui::button(parent, name, rect, "", style, Theme::textLarge);
+    caption(o, scene, index);
+    return o;
+}
+
+Label& ExerciseUi::valueTile(Object& parent, ExerciseScene& scene, int index, std::string name, Rect rect)
+{
+    auto& tile = Ui::panel(parent, name + "Fondo", rect, Theme::primarySoft(), 20);
+    auto& o = Ui::label(tile, std::move(name), Rect::fill(16), "", Theme::textLarge, Theme::text());
+    auto& label = *o.get<Label>();
+    label.setBold(true);
+    if (index >= 0)
+        setText(scene, index, &label);
+    return label;
+}
+
+Object& ExerciseUi::pauseWindow(
+    Object& canvas, ExerciseScene& scene, CambioEscena& nav, int firstText, bool withNote)
+{
+    auto& card = modalCard(canvas, "VentanaPAusa", { 720, withNote ? 650.f : 550.f });
+    scene.VentanaPAusa = card.parent();
+    int index = firstText;
+    auto& title = text(
+        card, scene, index++, Rect::anchored(0.5f, 1, 0, -85, 600, 70), Theme::textHeading, Theme::text());
+    title.setBold(true);
+    float y = -205;
+    if (withNote) {
+        text(card, scene, index++, Rect::anchored(0.5f, 1, 0, -175, 600, 90), Theme::textBody,
+            Theme::textMuted());
+        y = -300;
+    }
+    auto& resume = button(card, scene, "CerrarPausa", index++,
+        Rect::anchored(0.5f, 1, 0, y, 480, Theme::buttonHeight), Button::Style::Primary);
+    resume.get<Button>()->onPress("CerrarPausa", [&scene] { scene.togglePause(); });
+    auto& repeat = button(card, scene, "RepetirEjercicio", index++,
+        Rect::anchored(0.5f, 1, 0, y - 110, 480, Theme::buttonHeight), Button::Style::Secondary);
+    nav.bindButton(repeat, "RepetirEjercicio");
+    auto& home = button(card, scene, "Home", index++,
+        Rect::anchored(0.5f, 1, 0, y - 220, 480, Theme::buttonHeight), Button::Style::Quiet);
+    nav.bindButton(home, "Home");
+    return *scene.VentanaPAusa;
+}

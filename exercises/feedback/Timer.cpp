@@ -1,0 +1,20 @@
+#include "exercises/feedback/Timer.h"
+
+#include "platform/Label.h"
+#include "platform/Numbers.h"
+
+using namespace Platform;
+
+void Timer::start()
+{
+    if (contadorText)
+        contadorText->setText(" " + Numbers::formatFloat(tiempo));
+}
+
+void Timer::update(float dt)
+{
+    tiempo -= dt;
+    if (!contadorText)
+        return;
+    contadorText->setText(tiempo <= 0 ? std::string("0") : " " + Numbers::formatFixed(tiempo, 0));
+}

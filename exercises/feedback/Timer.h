@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace Platform {
+class Label;
+}
+
+// A label counting whole seconds down: " 3", " 2", " 1", " 0", and "0" once the time is
+// used up.
+class Timer : public Platform::Component {
+public:
+    void start() override;
+    void update(float dt) override;
+
+    Platform::Label* contadorText { nullptr };
+    float tiempo { 3 };
+};

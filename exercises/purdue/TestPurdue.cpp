@@ -1,0 +1,257 @@
+#include "exercises/purdue/TestPurdue.h"
+
+#include "core/EstadoJuego.h"
+#include "exercises/ExerciseUi.h"
+#include "exercises/feedback/CambioColorToques.h"
+#include "flow/CambioEscena.h"
+#include "flow/DatosQueGuardar.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+using namespace Platform;
+
+TestPurdue::TestPurdue()
+{
+    bind("CambiarTextos", [this] { CambiarTextos(); });
+    bind("Timer", [this] { Timer(); });
+    bind("Fin", [this] { Fin(); });
+    bind("CountRep", [this] { CountRep(); });
+}
+
+void TestPurdue::start()
+{
+    CambiarTextos();
+}
+
+void TestPurdue::CambiarTextos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    auto fields = fillTexts(estado ? estado->sPurdue : std::string {});
+    size_t n = fields.size();
+    if (n < 5) {
+        Log::line(
+            "TestPurdue: the dictionary entry has too few parts for the time label and the results title");
+        return;
+    }
+    if (tTextos.size() > 1 && tTextos[1])
+        tTextos[1]->setText(fields[n - 2]);
+    sTiempo = fields[n - 3];
+    if (result)
+        result->setText(fields[n - 1]);
+    if (numToques)
+        numToques->setText(emptyValueLabel(sTiempo));
+    if (puntosPulsados) {
+        m_pointsText = puntosPulsados->text();
+        puntosPulsados->setText(emptyValueLabel(m_pointsText));
+    }
+    if (toquesFallados) {
+        m_missesText = toquesFallados->text();
+        toquesFallados->setText(emptyValueLabel(m_missesText));
+    }
+}
+
+void TestPurdue::update(float dt)
+{
+    m_dt = dt;
+    auto const& keys = input();
+    if (keys.keyDown(Key::Escape) || keys.keyDown(Key::Backspace))
+        togglePause();
+
+    if (tiempoPrevio > 0 && cuentaAtras)
+        cuentaAtras->setActive(true);
+    tiempoPrevio -= dt;
+    if (contadorText)
+        contadorText->setText(countdownText(tiempoPrevio));
+    if (tiempoPrevio >= 0 || fin) {
+        if (!fin) {
+            // A finger that is already on a point when the test starts was not counted
+            // as a touch, so its press must not count as a point either.
+            m_heldAtStart.clear();
+            for (auto* b : botones) {
+                if (b && b->pressed())
+                    m_heldAtStart.push_back(b);
+            }
+        }
+        return;
+    }
+
+    if (cuentaAtras)
+        cuentaAtras->setActive(false);
+    if (tiempoRestante && !tiempoRestante->activeSelf())
+        tiempoRestante->setActive(true);
+    Timer();
+    countTouches();
+}
+
+void TestPurdue::ToqueBotones(int a)
+{
+    if (tiempoPrevio > 0 || fin)
+        return;
+    Button* point = a >= 0 && a < static_cast<int>(botones.size()) ? botones[a] : nullptr;
+    if (auto it = std::find(m_heldAtStart.begin(), m_heldAtStart.end(), point);
+        point && it != m_heldAtStart.end()) {
+        m_heldAtStart.erase(it);
+        return;
+    }
+    contadorToqueBotones += 1;
+    // Each point takes one press: its picture turns to the pressed one and it stops
+    // accepting presses, so that pressing one point twice cannot stand for two points.
+    if (point) {
+        if (auto* look = point->object().get<CambioColorToques>())
+            look->SetImage1();
+        else
+            point->setInteractable(false);
+    }
+}
+
+void TestPurdue::Timer()
+{
+    if (contadorToqueBotones < numeroPuntos) {
+        tick();
+        if (tiempo > tiempoMaximo)
+            Fin();
+    } else {
+        // The results label shows the time without this frame, the collector the time
+        // with it.
+        Fin();
+        tick();
+        contadorToqueBotones += 1;
+    }
+}
+
+void TestPurdue::tick()
+{
+    tiempo += m_dt;
+    toquesFueraDeLosPuntos = contadosTodosToques - contadorToqueBotones;
+    if (auto* datos = collector()) {
+        datos->contadorBotonesTiempoMaximo = contadorToqueBotones;
+        datos->tiempoTodosPulsados = DatosQueGuardar::Truncate2(tiempo);
+        datos->toquesFueraDelospuntos = toquesFueraDeLosPuntos;
+        datos->tiempoToquesPurdue.push_back(tiempo);
+    }
+}
+
+void TestPurdue::countTouches()
+{
+    // Every finger that lands counts, also one that lands while another rests.
+    int landed = 0;
+    for (auto const& touch : input().touches()) {
+        if (touch.phase == TouchPhase::Began)
+            ++landed;
+    }
+    contadosTodosToques += landed;
+}
+
+void TestPurdue::Fin()
+{
+    if (fin)
+        return;
+    fin = true;
+    if (botonSiguiente)
+        botonSiguiente->setActive(true);
+    if (panelResultados)
+        panelResultados->setActive(true);
+    if (tiempoRestante)
+        tiempoRestante->setActive(false);
+    if (numToques)
+        numToques->setText(valueLabel(sTiempo, tiempo, 2));
+    int pressed = std::min(contadorToqueBotones, numeroPuntos);
+    if (puntosPulsados)
+        puntosPulsados->setText(valueLabel(m_pointsText, pressed));
+    if (toquesFallados)
+        toquesFallados->setText(valueLabel(m_missesText, contadosTodosToques - pressed));
+    CountRep();
+    for (auto* b : botones) {
+        if (b)
+            b->setInteractable(false);
+    }
+}
+
+void TestPurdue::CountRep()
+{
+    addRepetition(0);
+}
+
+// Fields of the entry "Purdue": 0 the exercise's title (the instruction scene's), 1 to
+// 12 the labels of tTextos in order (tTextos[1] then takes the instructions), and the
+// last four: a part not shown, the time label, the instructions and the results title.
+void TestPurdue::buildScene(Object& root)
+{
+    auto& nav = CambioEscena::addTo(root);
+    auto& test = root.addChild("TestPurdue").add<TestPurdue>();
+    auto& canvas = ExerciseUi::canvas(root, test);
+
+    float const headerHeight = 130;
+    auto& header = ExerciseUi::header(canvas, headerHeight);
+    Rect const textColumn { { 0, 0.5f }, { 0.78f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 },
+        { 0, 0.5f } };
+    ExerciseUi::text(header, test, 0, textColumn, Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
+        .setBold(true);
+    Rect const noteColumn { { 0, 0 }, { 0.78f, 0.5f }, { Theme::margin, 0 }, { -Theme::margin, 0 },
+        { 0, 0.5f } };
+    ExerciseUi::text(
+        header, test, 1, noteColumn, Theme::textBody, Theme::onPrimary().withAlpha(0.8f), Label::Align::Left);
+    test.tiempoRestante = &ExerciseUi::remainingTime(header, tiempoMaximo);
+
+    // Four staggered rows of eight across the whole screen below the header, so that
+    // the hand has to travel from edge to edge and corner to corner.
+    float const diameter = 112;
+    float const left = 0.07f;
+    float const step = (0.93f - left) / 7.5f;
+    float const bottom = 40 + diameter / 2;
+    float const top = 1080 - headerHeight - 40 - diameter / 2;
+    for (int i = 0; i < numeroPuntos; ++i) {
+        int row = i / 8;
+        int column = i % 8;
+        float x = left + step * (column + (row % 2 ? 0.5f : 0));
+        float y = bottom + (top - bottom) * row / 3.f;
+        auto& point = canvas.addChild(
+            "botones[" + std::to_string(i) + "]", Rect::anchored(x, 0, 0, y, diameter, diameter));
+        auto& button = point.add<Button>(Button::Style::Quiet);
+        button.setRadius(diameter / 2);
+        button.onPress(
+            "ToqueBotones", [&test, i] { test.ToqueBotones(i); }, std::to_string(i));
+        point.add<Image>();
+        auto& look = point.add<CambioColorToques>();
+        look.constante = "exercises/punto.png";
+        look.cambio = "exercises/punto_pulsado.png";
+        // The test decides when a press counts; the picture follows at once.
+        look.tiempoPrevio = 0;
+        test.botones.push_back(&button);
+    }
+
+    ExerciseUi::countdown(canvas, test, { 0.5f, 0.45f }, true);
+
+    auto& card = ExerciseUi::modalCard(canvas, "panelResultados", { 1240, 620 });
+    test.panelResultados = card.parent();
+    auto& title = Ui::label(
+        card, "result", Rect::anchored(0.5f, 1, 0, -75, 900, 70), "", Theme::textHeading, Theme::text());
+    title.get<Label>()->setBold(true);
+    test.result = title.get<Label>();
+    test.numToques
+        = &ExerciseUi::valueTile(card, test, -1, "numToques", Rect::anchored(0.5f, 0.5f, -400, 20, 370, 230));
+    test.puntosPulsados = &ExerciseUi::valueTile(
+        card, test, 10, "puntosPulsados", Rect::anchored(0.5f, 0.5f, 0, 20, 370, 230));
+    test.toquesFallados = &ExerciseUi::valueTile(
+        card, test, 11, "toquesFallados", Rect::anchored(0.5f, 0.5f, 400, 20, 370, 230));
+
+    auto endButton = [&](std::string const& name, int index, float x, Button::Style style,
+                         std::string const& handler) -> Object& {
+        auto& b = ExerciseUi::button(
+            card, test, name, index, Rect::anchored(0.5f, 0, x, 90, 280, Theme::buttonHeight), style);
+        nav.bindButton(b, handler);
+        return b;
+    };
+    endButton("botonHome", 4, -320, Button::Style::Quiet, "Home");
+    endButton("botonRepetir", 3, 0, Button::Style::Secondary, "RepetirEjercicio");
+    test.botonSiguiente = &endButton("botonSiguiente", 2, 320, Button::Style::Primary, "SiguienteEjercicio");
+
+    ExerciseUi::pauseWindow(canvas, test, nav, 5, true);
+}

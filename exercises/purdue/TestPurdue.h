@@ -1,0 +1,65 @@
+#pragma once
+
+#include "exercises/ExerciseScene.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class Label;
+class Object;
+} // namespace Platform
+
+// The eye-hand coordination test: after the countdown the patient presses thirty-two
+// points as fast as possible; the test ends when all are pressed or after twenty
+// seconds. The time, the points pressed and the touches that missed them go to the
+// collector on every frame of the test.
+class TestPurdue : public ExerciseScene {
+public:
+    static constexpr int numeroPuntos = 32;
+    static constexpr float tiempoMaximo = 20;
+
+    static void buildScene(Platform::Object& root);
+
+    TestPurdue();
+    void start() override;
+    void update(float dt) override;
+
+    void CambiarTextos();
+    void ToqueBotones(int a);
+    void Timer();
+    void Fin();
+    void CountRep();
+
+    float tiempoPrevio { countdownSeconds };
+    float tiempo { 0 };
+    std::vector<Platform::Button*> botones;
+    int contadorToqueBotones { 0 };
+    int contadosTodosToques { 0 };
+    int toquesFueraDeLosPuntos { 0 };
+    bool fin { false };
+    std::string sTiempo;
+
+    Platform::Object* panelResultados { nullptr };
+    Platform::Label* numToques { nullptr };
+    Platform::Label* puntosPulsados { nullptr };
+    Platform::Label* toquesFallados { nullptr };
+    Platform::Object* botonSiguiente { nullptr };
+    Platform::Label* result { nullptr };
+    // The seconds left of the test, shown while it runs.
+    Platform::Object* tiempoRestante { nullptr };
+
+protected:
+    char const* sceneComponentName() const override { return "TestPurdue"; }
+
+private:
+    void tick();
+    void countTouches();
+
+    // Points held down when the countdown ended: their press began too early to count.
+    std::vector<Platform::Button*> m_heldAtStart;
+    float m_dt { 0 };
+    std::string m_pointsText;
+    std::string m_missesText;
+};

@@ -1,0 +1,104 @@
+#include "exercises/ExerciseScene.h"
+
+#include "core/EstadoJuego.h"
+#include "exercises/ExerciseRun.h"
+#include "exercises/purdue/TestPurdue.h"
+#include "exercises/tapping/Toques.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using Testing::ExerciseRun;
+
+TEST(ExerciseScene, TheCountdownShowsEachSecondForAboutASecondAndGoForTheLastHalf)
+{
+    for (auto const* scene : { "Test_Tapping", "PurduePegboardTest" }) {
+        ExerciseRun run(scene);
+        EXPECT_EQ(run.text("contadorText"), "3") << scene;
+        std::vector<std::pair<std::string, int>> shown;
+        while (run.engine().timeSinceSceneLoad() < 4) {
+            run.frames(1);
+            if (!run.shown("cuentaAtras"))
+                break;
+            auto text = run.text("contadorText");
+            if (shown.empty() || shown.back().first != text)
+                shown.emplace_back(text, 0);
+            ++shown.back().second;
+        }
+        // In frames of 1/60 s, from 3.49 s down.
+        std::vector<std::pair<std::string, int>> expected { { "3", 59 }, { "2", 60 }, { "1", 60 },
+            { "Go", 30 } };
+        EXPECT_EQ(shown, expected) << scene;
+        EXPECT_NEAR(run.engine().timeSinceSceneLoad(), 3.5, 1e-9)
+            << scene << ": the measurement starts at once";
+    }
+}
+
+TEST(ExerciseScene, TheDensityIsReadAfreshAndAMissingOneFallsBackToTheScreens)
+{
+    ExerciseRun run("Test_Tapping");
+    run.frames(1);
+    auto& scene = run.component<Toques>("Toques");
+    auto& settings = run.app.services().settings();
+
+    settings.setFloat("dpi", 200);
+    EXPECT_NEAR(scene.pixelsToCentimetres(200 * 0.3937f), 1.0f, 1e-6);
+    settings.setFloat("dpi", 100);
+    EXPECT_NEAR(scene.pixelsToCentimetres(200 * 0.3937f), 2.0f, 1e-6) << "a new density counts at once";
+    EXPECT_NEAR(
+        scene.pixelsToCentimetres(200 * 0.393701f, ExerciseScene::inchesPerCentimetreArea), 2.0f, 1e-6);
+
+    Log::beginCapture();
+    for (float stored : { 0.f, -5.f }) {
+        settings.setFloat("dpi", stored);
+        float dpi = scene.GetDPI();
+        EXPECT_GT(dpi, 0) << stored;
+        EXPECT_TRUE(std::isfinite(scene.pixelsToCentimetres(50))) << stored;
+    }
+    auto lines = std::count_if(Log::captured().begin(), Log::captured().end(),
+        [](std::string const& l) { return l.find("no screen density is stored") != std::string::npos; });
+    EXPECT_EQ(lines, 1) << "one line per scene, not one per conversion";
+}
+
+TEST(ExerciseScene, TouchesLandOnTheCanvasAtAnyResolution)
+{
+    ExerciseRun run("Test_Tapping");
+    run.engine().setResolution(1920, 1200);
+    run.frames(215);
+    Vec2 at { 1800, 100 };
+    run.down(0, at);
+    run.frames(1);
+    ASSERT_TRUE(run.shown("botonesToques"));
+    Vec2 centre = run.object("botonesToques").box().center();
+    Vec2 expected = run.engine().screenToCanvas(at);
+    EXPECT_NEAR(centre.x, expected.x, 0.01);
+    EXPECT_NEAR(centre.y, expected.y, 0.01);
+}
+
+TEST(ExerciseScene, AnEntryWithTooFewPartsLeavesTheRestEmptyAndSaysSo)
+{
+    ExerciseRun run("Test_Tapping");
+    EstadoJuego::estadoJuego->sTapping = "Title;Header;Instructions";
+    Log::beginCapture();
+    run.frames(1);
+    EXPECT_EQ(run.text("tTextos[0]"), "Header");
+    EXPECT_EQ(run.text("tTextos[1]"), "Instructions");
+    EXPECT_EQ(run.text("tTextos[2]"), "");
+    EXPECT_TRUE(Log::contains("Toques: the dictionary entry has 3 parts for 12 labels"));
+}
+
+TEST(ExerciseScene, EveryLoadStartsWithAnEmptyCollector)
+{
+    ExerciseRun run("Test_Tapping");
+    run.frames(230);
+    run.tap({ 500, 500 });
+    run.frames(700);
+    ASSERT_EQ(run.datos().numToques, 1);
+    run.engine().loadSceneNow("Test_Tapping");
+    EXPECT_EQ(run.datos().numToques, 0);
+    EXPECT_TRUE(run.datos().tiempoToques.empty());
+    EXPECT_EQ(run.datos().tiempoReaccion, 0);
+}
