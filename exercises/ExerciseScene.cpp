@@ -1,12 +1,12 @@
 #include "exercises/ExerciseScene.h"
 
 #include "flow/DatosQueGuardar.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Object.h"
-#include "platform/ScreenDensity.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
 
@@ -82,19 +82,26 @@ void ExerciseScene::togglePause()
 
 float ExerciseScene::GetDPI()
 {
-    auto& settings = engine().services().settings();
-    float dpi = settings.getFloat("dpi", 0);
-    if (std::isfinite(dpi) && dpi > 0)
-        return dpi;
-    auto measured = ScreenDensity::measure();
-    float screen = (measured.x + measured.y) * 0.5f;
+    auto& services = engine().services();
+    if (auto stored = Display::storedDensity(services.settings()))
+        return *stored;
+    // Without a stored density the screen's own is the best guess; a window that does
+    // not know it leaves the size of the tablet the product is made for.
+    float fallback;
+    if (auto screen = services.display().density())
+        fallback = (screen->x + screen->y) * 0.5f;
+    else
+        fallback
+            = Vec2 { static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()) }
+                  .length()
+            / referenceDiagonalInches;
     if (!m_reportedNoDensity) {
         m_reportedNoDensity = true;
-        Log::line(std::string(sceneComponentName()) + ": no screen density is stored (\"dpi\" reads "
-            + Numbers::formatFloat(dpi) + "); distances use the screen's own " + Numbers::formatFloat(screen)
-            + " pixels per inch until the screen size is set");
+        Log::line(std::string(sceneComponentName()) + ": no usable screen density is stored (\"dpi\" reads "
+            + Numbers::formatFloat(services.settings().getFloat("dpi", 0)) + "); distances use "
+            + Numbers::formatFloat(fallback) + " pixels per inch until the screen size is set");
     }
-    return screen;
+    return fallback;
 }
 
 float ExerciseScene::pixelsToCentimetres(float pixels, float inchesPerCm)

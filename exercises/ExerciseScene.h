@@ -26,6 +26,8 @@ public:
     // Inches per centimetre, as the pinch and the flexion-extension scenes write it.
     static constexpr float inchesPerCentimetre = 0.3937f;
     static constexpr float inchesPerCentimetreArea = 0.393701f;
+    // The diagonal of the tablet the application is made for, for a density guess.
+    static constexpr float referenceDiagonalInches = 10.1f;
 
     Platform::Object* canvasTr { nullptr };
     Platform::Object* VentanaPAusa { nullptr };
@@ -58,7 +60,7 @@ public:
     void togglePause();
 
     // The stored pixel density, read again on every call. A density that is missing or
-    // not positive is replaced by the screen's own, with one log line per scene.
+    // implausible is replaced by the screen's own, with one log line per scene.
     float GetDPI();
     float pixelsToCentimetres(float pixels, float inchesPerCm = inchesPerCentimetre);
 

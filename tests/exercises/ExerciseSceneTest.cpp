@@ -58,8 +58,10 @@ TEST(ExerciseScene, TheDensityIsReadAfreshAndAMissingOneFallsBackToTheScreens)
         EXPECT_GT(dpi, 0) << stored;
         EXPECT_TRUE(std::isfinite(scene.pixelsToCentimetres(50))) << stored;
     }
+    run.app.services().display().setDensity(Display::Density { 150, 160 });
+    EXPECT_EQ(scene.GetDPI(), 155) << "the screen's own density when the window knows it";
     auto lines = std::count_if(Log::captured().begin(), Log::captured().end(),
-        [](std::string const& l) { return l.find("no screen density is stored") != std::string::npos; });
+        [](std::string const& l) { return l.find("no usable screen density is stored") != std::string::npos; });
     EXPECT_EQ(lines, 1) << "one line per scene, not one per conversion";
 }
 
