@@ -123,6 +123,13 @@ TEST(TestPurdue, TouchesAndPointsCountAsFingersLand)
                 run.tap(run.point(7));
             },
             1, 1 },
+        { "a finger that lands and lifts between two frames",
+            [](CoordinationRun& run) {
+                run.down(0, run.point(20));
+                run.up(0);
+                run.frames(2);
+            },
+            1, 0 },
         { "eleven fingers at once beside the points",
             [](CoordinationRun& run) {
                 for (int f = 0; f < 11; ++f)
