@@ -3,6 +3,9 @@
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/Engine.h"
+#include "screens/SBuscarUsuario.h"
+#include "screens/ScrearUsuario.h"
+#include "screens/SseleccionarJuegos.h"
 #include "screens/Slogin.h"
 
 std::vector<std::string> SceneList::names()
@@ -38,6 +41,10 @@ void SceneList::registerAll(Platform::Engine& engine)
 {
     engine.setSceneList(names());
     engine.registerScene("S1login", &Slogin::buildScene);
+    engine.registerScene("S2buscarUsuario", &SBuscarUsuario::buildScene);
+    engine.registerScene("S2crearUsuario", &ScrearUsuario::buildScene);
+    engine.registerScene("S2editarUsuario", &ScrearUsuario::buildScene);
+    engine.registerScene("S3seleccionarJuegos", &SseleccionarJuegos::buildScene);
     engine.registerScene("Test_Tapping", &Toques::buildScene);
     engine.registerScene("PurduePegboardTest", &TestPurdue::buildScene);
 }

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
+#include "screens/ScreenSizeEdit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QTouchEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 using Platform::InputEvent;
 
@@ -52,6 +54,7 @@ void WindowHost::tick()
     m_lastNanos = now;
     // A stall (a debugger, a suspended laptop) must not turn into one huge step.
     dt = std::clamp(dt, 0.0, 0.25);
+    reportDisplay();
     m_engine.frame(dt);
     if (m_engine.services().quitRequested()) {
         m_timer.stop();
@@ -59,6 +62,32 @@ void WindowHost::tick()
         return;
     }
     update();
+}
+
+void WindowHost::reportDisplay()
+{
+    // The exercises measure in framebuffer pixels, so the density they need is pixels of
+    // the framebuffer per inch of glass as the window shows the frame now: the screen's
+    // density over the scale of the frame in the window. A resize, another screen or
+    // another resolution changes it, and it is stored again then.
+    auto& display = m_engine.services().display();
+    QScreen* s = screen();
+    QRectF v = viewport();
+    if (!s || v.width() <= 0 || v.height() <= 0) {
+        display.setDensity(std::nullopt);
+        return;
+    }
+    double ratio = s->devicePixelRatio();
+    display.setLargestResolution(Platform::Display::Size { static_cast<int>(s->size().width() * ratio),
+        static_cast<int>(s->size().height() * ratio) });
+    auto before = display.density();
+    display.setDensity(Platform::Display::Density {
+        static_cast<float>(s->physicalDotsPerInchX() * m_engine.screenWidth() / v.width()),
+        static_cast<float>(s->physicalDotsPerInchY() * m_engine.screenHeight() / v.height()) });
+    auto after = display.density();
+    bool changed = after && (!before || std::abs(before->x - after->x) > 0.01f || std::abs(before->y - after->y) > 0.01f);
+    if (changed)
+        ScreenSizeEdit::guardarDensidadMedida(m_engine.services());
 }
 
 QRectF WindowHost::viewport() const
@@ -158,6 +187,10 @@ void WindowHost::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_Backspace) {
         m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Backspace });
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Return });
         return;
     }
     if (e->key() == Qt::Key_F11) {

@@ -31,6 +31,7 @@ private:
     QRectF viewport() const;
     Platform::Vec2 toScreen(QPointF windowPoint) const;
     void adjustRefreshRate();
+    void reportDisplay();
 
     Platform::Engine& m_engine;
     QTimer m_timer;

@@ -86,7 +86,11 @@ void Button::render(RenderContext& context)
         border = Theme::border();
         break;
     }
-    if (!m_interactable) {
+    if (!m_interactable && m_chosen) {
+        fill = Theme::primary();
+        text = Theme::onPrimary();
+        border = { 0, 0, 0, 0 };
+    } else if (!m_interactable) {
         fill = m_style == Style::Quiet ? Color { 0, 0, 0, 0 } : Theme::disabledFill();
         text = Theme::disabledText();
         border = { 0, 0, 0, 0 };

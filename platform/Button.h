@@ -35,6 +35,10 @@ public:
 
     bool interactable() const { return m_interactable; }
     void setInteractable(bool interactable) { m_interactable = interactable; }
+    // A choice that is made: while it cannot be pressed it is drawn in the house colour
+    // rather than greyed, since it is the one chosen.
+    void setChosen(bool chosen) { m_chosen = chosen; }
+    bool chosen() const { return m_chosen; }
     bool pressed() const { return m_pressed; }
 
     Style style() const { return m_style; }
@@ -64,6 +68,7 @@ private:
     Color m_color { Theme::surface() };
     float m_radius { Theme::radius };
     bool m_interactable { true };
+    bool m_chosen { false };
     bool m_pressed { false };
     std::vector<Handler> m_handlers;
 };

@@ -43,9 +43,16 @@ void Image::render(RenderContext& context)
         target = QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
     }
     auto& p = context.painter();
+    p.save();
     p.setOpacity(m_opacity);
+    if (m_rotation != 0) {
+        // The framebuffer's y runs downwards, so counter-clockwise is a negative turn.
+        p.translate(target.center());
+        p.rotate(-m_rotation);
+        p.translate(-target.center());
+    }
     p.drawImage(target, *m_image);
-    p.setOpacity(1);
+    p.restore();
 }
 
 }

@@ -22,6 +22,9 @@ public:
     std::string const& path() const { return m_path; }
     void setPreserveAspect(bool preserve) { m_preserveAspect = preserve; }
     void setOpacity(float opacity) { m_opacity = opacity; }
+    // Turns the picture about the centre of its box, counter-clockwise, in degrees.
+    void setRotation(float degrees) { m_rotation = degrees; }
+    float rotation() const { return m_rotation; }
 
     void render(RenderContext&) override;
 
@@ -30,6 +33,7 @@ private:
     std::unique_ptr<QImage> m_image;
     bool m_preserveAspect { true };
     float m_opacity { 1 };
+    float m_rotation { 0 };
 };
 
 }

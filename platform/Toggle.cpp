@@ -83,7 +83,8 @@ void Toggle::render(RenderContext& context)
     }
 
     float inset = m_style == Style::Card ? cardPadding : 0;
-    Box check { box.x + inset, box.y + (box.height - boxSize) / 2, boxSize, boxSize };
+    Vec2 at = m_boxAt.value_or(Vec2 { inset + boxSize / 2, box.height / 2 });
+    Box check { box.x + at.x - boxSize / 2, box.y + at.y - boxSize / 2, boxSize, boxSize };
     QRectF square = context.toPixels(check);
     float r = context.toPixels(10);
     Color on = m_interactable ? Theme::primary() : Theme::disabledText();

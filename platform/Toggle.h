@@ -32,6 +32,10 @@ public:
     void onValueChanged(
         std::string handler, std::function<void(bool)> action, std::optional<std::string> argument = {});
 
+    // Where the check box's centre lies, from the lower-left corner of the object; by
+    // default at the left edge, halfway up.
+    void setBoxAt(Vec2 centre) { m_boxAt = centre; }
+
     bool interactable() const { return m_interactable; }
     void setInteractable(bool interactable) { m_interactable = interactable; }
 
@@ -57,6 +61,7 @@ private:
 
     bool m_isOn;
     Style m_style;
+    std::optional<Vec2> m_boxAt;
     bool m_interactable { true };
     bool m_pressed { false };
     std::vector<Handler> m_handlers;

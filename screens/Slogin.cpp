@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "screens/ScreenSizeEdit.h"
 
 #include <sstream>
 
@@ -170,6 +171,7 @@ void Slogin::buildScene(Object& root)
     auto& close = Ui::button(sizes, "cerrarSizes", Rect::anchored(0.5f, 0, 0, 80, 300, Theme::buttonHeight), "", Button::Style::Primary);
     close.get<Button>()->onPress("toggleSizes", [&slogin] { slogin.toggleSizes(); });
     captionOf(close, 9);
+    ScreenSizeEdit::buildPanel(root, sizes);
     sizes.setActive(false);
     slogin.sizes = &sizes;
 }

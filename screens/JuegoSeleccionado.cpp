@@ -1,0 +1,14 @@
+#include "screens/JuegoSeleccionado.h"
+
+#include "platform/MessageBus.h"
+#include "platform/Object.h"
+
+JuegoSeleccionado::JuegoSeleccionado()
+{
+    bind("cbJuegos", [this] { cbJuegos(true); });
+}
+
+void JuegoSeleccionado::cbJuegos(bool)
+{
+    Platform::MessageBus::instance().post(this, "cbJuego", object().tag());
+}

@@ -1,0 +1,239 @@
+#include "screens/SBuscarUsuario.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/CambioEscena.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MessageBus.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "screens/Encabezado.h"
+#include "screens/UserSelectButton.h"
+
+using namespace Platform;
+
+namespace {
+
+bool enBlanco(std::string const& texto)
+{
+    return texto.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string detalleDe(Usuario const& u)
+{
+    std::string detalle = u.fechaNacimiento;
+    if (!u.patologia.empty())
+        detalle += (detalle.empty() ? "" : "  \u00b7  ") + u.patologia;
+    return detalle;
+}
+
+} // namespace
+
+SBuscarUsuario::SBuscarUsuario()
+    : plantillaUsuario(&UserSelectButton::plantilla)
+{
+    MessageBus::bindReceiver(*this, "BotonApretado", [this](Notification const& n) { BotonApretado(n); });
+    bind("bAtras", [this] { bAtras(); });
+    bind("bScrearUsuario", [this] { bScrearUsuario(); });
+    bind("bSiguiente", [this] { bSiguiente(); });
+    bind("bResultados", [this] { bResultados(); });
+    bind("CambiarTextos", [this] { CambiarTextos(); });
+}
+
+void SBuscarUsuario::start()
+{
+    MessageBus::instance().registerFor(*this, "BotonApretado");
+    CambiarTextos();
+    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
+        listaUsuarios = estado->acceso->listarUsuarios();
+    Repaint(listaUsuarios);
+    // The search looks at lower-case names; they are made once, in list order.
+    m_nombresMinusculas.clear();
+    m_nombresMinusculas.reserve(listaUsuarios.size());
+    for (auto const& u : listaUsuarios)
+        m_nombresMinusculas.push_back(RegionComparer::toLower(u.nombre));
+    if (auto* control = engine().find("ControlEjercicios"))
+        engine().destroy(*control);
+}
+
+void SBuscarUsuario::update(float)
+{
+    if (engine().input().keyDown(Key::Escape))
+        engine().loadScene("S1login");
+}
+
+void SBuscarUsuario::CambiarTextos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado)
+        return;
+    auto parts = Text::split(estado->sSearchUser, ';');
+    for (size_t i = 0; i < parts.size() && i < tTextos.size(); ++i) {
+        if (tTextos[i])
+            tTextos[i]->setText(parts[i]);
+    }
+}
+
+void SBuscarUsuario::Repaint(std::vector<Usuario>& lista)
+{
+    m_comparer.sort(lista);
+    MessageBus::instance().post(this, "Relist");
+    if (!parentScroll)
+        return;
+    for (auto const& u : lista) {
+        auto boton = plantillaUsuario();
+        boton->setName(u.nombre);
+        int linea = 0;
+        for (auto const& child : boton->children()) {
+            if (auto* l = child->get<Label>())
+                l->setText(linea++ == 0 ? u.nombre : detalleDe(u));
+        }
+        auto* seleccion = boton->get<UserSelectButton>();
+        seleccion->user = u;
+        parentScroll->addChild(std::move(boton));
+        if (usuarioOk && u.Equals(userRecibido))
+            seleccion->pintarSeleccionado();
+    }
+    if (auto* lista = parentScroll->get<ScrollList>())
+        lista->setScrollOffset(0);
+    if (sinPacientes)
+        sinPacientes->setActive(listaUsuarios.empty());
+    if (sinCoincidencias)
+        sinCoincidencias->setActive(!listaUsuarios.empty() && lista.empty());
+}
+
+void SBuscarUsuario::BotonApretado(Notification const& notification)
+{
+    auto const* picked = notification.get<Usuario>();
+    if (!picked)
+        return;
+    userRecibido = *picked;
+    if (butSiguiente)
+        butSiguiente->setInteractable(true);
+    if (butEditar)
+        butEditar->setInteractable(true);
+    auto* estado = EstadoJuego::estadoJuego;
+    std::vector<Sesion> sesiones;
+    if (estado && estado->acceso)
+        sesiones = estado->acceso->selectSesion(userRecibido.idUser);
+    if (!sesiones.empty()) {
+        userRecibido.setSesion(sesiones.front().idSesion);
+        userRecibido.setFechaSesion(sesiones.front().fecha);
+    }
+    if (butResultados)
+        butResultados->setInteractable(!sesiones.empty());
+    if (estado)
+        estado->setUsuario(userRecibido);
+    usuarioOk = true;
+}
+
+void SBuscarUsuario::BuscarPorNombre(std::string const& busqueda)
+{
+    // A search of blanks only searches for nothing: every patient shows, and the field
+    // lets go of the blanks.
+    bool blanco = enBlanco(busqueda);
+    if (blanco && campoNombreTexto)
+        campoNombreTexto->setTextWithoutNotify({});
+    std::string buscada = RegionComparer::toLower(busqueda);
+    std::vector<Usuario> encontrados;
+    for (size_t i = 0; i < listaUsuarios.size(); ++i) {
+        if (blanco || m_nombresMinusculas[i].find(buscada) != std::string::npos)
+            encontrados.push_back(listaUsuarios[i]);
+    }
+    Repaint(encontrados);
+}
+
+void SBuscarUsuario::bAtras()
+{
+    engine().loadScene("S1login");
+}
+
+void SBuscarUsuario::bScrearUsuario()
+{
+    engine().loadScene("S2crearUsuario");
+}
+
+void SBuscarUsuario::bSiguiente()
+{
+    engine().loadScene("S3seleccionarJuegos");
+}
+
+void SBuscarUsuario::bResultados()
+{
+    engine().loadScene("S9resultados");
+}
+
+void SBuscarUsuario::buildScene(Object& root)
+{
+    auto& navegacion = CambioEscena::addTo(root);
+    auto& canvas = root.addChild("Canvas");
+    auto& pantalla = canvas.add<SBuscarUsuario>();
+    auto texto = [&pantalla](Object& o, int indice) {
+        o.setName("tTextos[" + std::to_string(indice) + "]");
+        if (pantalla.tTextos.size() <= static_cast<size_t>(indice))
+            pantalla.tTextos.resize(indice + 1, nullptr);
+        pantalla.tTextos[indice] = o.get<Label>();
+    };
+    auto leyenda = [&](Object& boton, int indice) { texto(*boton.children().front(), indice); };
+
+    auto cabecera = Encabezado::build(canvas, "bAtras", "tTextos[0]");
+    texto(cabecera.titulo->object(), 0);
+    cabecera.atras->get<Button>()->onPress("bAtras", [&pantalla] { pantalla.bAtras(); });
+    leyenda(*cabecera.atras, 6);
+    auto& nuevo = Ui::button(*cabecera.barra, "bScrearUsuario",
+        Rect::anchored(1, 0.5f, -212, 0, 328, Theme::minTouch), "", Button::Style::Primary, Theme::textBody);
+    nuevo.get<Button>()->onPress("bScrearUsuario", [&pantalla] { pantalla.bScrearUsuario(); });
+    leyenda(nuevo, 2);
+
+    // The list side: the search field over the patients.
+    auto& busqueda = Ui::inputField(canvas, "campoNombreTexto", Rect::anchored(0, 1, 534, -188, 972, 88));
+    auto* campo = busqueda.get<InputField>();
+    campo->setCharacterLimit(80);
+    campo->onValueChanged(
+        "BuscarPorNombre", [&pantalla](std::string const& t) { pantalla.BuscarPorNombre(t); });
+    pantalla.campoNombreTexto = campo;
+    texto(*busqueda.children().front(), 1);
+
+    auto& marco = Ui::panel(canvas, "MarcoLista", Rect::centered(534, 438, 972, 780), Theme::surface());
+    marco.get<Panel>()->setBorder(Theme::border(), 2);
+    auto& lista = Ui::scrollList(marco, "parentScroll", Rect::fill(12), 10);
+    pantalla.parentScroll = &lista;
+    auto& vacia = Ui::label(marco, "sinPacientes", Rect::fill(80), "", Theme::textLarge, Theme::textMuted());
+    texto(vacia, 8);
+    pantalla.sinPacientes = &vacia;
+    auto& ninguno
+        = Ui::label(marco, "sinCoincidencias", Rect::fill(80), "", Theme::textLarge, Theme::textMuted());
+    texto(ninguno, 9);
+    pantalla.sinCoincidencias = &ninguno;
+    vacia.setActive(false);
+    ninguno.setActive(false);
+
+    // The action side: what can be done with the picked patient.
+    auto& acciones
+        = Ui::panel(canvas, "Acciones", Rect::anchored(1, 0, -300, 480, 504, 864), Theme::surface());
+    acciones.get<Panel>()->setShadow(true);
+    auto& pista = Ui::label(acciones, "pista", Rect::anchored(0.5f, 1, 0, -120, 424, 180), "",
+        Theme::textBody, Theme::textMuted(), Label::Align::Left);
+    texto(pista, 7);
+    auto& siguiente = Ui::button(acciones, "butSiguiente", Rect::anchored(0.5f, 1, 0, -320, 424, 120), "",
+        Button::Style::Primary, Theme::textLarge);
+    siguiente.get<Button>()->onPress("bSiguiente", [&pantalla] { pantalla.bSiguiente(); });
+    leyenda(siguiente, 3);
+    auto& editar
+        = Ui::button(acciones, "butEditar", Rect::anchored(0.5f, 1, 0, -460, 424, Theme::buttonHeight), "",
+            Button::Style::Secondary, Theme::textBody);
+    navegacion.bindButton(editar, "EditarUsuario");
+    leyenda(editar, 4);
+    auto& resultados
+        = Ui::button(acciones, "butResultados", Rect::anchored(0.5f, 1, 0, -568, 424, Theme::buttonHeight),
+            "", Button::Style::Secondary, Theme::textBody);
+    resultados.get<Button>()->onPress("bResultados", [&pantalla] { pantalla.bResultados(); });
+    leyenda(resultados, 5);
+
+    pantalla.butSiguiente = siguiente.get<Button>();
+    pantalla.butEditar = editar.get<Button>();
+    pantalla.butResultados = resultados.get<Button>();
+    // Nothing leads on until a patient is picked.
+    for (auto* b : { pantalla.butSiguiente, pantalla.butEditar, pantalla.butResultados })
+        b->setInteractable(false);
+}

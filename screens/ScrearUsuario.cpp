@@ -1,0 +1,346 @@
+#include "screens/ScrearUsuario.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/CambioEscena.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "screens/Aviso.h"
+#include "screens/Encabezado.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int partesDesplegables = 18;
+
+bool enBlanco(std::string const& texto)
+{
+    return texto.find_first_not_of(" \t") == std::string::npos;
+}
+
+int opcionConTexto(Dropdown const& d, std::string const& texto)
+{
+    auto const& opciones = d.options();
+    for (size_t i = 1; i < opciones.size(); ++i) {
+        if (opciones[i] == texto)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+} // namespace
+
+ScrearUsuario::ScrearUsuario()
+{
+    bind("Dropdowns", [this] { Dropdowns(); });
+    bind("bSiguiente", [this] { bSiguiente(); });
+    bind("bDelete", [this] { bDelete(); });
+    bind("bAtras", [this] { bAtras(); });
+    bind("PedirConfirmacionBorrado", [this] { PedirConfirmacionBorrado(); });
+    bind("CancelarBorrado", [this] { CancelarBorrado(); });
+    bind("CambiarTextos", [this] { CambiarTextos(); });
+}
+
+bool ScrearUsuario::modoCrear() const
+{
+    return engine().sceneName() == "S2crearUsuario";
+}
+
+void ScrearUsuario::start()
+{
+    CambiarTextos();
+    if (ddDia) {
+        for (int dia = 1; dia <= 31; ++dia)
+            ddDia->addOption(Numbers::formatInt(dia));
+    }
+    if (ddAnyo) {
+        for (int anyo = Clock::now().year; anyo >= 1900; --anyo)
+            ddAnyo->addOption(Numbers::formatInt(anyo));
+    }
+    for (auto* o : soloEdicion)
+        o->setActive(!modoCrear());
+    if (!modoCrear())
+        cargarPaciente();
+    // The checks rely on the working state matching the dropdowns, also when loading
+    // selected nothing new.
+    Dropdowns();
+}
+
+void ScrearUsuario::update(float)
+{
+    if (engine().input().keyDown(Key::Escape))
+        engine().loadScene("S1login");
+}
+
+void ScrearUsuario::CambiarTextos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado)
+        return;
+    for (auto* d : dDropdowns) {
+        if (d)
+            d->clearOptions();
+    }
+    auto partes = Text::split(estado->sCreateUserText, ';');
+    int n = static_cast<int>(partes.size());
+    auto poner = [&](Label* label, int indice) {
+        if (label && indice >= 0 && indice < n)
+            label->setText(partes[static_cast<size_t>(indice)]);
+    };
+    for (size_t k = 0; k < tTextos.size(); ++k)
+        poner(tTextos[k], static_cast<int>(k));
+    int e = static_cast<int>(editText.size());
+    if (!modoCrear()) {
+        for (int k = 0; k < e; ++k)
+            poner(editText[static_cast<size_t>(k)], n - e + k);
+    } else if (e > 2) {
+        poner(editText[2], n - e - 3);
+    }
+
+    auto opciones = Text::split(estado->sCreateUserDrop, ';');
+    if (static_cast<int>(opciones.size()) < partesDesplegables) {
+        Log::line("ScrearUsuario: the dropdown text has " + std::to_string(opciones.size())
+            + " parts instead of " + std::to_string(partesDesplegables)
+            + "; the missing options are left empty");
+        opciones.resize(partesDesplegables);
+    }
+    if (ddSexo) {
+        for (int i = 0; i <= 2; ++i)
+            ddSexo->addOption(opciones[static_cast<size_t>(i)]);
+    }
+    if (ddDia)
+        ddDia->addOption(opciones[3]);
+    if (ddMes) {
+        for (int i = 4; i <= 16; ++i)
+            ddMes->addOption(opciones[static_cast<size_t>(i)]);
+    }
+    if (ddAnyo)
+        ddAnyo->addOption(opciones[17]);
+}
+
+void ScrearUsuario::cargarPaciente()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado)
+        return;
+    Usuario const& paciente = estado->usuarioActual;
+    if (campoNombre)
+        campoNombre->setText(paciente.nombre);
+    auto piezas = Text::split(paciente.fechaNacimiento, '/');
+    piezas.resize(3);
+    if (ddDia)
+        ddDia->setValue(opcionConTexto(*ddDia, piezas[0]));
+    if (ddMes)
+        ddMes->setValue(Numbers::parseInt(piezas[1]).value_or(0));
+    if (ddAnyo)
+        ddAnyo->setValue(opcionConTexto(*ddAnyo, piezas[2]));
+    if (ddSexo)
+        ddSexo->setValue(paciente.sexo);
+    if (campoPatologia)
+        campoPatologia->setText(paciente.patologia);
+    if (campoObervaciones)
+        campoObervaciones->setText(paciente.observaciones);
+}
+
+void ScrearUsuario::Dropdowns()
+{
+    if (!ddDia || !ddMes || !ddAnyo)
+        return;
+    diaNac = ddDia->selectedText();
+    anyoNac = ddAnyo->selectedText();
+    mes = Numbers::formatInt(ddMes->value());
+    int dia = ddDia->value();
+    int m = ddMes->value();
+    // Any year may hold a 29 February: the form does not know leap years.
+    bool imposible = ((m == 4 || m == 6 || m == 9 || m == 11) && dia >= 31) || (m == 2 && dia >= 30);
+    if (imposible && fechaIncorrecta)
+        fechaIncorrecta->setActive(true);
+    fechaMal = imposible;
+}
+
+void ScrearUsuario::bSiguiente()
+{
+    // Once the patient is stored the form is leaving; a second press must not store it again.
+    if (testActivo || m_guardado)
+        return;
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado || !estado->acceso)
+        return;
+    nombreUsuario = campoNombre ? campoNombre->text() : std::string {};
+    observaciones = campoObervaciones ? campoObervaciones->text() : std::string {};
+    patologia = campoPatologia ? campoPatologia->text() : std::string {};
+    if (fechaMal) {
+        if (fechaIncorrecta)
+            fechaIncorrecta->setActive(true);
+        return;
+    }
+    // A name of blanks only is no name.
+    bool falta = !ddDia || !ddMes || !ddAnyo || !ddSexo || ddDia->value() == 0 || ddMes->value() == 0
+        || ddAnyo->value() == 0 || ddSexo->value() == 0 || enBlanco(nombreUsuario);
+    if (falta) {
+        if (faltanCampos)
+            faltanCampos->setActive(true);
+        return;
+    }
+
+    bool guardado;
+    if (modoCrear()) {
+        estado->setUsuario(Usuario(-1, nombreUsuario, ddSexo->value(), patologia, observaciones,
+            ddDia->selectedText(), mes, ddAnyo->selectedText()));
+        guardado = estado->usuarioActual.CrearUserBBDD(*estado->acceso) >= 0;
+    } else {
+        estado->setUsuario(Usuario(estado->usuarioActual.idUser, nombreUsuario, ddSexo->value(), patologia,
+            observaciones, diaNac + "/" + mes + "/" + anyoNac));
+        guardado = estado->usuarioActual.UpdateUserBBDD(*estado->acceso);
+    }
+    if (!guardado) {
+        if (nombreRepetido)
+            nombreRepetido->setActive(true);
+        return;
+    }
+    m_guardado = true;
+    invoke("bAtras", 0.3);
+}
+
+void ScrearUsuario::PedirConfirmacionBorrado()
+{
+    if (pConfirmarBorrado && !modoCrear())
+        pConfirmarBorrado->setActive(true);
+}
+
+void ScrearUsuario::CancelarBorrado()
+{
+    if (pConfirmarBorrado)
+        pConfirmarBorrado->setActive(false);
+}
+
+void ScrearUsuario::bDelete()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado && estado->acceso && !modoCrear() && estado->usuarioActual.idUser >= 0) {
+        if (estado->acceso->BorrarUsuario(estado->usuarioActual.idUser))
+            estado->setUsuario(Usuario(-1, "", 0, "", "", ""));
+        else
+            Log::line("ScrearUsuario: the patient could not be deleted; it stays in the list");
+    }
+    bAtras();
+}
+
+void ScrearUsuario::bAtras()
+{
+    engine().loadScene("S2buscarUsuario");
+}
+
+void ScrearUsuario::buildScene(Object& root)
+{
+    CambioEscena::addTo(root);
+    auto& canvas = root.addChild("Canvas");
+    auto& form = canvas.add<ScrearUsuario>();
+    auto registrar = [](std::vector<Label*>& lista, Object& o, char const* campo, int indice) {
+        o.setName(std::string(campo) + "[" + std::to_string(indice) + "]");
+        if (lista.size() <= static_cast<size_t>(indice))
+            lista.resize(indice + 1, nullptr);
+        lista[static_cast<size_t>(indice)] = o.get<Label>();
+    };
+    auto texto = [&](Object& o, int i) { registrar(form.tTextos, o, "tTextos", i); };
+    auto edicion = [&](Object& o, int i) { registrar(form.editText, o, "editText", i); };
+    auto leyenda = [&](Object& boton, int i) { texto(*boton.children().front(), i); };
+    auto titulo = [&](Object& parent, int i, float x, float y, float w) {
+        auto& l = Ui::label(parent, "", Rect::centered(x, y, w, 44), "", Theme::textBody, Theme::textMuted(),
+            Label::Align::Left);
+        l.get<Label>()->setBold(true);
+        texto(l, i);
+    };
+
+    auto cabecera = Encabezado::build(canvas, "bAtras", "editText[2]");
+    edicion(cabecera.titulo->object(), 2);
+    cabecera.atras->get<Button>()->onPress("bAtras", [&form] { form.bAtras(); });
+    leyenda(*cabecera.atras, 6);
+
+    auto& tarjeta = Ui::panel(canvas, "Formulario", Rect::centered(810, 480, 1524, 864), Theme::surface());
+    tarjeta.get<Panel>()->setShadow(true);
+    // Two columns inside the card, 684 units wide, from x 48 and x 792.
+    float izquierda = 48 + 342;
+    float derecha = 792 + 342;
+
+    titulo(tarjeta, 0, izquierda, 814, 684);
+    auto& nombre = Ui::inputField(tarjeta, "campoNombre", Rect::centered(izquierda, 740, 684, 88));
+    form.campoNombre = nombre.get<InputField>();
+    form.campoNombre->setCharacterLimit(120);
+    texto(*nombre.children().front(), 11);
+
+    titulo(tarjeta, 1, izquierda, 644, 684);
+    auto desplegable = [&](char const* campo, float x, float w) -> Dropdown* {
+        auto& o = Ui::dropdown(tarjeta, campo, Rect::centered(x, 570, w, 88));
+        auto* d = o.get<Dropdown>();
+        d->setFirstOptionIsPlaceholder(true);
+        d->onValueChanged("Dropdowns", [&form](int) { form.Dropdowns(); });
+        return d;
+    };
+    form.ddDia = desplegable("ddDia", 48 + 95, 190);
+    form.ddMes = desplegable("ddMes", 48 + 190 + 16 + 144, 288);
+    form.ddAnyo = desplegable("ddAnyo", 48 + 684 - 87, 174);
+
+    titulo(tarjeta, 2, izquierda, 474, 684);
+    auto& sexo = Ui::dropdown(tarjeta, "ddSexo", Rect::centered(48 + 170, 400, 340, 88));
+    form.ddSexo = sexo.get<Dropdown>();
+    form.ddSexo->setFirstOptionIsPlaceholder(true);
+    form.ddSexo->onValueChanged("Dropdowns", [&form](int) { form.Dropdowns(); });
+    form.dDropdowns = { form.ddSexo, form.ddDia, form.ddMes, form.ddAnyo };
+
+    titulo(tarjeta, 3, derecha, 814, 684);
+    auto& patologia = Ui::inputField(tarjeta, "campoPatologia", Rect::centered(derecha, 740, 684, 88));
+    form.campoPatologia = patologia.get<InputField>();
+    form.campoPatologia->setCharacterLimit(200);
+    texto(*patologia.children().front(), 12);
+    titulo(tarjeta, 4, derecha, 644, 684);
+    auto& observaciones = Ui::inputField(tarjeta, "campoObervaciones", Rect::centered(derecha, 570, 684, 88));
+    form.campoObervaciones = observaciones.get<InputField>();
+    form.campoObervaciones->setCharacterLimit(400);
+    texto(*observaciones.children().front(), 13);
+
+    // The notices stack in the right column, each in its own place, so that two can show.
+    Label* mensaje = nullptr;
+    form.fechaIncorrecta
+        = &Aviso::build(tarjeta, "fechaIncorrecta", Rect::centered(derecha, 430, 684, 96), &mensaje);
+    texto(mensaje->object(), 7);
+    form.faltanCampos
+        = &Aviso::build(tarjeta, "faltanCampos", Rect::centered(derecha, 320, 684, 96), &mensaje);
+    texto(mensaje->object(), 8);
+    form.nombreRepetido
+        = &Aviso::build(tarjeta, "nombreRepetido", Rect::centered(derecha, 210, 684, 96), &mensaje);
+    texto(mensaje->object(), 9);
+
+    auto& guardar = Ui::button(
+        tarjeta, "bSiguiente", Rect::centered(1524 - 48 - 150, 80, 300, 96), "", Button::Style::Primary);
+    guardar.get<Button>()->onPress("bSiguiente", [&form] { form.bSiguiente(); });
+    leyenda(guardar, 5);
+    auto& borrar = Ui::button(tarjeta, "PedirConfirmacionBorrado", Rect::centered(48 + 170, 80, 340, 96), "",
+        Button::Style::Secondary, Theme::textBody);
+    borrar.get<Button>()->onPress("PedirConfirmacionBorrado", [&form] { form.PedirConfirmacionBorrado(); });
+    edicion(*borrar.children().front(), 0);
+    form.soloEdicion.push_back(&borrar);
+
+    // The confirmation lies over the whole screen and takes every press while it shows.
+    auto& velo = Ui::panel(canvas, "pConfirmarBorrado", Rect::fill(), Theme::text().withAlpha(0.45f), 0);
+    velo.get<Panel>()->setBlocksPresses(true);
+    auto& dialogo = Ui::panel(velo, "Dialogo", Rect::centered(810, 540, 820, 400), Theme::surface());
+    dialogo.get<Panel>()->setShadow(true);
+    auto& pregunta = Ui::label(dialogo, "", Rect::anchored(0.5f, 1, 0, -130, 700, 180), "", Theme::textLarge,
+        Theme::text(), Label::Align::Left);
+    edicion(pregunta, 1);
+    auto& cancelar = Ui::button(dialogo, "CancelarBorrado", Rect::anchored(0.5f, 0, -180, 90, 320, 96), "",
+        Button::Style::Secondary, Theme::textBody);
+    cancelar.get<Button>()->onPress("CancelarBorrado", [&form] { form.CancelarBorrado(); });
+    leyenda(cancelar, 10);
+    auto& confirmar = Ui::button(dialogo, "bDelete", Rect::anchored(0.5f, 0, 180, 90, 320, 96), "",
+        Button::Style::Danger, Theme::textBody);
+    confirmar.get<Button>()->onPress("bDelete", [&form] { form.bDelete(); });
+    edicion(*confirmar.children().front(), 3);
+    velo.setActive(false);
+    form.pConfirmarBorrado = &velo;
+}

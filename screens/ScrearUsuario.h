@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class Dropdown;
+class InputField;
+class Label;
+class Object;
+} // namespace Platform
+
+// The patient form. In "S2crearUsuario" it creates a patient, in "S2editarUsuario" it
+// edits or deletes the current one; the scene that runs decides. It checks the date of
+// birth as the dropdowns change and the required fields on saving, and returns to the
+// patient list once the database has taken the patient.
+class ScrearUsuario : public Platform::Component {
+public:
+    static void buildScene(Platform::Object& root);
+
+    ScrearUsuario();
+    void start() override;
+    void update(float dt) override;
+
+    void Dropdowns();
+    void bSiguiente();
+    void bDelete();
+    void bAtras();
+    // Deleting removes every session and result of the patient: it is asked first.
+    void PedirConfirmacionBorrado();
+    void CancelarBorrado();
+    void CambiarTextos();
+
+    bool modoCrear() const;
+
+    std::vector<Platform::Label*> tTextos;
+    std::vector<Platform::Label*> editText;
+    std::vector<Platform::Dropdown*> dDropdowns;
+    Platform::Dropdown* ddDia { nullptr };
+    Platform::Dropdown* ddMes { nullptr };
+    Platform::Dropdown* ddAnyo { nullptr };
+    Platform::Dropdown* ddSexo { nullptr };
+    Platform::InputField* campoNombre { nullptr };
+    Platform::InputField* campoPatologia { nullptr };
+    Platform::InputField* campoObervaciones { nullptr };
+    Platform::Object* fechaIncorrecta { nullptr };
+    Platform::Object* faltanCampos { nullptr };
+    Platform::Object* nombreRepetido { nullptr };
+    Platform::Object* pConfirmarBorrado { nullptr };
+    // The buttons that only the edit mode shows.
+    std::vector<Platform::Object*> soloEdicion;
+    bool testActivo { false };
+
+    bool fechaMal { false };
+    std::string diaNac;
+    std::string mes;
+    std::string anyoNac;
+    std::string nombreUsuario;
+    std::string patologia;
+    std::string observaciones;
+
+private:
+    void cargarPaciente();
+    bool m_guardado { false };
+};

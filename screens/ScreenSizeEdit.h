@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Label;
+class Object;
+class Services;
+} // namespace Platform
+
+// Keeps the stored pixel density "dpi" with which every exercise turns pixels into
+// centimetres. When its scene starts it stores the density the display reports; a
+// size button, one per diagonal of the size file, stores the density of that diagonal
+// instead, for a display that reports none or reports it wrongly.
+class ScreenSizeEdit : public Platform::Component {
+public:
+    // Adds the component to the scene (on an object of its own, which is always active)
+    // and the place of the size buttons to the start screen's size panel.
+    static void buildPanel(Platform::Object& root, Platform::Object& sizes);
+    // Stores the density the display reports now, as the mean across and down; none
+    // (and nothing stored) when the display reports none.
+    static std::optional<float> guardarDensidadMedida(Platform::Services& services);
+
+    ScreenSizeEdit();
+    void start() override;
+
+    // Reads the diagonals, one a line, and makes one button per diagonal.
+    void readTextFile(std::string const& file_path);
+    // The density of the diagonal on the label (inches, the inch sign allowed), from the
+    // display's largest resolution; false, storing nothing, when the label is no size.
+    bool GetDpi(Platform::Label const& label);
+
+    float dpi { 0 };
+    std::vector<std::string> SupportedSizes;
+    Platform::Object* ScreenSizeHolder { nullptr };
+    std::function<std::unique_ptr<Platform::Object>()> ScreenSizeButton;
+    Platform::Object* Holder { nullptr };
+    Platform::Object* BottonSetting { nullptr };
+    // The size file in the resources folder.
+    std::string archivoTamanos { "screen_sizes.txt" };
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Gives back the screen resolution that the application found at start-up, which a
+// screen with ScreenSizeEdit replaced by the fixed 1620 x 1080.
+class SetResolution : public Platform::Component {
+public:
+    void start() override;
+};

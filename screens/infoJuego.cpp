@@ -1,0 +1,15 @@
+#include "screens/infoJuego.h"
+
+#include "platform/MessageBus.h"
+#include "platform/Object.h"
+
+infoJuego::infoJuego()
+{
+    bind("bInfoJuego", [this] { bInfoJuego(); });
+}
+
+void infoJuego::bInfoJuego()
+{
+    auto* parent = object().parent();
+    Platform::MessageBus::instance().post(this, "infoJuego", parent ? parent->tag() : std::string {});
+}
