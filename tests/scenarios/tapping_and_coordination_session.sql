@@ -1,0 +1,48 @@
+-- After the session: exactly the two accepted runs, each results string field by field,
+-- the session finished, and its CSV file holding the last run's values.
+CREATE TEMP VIEW estaSesion AS
+    SELECT s.* FROM Sesion s JOIN User u ON u.idUser = s.idUser WHERE u.nombre = 'Laura Gómez Vidal';
+-- The results strings split at ";" into numbered fields.
+CREATE TEMP VIEW campos AS
+    WITH RECURSIVE partes(idEjercicio, n, resto, campo) AS (
+        SELECT idEjercicio, -1, resultados, NULL FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSesion)
+        UNION ALL
+        SELECT idEjercicio, n + 1, substr(resto, instr(resto, ';') + 1), substr(resto, 1, instr(resto, ';') - 1)
+        FROM partes WHERE instr(resto, ';') > 0)
+    SELECT idEjercicio, n, campo FROM partes WHERE n >= 0;
+
+SELECT count(*) = 1 FROM estaSesion;
+SELECT listaDeJuegos = '0;5;' AND brazo = 'I' AND finalizado = '1' FROM estaSesion;
+SELECT count(*) = 2 FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSesion);
+SELECT count(*) = 1 FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSesion) AND idEjercicio = 0;
+SELECT count(*) = 1 FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSesion) AND idEjercicio = 5;
+SELECT count(*) = 0 FROM Ejercicio WHERE idSesion <> (SELECT idSesion FROM estaSesion);
+
+-- Tapping: 4 taps; 1 repetition; the reaction time of 31 frames; then every tap's time:
+-- 31, 30, 15 and 60 frames of 1/60 s; the string ends with the last one.
+SELECT count(*) = 7 FROM campos WHERE idEjercicio = 0;
+SELECT campo = '4' FROM campos WHERE idEjercicio = 0 AND n = 0;
+SELECT campo = '1' FROM campos WHERE idEjercicio = 0 AND n = 1;
+SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND n = 2;
+SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND n = 3;
+SELECT abs(CAST(campo AS REAL) - 30 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND n = 4;
+SELECT abs(CAST(campo AS REAL) - 15 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND n = 5;
+SELECT abs(CAST(campo AS REAL) - 60 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND n = 6;
+SELECT substr(resultados, -1) = ';' FROM Ejercicio WHERE idEjercicio = 0;
+
+-- Coordination: 1.15 s (69 frames, two decimals); 32 points; 1 repetition; no miss; then
+-- the elapsed time of each of the 69 frames of the test.
+SELECT count(*) = 4 + 69 FROM campos WHERE idEjercicio = 5;
+SELECT campo = '1.15' FROM campos WHERE idEjercicio = 5 AND n = 0;
+SELECT campo = '32' FROM campos WHERE idEjercicio = 5 AND n = 1;
+SELECT campo = '1' FROM campos WHERE idEjercicio = 5 AND n = 2;
+SELECT campo = '0' FROM campos WHERE idEjercicio = 5 AND n = 3;
+SELECT count(*) = 69 FROM campos WHERE idEjercicio = 5 AND n >= 4 AND abs(CAST(campo AS REAL) - (n - 3) / 60.0) < 1e-5;
+
+-- The session file: its path is kept, and it holds the coordination run, the last one
+-- measured, while the tapping block shows the reset values.
+SELECT pathCSV LIKE '%/Dudodation_Laura Gómez Vidal_%.csv' FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to press all the points (s);1.15' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Número de toques(n); Number of touches (n);32' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Falsos positivos (n); False positives (n);0' || char(10) || 'Tiempo de toques (s)') > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);0' || char(10)) > 0 FROM estaSesion;
