@@ -3,6 +3,8 @@
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/Engine.h"
+#include "reports/EscenaResultadosEntreEjercicios.h"
+#include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"
 #include "screens/ScrearUsuario.h"
 #include "screens/SseleccionarJuegos.h"
@@ -47,4 +49,8 @@ void SceneList::registerAll(Platform::Engine& engine)
     engine.registerScene("S3seleccionarJuegos", &SseleccionarJuegos::buildScene);
     engine.registerScene("Test_Tapping", &Toques::buildScene);
     engine.registerScene("PurduePegboardTest", &TestPurdue::buildScene);
+    for (int id = 0; id < 6; ++id)
+        engine.registerScene("S4inicio_" + std::to_string(id),
+            [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });
+    engine.registerScene("S5ResultadosEntreEjercicios", &EscenaResultadosEntreEjercicios::buildScene);
 }

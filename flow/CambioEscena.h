@@ -62,7 +62,8 @@ public:
     void PasandoEjercicio();
     void Saliendo();
 
-    float time { 0.3f };
+    // Seconds; a double, so that 0.3 s at 60 Hz is exactly the 18th frame.
+    double time { 0.3 };
     std::string scene;
 
 private:

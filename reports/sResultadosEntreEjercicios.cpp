@@ -1,0 +1,421 @@
+#include "reports/sResultadosEntreEjercicios.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/ControlEjercicios.h"
+#include "flow/DatosQueGuardar.h"
+#include "platform/Button.h"
+#include "platform/Chart.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Object.h"
+#include "platform/Panel.h"
+#include "platform/Text.h"
+#include "platform/Theme.h"
+#include "reports/LecturaResultados.h"
+
+#include <algorithm>
+
+using namespace Platform;
+
+namespace {
+
+// What each exercise shows where: the dictionary pieces of the captions (-1 for none),
+// the first row label, the single series name when the rows carry none, the columns of
+// the row labels and values, the caption bars' column count and anchored positions.
+struct Disposicion {
+    std::array<int, 4> cabecera;
+    std::array<int, 3> cabeceraRep;
+    int primeraEtiqueta;
+    int serieUnica;
+    int colEtiqueta, colPrimero, colSegundo, colReps;
+    int columnas;
+    Vec2 a1, a2;
+};
+
+constexpr Disposicion disposiciones[6] = {
+    { { 6, 33, -1, -1 }, { 6, -1, -1 }, -1, 6, -1, 0, -1, 1, 1, { -55, -20 }, { -51.49998f, -50 } },
+    { { -1, 7, 33, -1 }, { -1, 7, -1 }, 15, -1, 0, 1, -1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { -1, 8, 9, 33 }, { -1, 8, 9 }, 16, -1, 0, 1, 2, 3, 3, { -155, -20 }, { -142, -50 } },
+    { { 10, 11, 33, -1 }, { 10, 11, -1 }, -1, 11, -1, 0, 1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { -1, 12, 33, -1 }, { -1, 12, -1 }, 20, -1, 0, 1, -1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { 13, 14, 33, -1 }, { 13, 14, -1 }, -1, 13, -1, 0, 1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
+};
+
+Disposicion const* disposicion(int id)
+{
+    return id >= 0 && id < 6 ? &disposiciones[id] : nullptr;
+}
+
+std::string pieza(std::vector<std::string> const& t, int k)
+{
+    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
+}
+
+void escribir(Object& fila, int columna, std::string texto)
+{
+    if (auto* l = sResultadosEntreEjercicios::columna(fila, columna))
+        l->setText(std::move(texto));
+}
+
+std::string numeroOGuion(std::optional<float> v)
+{
+    return v ? Numbers::formatFloat(*v) : "-";
+}
+
+} // namespace
+
+sResultadosEntreEjercicios::sResultadosEntreEjercicios()
+{
+    bind("Accept", [this] { Accept(); });
+    bind("Decline", [this] { Decline(); });
+    bind("Skip", [this] { Skip(); });
+    bind("DeleteData", [this] { DeleteData(); });
+    bind("PreguntarBorrado", [this] { PreguntarBorrado(); });
+    bind("CancelarBorrado", [this] { CancelarBorrado(); });
+}
+
+std::vector<std::string> sResultadosEntreEjercicios::textos() const
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    return estado ? Text::split(estado->sResultadosEntreEjercicios, ';') : std::vector<std::string> {};
+}
+
+bool sResultadosEntreEjercicios::hayPendiente() const
+{
+    auto* o = engine().find("Datos");
+    auto* datos = o ? o->get<DatosQueGuardar>() : nullptr;
+    return datos && datos->LastTask.has_value();
+}
+
+void sResultadosEntreEjercicios::start()
+{
+    auto* control = ControlEjercicios::controlEjercicios;
+    idEjercicio = control ? control->getJuegoActual() : -1;
+    if (idEjercicio < 0)
+        Log::line("sResultadosEntreEjercicios: there is no current exercise; no results are shown");
+    if (ParentPanel)
+        ParentPanel->setActive(true);
+    SetPanel(false, idEjercicio);
+    if (hayPendiente()) {
+        ToggleButtons(false);
+        LastRepParent->setActive(true);
+        chart->setActive(false);
+        SetPanel(true, idEjercicio);
+    } else {
+        ToggleButtons(true);
+    }
+    CheckNextButton(idEjercicio);
+}
+
+void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
+{
+    auto t = textos();
+    auto* estado = EstadoJuego::estadoJuego;
+    if (title)
+        title->setText(estado ? Text::part(estado->sNombreEjercicios, ';', id) : std::string());
+    panels = CreatePanel(id, lastRepetition);
+    dataSeriesStrings.clear();
+
+    if (auto const* d = disposicion(id)) {
+        for (int k = 0; k < 4; ++k)
+            headerText[k]->setText(pieza(t, d->cabecera[k]));
+        for (int k = 0; k < 3; ++k)
+            headerRepText[k]->setText(
+                d->cabeceraRep[k] < 0 ? "" : GetFixedMeanString(pieza(t, d->cabeceraRep[k])));
+        int filas = numberResults[id];
+        if (d->primeraEtiqueta >= 0) {
+            SetPanelProperties(panels, d->primeraEtiqueta, filas, t);
+            for (int j = 0; j < filas; ++j)
+                dataSeriesStrings.push_back(pieza(t, d->primeraEtiqueta + j));
+        } else {
+            dataSeriesStrings.push_back(GetFixedMeanString(pieza(t, d->serieUnica)));
+        }
+        SetHeaderProperties(d->columnas, d->a1, d->a2);
+    }
+
+    for (size_t i = 0; i < t_text.size(); ++i) {
+        if (t_text[i])
+            t_text[i]->setText(pieza(t, 27 + static_cast<int>(i)));
+    }
+    CheckNextButton(id);
+    if (lastRepetition)
+        UpdateLastRep(panels, id);
+    else
+        ActualizarResultados(panels, id);
+}
+
+std::vector<Object*> sResultadosEntreEjercicios::CreatePanel(int idExercise, bool last)
+{
+    std::vector<Object*> filas;
+    Object* contenedor = last ? VariablesPanelRep : VariablesPanel;
+    if (!contenedor || !rowTemplate)
+        return filas;
+    // The rows of an earlier build go at the end of this frame; until then they are
+    // neither drawn nor found.
+    for (auto const& child : contenedor->children())
+        engine().destroy(*child);
+    int n = LecturaResultados::variables(idExercise);
+    for (int i = 0; i < n; ++i) {
+        std::string indice = "[" + std::to_string(i) + "]";
+        Object& fila = rowTemplate(
+            *contenedor, (last ? "filaRep" : "fila") + indice, (last ? "ultima" : "media") + indice);
+        Rect r = fila.rect();
+        r.position.y -= 30 * unidadTabla * i;
+        fila.setRect(r);
+        if (auto* fondo = fila.get<Panel>(); fondo && i % 2 == 1)
+            fondo->setFill(Theme::background());
+        filas.push_back(&fila);
+    }
+    return filas;
+}
+
+void sResultadosEntreEjercicios::SetPanelProperties(
+    std::vector<Object*> const& panel, int index, int panelCount, std::vector<std::string> const& t)
+{
+    for (int i = 0; i < panelCount && i < static_cast<int>(panel.size()); ++i) {
+        Object& fila = *panel[i];
+        Label* etiqueta = columna(fila, 0);
+        if (!etiqueta)
+            continue;
+        etiqueta->setText(pieza(t, index + i));
+        etiqueta->setAlign(Label::Align::Left);
+        etiqueta->setVAlign(Label::VAlign::Middle);
+        etiqueta->setBold(false);
+        Object& o = etiqueta->object();
+        Rect r = o.rect();
+        r.position.x += 10 * unidadTabla;
+        o.setRect(r);
+    }
+}
+
+void sResultadosEntreEjercicios::SetHeaderProperties(int c, Vec2 a1, Vec2 a2)
+{
+    float const u = unidadTabla;
+    float const anchoMedias = (c + 2) * 12.5f + (c + 1) * 78.f + 9.f;
+    float const anchoRep = (c + 1) * 12.5f + c * 78.f + 9.f;
+    Vec2 const margen { 4.5f, 0 };
+    // The rows lie under their caption bar, as wide as it, so that every column meets
+    // its caption.
+    auto colocar = [u](Object* barra, Object* filas, float ancho, Vec2 a) {
+        if (barra)
+            barra->setRect(Rect::anchored(0.5f, 1, a.x * u, a.y * u, ancho * u, 30 * u));
+        if (filas)
+            filas->setRect({ { 0.5f, 1 }, { 0.5f, 1 }, { a.x * u, (a.y - 15) * u }, { ancho * u, 150 * u },
+                { 0.5f, 1 } });
+    };
+    colocar(HeaderPanel, VariablesPanel, anchoMedias, a1 - margen);
+    colocar(HeaderRepPanel, VariablesPanelRep, anchoRep, a2 - margen);
+}
+
+std::string sResultadosEntreEjercicios::GetFixedMeanString(std::string const& str)
+{
+    std::string s = str.find("Mean ") != std::string::npos ? Text::replaceAll(str, "Mean ", "")
+                                                           : Text::replaceAll(str, "Media ", "");
+    return Text::capitalizeFirst(s);
+}
+
+std::vector<Ejercicio> const& sResultadosEntreEjercicios::filasGuardadas(int id)
+{
+    if (m_filasLeidas && m_idFilas == id)
+        return m_filas;
+    auto* estado = EstadoJuego::estadoJuego;
+    m_filas = estado && estado->acceso && id >= 0
+        ? estado->acceso->selectEjercicio(estado->usuarioActual.idSesion, id)
+        : std::vector<Ejercicio> {};
+    m_idFilas = id;
+    m_filasLeidas = true;
+    return m_filas;
+}
+
+void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const& rows, int id)
+{
+    auto const& filas = filasGuardadas(id);
+    if (auto const* d = disposicion(id)) {
+        bool const dos = LecturaResultados::dosValores(id);
+        auto m = LecturaResultados::medias(filas, id);
+        for (size_t i = 0; i < rows.size() && i < m.repeticiones.size(); ++i) {
+            Object& fila = *rows[i];
+            bool hay = !filas.empty() && m.repeticiones[i] > 0;
+            escribir(fila, d->colPrimero, hay ? Numbers::formatFloat(m.primero[i]) : "-");
+            if (dos)
+                escribir(fila, d->colSegundo, hay ? Numbers::formatFloat(m.segundo[i]) : "-");
+            escribir(fila, d->colReps, Numbers::formatInt(m.repeticiones[i]));
+        }
+        if (!filas.empty())
+            CheckNextButton(id);
+    }
+    SetGrapgic(filas);
+}
+
+void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows, int id)
+{
+    auto* o = engine().find("Datos");
+    auto* datos = o ? o->get<DatosQueGuardar>() : nullptr;
+    auto pendiente = datos ? datos->GetLastTask(id) : std::nullopt;
+    auto const* d = disposicion(id);
+    if (pendiente && d) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            int v = static_cast<int>(i);
+            escribir(
+                *rows[i], d->colPrimero, numeroOGuion(LecturaResultados::primerValor(*pendiente, id, v)));
+            if (LecturaResultados::dosValores(id))
+                escribir(*rows[i], d->colSegundo,
+                    numeroOGuion(LecturaResultados::segundoValor(*pendiente, id, v)));
+        }
+    }
+    ToggleButtons(false);
+}
+
+bool sResultadosEntreEjercicios::doneAnyRepetitions(int id)
+{
+    auto m = LecturaResultados::medias(filasGuardadas(id), id);
+    return std::any_of(m.repeticiones.begin(), m.repeticiones.end(), [](int r) { return r > 0; });
+}
+
+void sResultadosEntreEjercicios::CheckNextButton(int id)
+{
+    if (sceneButtons.size() < 3)
+        return;
+    bool hecho = doneAnyRepetitions(id);
+    sceneButtons[2]->setInteractable(hecho);
+    // The main action is starting until a repetition is saved, then moving on.
+    sceneButtons[1]->setStyle(hecho ? Button::Style::Secondary : Button::Style::Primary);
+    if (!hecho)
+        return;
+    if (auto* caption = sceneButtons[1]->caption()) {
+        std::string texto = caption->text();
+        texto = Text::replaceAll(texto, "Start", "Repeat");
+        texto = Text::replaceAll(texto, "Empezar", "Repetir");
+        caption->setText(texto);
+    }
+}
+
+void sResultadosEntreEjercicios::SetGrapgic(std::vector<Ejercicio> const& R)
+{
+    if (!chartData)
+        return;
+    chartData->clear();
+    int const n = static_cast<int>(panels.size());
+    int ventana = 5;
+    if (n >= 4) {
+        chartData->setLegendRows(2);
+        ventana = 3;
+    } else {
+        chartData->setLegendRows(1);
+    }
+    auto& series = chartData->data.series;
+    for (int j = 0; j < n; ++j)
+        series.push_back(
+            { j < static_cast<int>(dataSeriesStrings.size()) ? dataSeriesStrings[j] : "", true, -1, {} });
+
+    std::string const palabra = pieza(textos(), 39);
+    int const total = static_cast<int>(R.size());
+    for (int k = std::max(0, total - ventana); k < total; ++k) {
+        chartData->data.categories.push_back(palabra + " " + std::to_string(k + 1));
+        for (int j = 0; j < n; ++j)
+            series[j].values.push_back(LecturaResultados::valorGrafico(R[k], idEjercicio, j).value_or(0.f));
+    }
+    if (R.empty()) {
+        chartData->data.categories.push_back(" ");
+        for (auto& s : series) {
+            s.values.push_back(0);
+            s.shown = false;
+        }
+    }
+    // Without a saved repetition there is nothing to plot: the note says so instead.
+    chartData->object().setActive(!R.empty());
+    if (graficoVacio)
+        graficoVacio->setActive(R.empty());
+    chartData->redraw();
+}
+
+void sResultadosEntreEjercicios::ToggleButtons(bool t)
+{
+    for (auto* b : sceneButtons)
+        b->setInteractable(t);
+}
+
+void sResultadosEntreEjercicios::volverASoloMedias()
+{
+    // A decided repetition is no longer pending: another visit of the hub, or a skip to
+    // the next exercise, must not offer it again.
+    if (auto* o = engine().find("Datos"); auto* datos = o ? o->get<DatosQueGuardar>() : nullptr)
+        datos->LastTask.reset();
+    LastRepParent->setActive(false);
+    avisoGuardado->setActive(false);
+    if (t_text[2])
+        t_text[2]->object().setActive(true);
+    ToggleButtons(true);
+    SetPanel(false, idEjercicio);
+    chart->setActive(true);
+}
+
+void sResultadosEntreEjercicios::Accept()
+{
+    auto* control = ControlEjercicios::controlEjercicios;
+    bool guardado = control && control->SaveGame();
+    olvidarFilas();
+    if (!guardado) {
+        Log::line("sResultadosEntreEjercicios: the repetition could not be saved; it stays on screen to be "
+                  "accepted again");
+        avisoGuardado->setActive(true);
+        if (t_text[2])
+            t_text[2]->object().setActive(false);
+        SetPanel(false, idEjercicio);
+        ToggleButtons(false);
+        CheckNextButton(idEjercicio);
+        return;
+    }
+    volverASoloMedias();
+}
+
+void sResultadosEntreEjercicios::Decline()
+{
+    volverASoloMedias();
+}
+
+void sResultadosEntreEjercicios::Skip()
+{
+    // Raising the position alone would leave this screen showing one exercise while the
+    // sequencer points at the next; the sequencer's skip moves on to that exercise's hub,
+    // or ends the session after the last one.
+    if (auto* control = ControlEjercicios::controlEjercicios)
+        control->SaltarEjercicio();
+}
+
+void sResultadosEntreEjercicios::PreguntarBorrado()
+{
+    confirmarBorrado->setActive(true);
+}
+
+void sResultadosEntreEjercicios::CancelarBorrado()
+{
+    confirmarBorrado->setActive(false);
+}
+
+void sResultadosEntreEjercicios::DeleteData()
+{
+    confirmarBorrado->setActive(false);
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado && estado->acceso && idEjercicio >= 0
+        && !estado->acceso->deleteEjercicios(estado->usuarioActual.idSesion, idEjercicio))
+        Log::line("sResultadosEntreEjercicios: the saved repetitions could not be deleted");
+    olvidarFilas();
+    volverASoloMedias();
+}
+
+Label* sResultadosEntreEjercicios::columna(Object& fila, int k)
+{
+    if (k < 0)
+        return nullptr;
+    int i = 0;
+    for (auto const& child : fila.children()) {
+        if (auto* l = child->get<Label>()) {
+            if (i++ == k)
+                return l;
+        }
+    }
+    return nullptr;
+}

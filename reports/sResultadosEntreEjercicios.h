@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/Ejercicio.h"
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class Chart;
+class Label;
+class Object;
+} // namespace Platform
+
+// The hub of the current exercise, "S5ResultadosEntreEjercicios": the means of the
+// saved repetitions with a chart of the latest ones, and, right after a repetition, that
+// repetition to accept or discard. From here the clinician repeats the exercise, moves
+// on, skips it, deletes its saved repetitions or finishes the session.
+//
+// Names for scripts: the rows of the means table are "fila[i]" with the labels
+// "media[i][k]" (k the column), those of the pending table "filaRep[i]" with
+// "ultima[i][k]"; the buttons are "sceneButtons[0]" (finish), "[1]" (start or repeat),
+// "[2]" (move on), "[3]" (skip) and "[4]" (delete), plus "Accept", "Decline" and, in the
+// confirmation, "DeleteData" and "CancelarBorrado".
+// The scene itself is built by EscenaResultadosEntreEjercicios.
+class sResultadosEntreEjercicios : public Platform::Component {
+public:
+    sResultadosEntreEjercicios();
+    void start() override;
+
+    void SetPanel(bool lastRepetition, int idEjercicio);
+    std::vector<Platform::Object*> CreatePanel(int idExercise, bool last);
+    void SetPanelProperties(std::vector<Platform::Object*> const& panel, int index, int panelCount,
+        std::vector<std::string> const& textos);
+    void SetHeaderProperties(int columnCount, Platform::Vec2 anchored1, Platform::Vec2 anchored2);
+    static std::string GetFixedMeanString(std::string const& str);
+    void ActualizarResultados(std::vector<Platform::Object*> const& panels, int idEjercicio);
+    void UpdateLastRep(std::vector<Platform::Object*> const& panels, int idEjercicio);
+    bool doneAnyRepetitions(int idEjercicio);
+    void CheckNextButton(int idEjercicio);
+    void SetGrapgic(std::vector<Ejercicio> const& listaEjercicios);
+    void ToggleButtons(bool t);
+
+    void Accept();
+    void Decline();
+    void Skip();
+    void DeleteData();
+    // The confirmation that deleting asks for.
+    void PreguntarBorrado();
+    void CancelarBorrado();
+
+    // The column label k of a table row, or nullptr.
+    static Platform::Label* columna(Platform::Object& fila, int k);
+
+    std::vector<Platform::Button*> sceneButtons;
+    Platform::Label* title { nullptr };
+    std::vector<Platform::Label*> t_text;
+    Platform::Chart* chartData { nullptr };
+    Platform::Object* chart { nullptr };
+    Platform::Object* LastRepParent { nullptr };
+    Platform::Object* VariablesPanel { nullptr };
+    Platform::Object* VariablesPanelRep { nullptr };
+    std::array<Platform::Label*, 4> headerText {};
+    std::array<Platform::Label*, 3> headerRepText {};
+    Platform::Object* ParentPanel { nullptr };
+    Platform::Object* HeaderPanel { nullptr };
+    Platform::Object* HeaderRepPanel { nullptr };
+    std::vector<Platform::Object*> panels;
+    // The row template: makes one row named `name` under `parent`, its labels named
+    // prefix + "[k]".
+    std::function<Platform::Object&(
+        Platform::Object& parent, std::string const& name, std::string const& prefix)>
+        rowTemplate;
+    std::array<int, 6> numberResults { 1, 5, 4, 1, 4, 1 };
+    int idEjercicio { -1 };
+    std::vector<std::string> dataSeriesStrings;
+
+    // Shown when an accepted repetition could not be stored.
+    Platform::Object* avisoGuardado { nullptr };
+    Platform::Object* confirmarBorrado { nullptr };
+    // Shown over the chart while no repetition is saved.
+    Platform::Object* graficoVacio { nullptr };
+
+    // Canvas units per unit of the table layout, in which a row is 30 high.
+    static constexpr float unidadTabla = 2.0f;
+
+private:
+    std::vector<std::string> textos() const;
+    // The saved rows of the exercise, read once and again only after this screen has
+    // changed them, so that the start and each rebuild read the database once.
+    std::vector<Ejercicio> const& filasGuardadas(int id);
+    void olvidarFilas() { m_filasLeidas = false; }
+    void volverASoloMedias();
+    bool hayPendiente() const;
+
+    std::vector<Ejercicio> m_filas;
+    int m_idFilas { -1 };
+    bool m_filasLeidas { false };
+};

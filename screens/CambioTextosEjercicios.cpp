@@ -1,0 +1,96 @@
+#include "screens/CambioTextosEjercicios.h"
+
+#include "core/EstadoJuego.h"
+#include "flow/CambioEscena.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+using namespace Platform;
+
+namespace {
+
+std::string const* textoDelEjercicio(EstadoJuego const& estado, int id)
+{
+    switch (id) {
+    case 0:
+        return &estado.sTapping;
+    case 1:
+        return &estado.sMovAnal;
+    case 2:
+        return &estado.sPinza;
+    case 3:
+        return &estado.sExtension;
+    case 4:
+        return &estado.sGrafo;
+    case 5:
+        return &estado.sPurdue;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+char const* CambioTextosEjercicios::handlerDeInicio(int idEjercicio)
+{
+    char const* const handlers[] = { "InicioTestTap", "InicioTestMovAnal", "InicioTestPinza", "InicioTestExt",
+        "InicioTestM", "InicioTestPurdue" };
+    return idEjercicio >= 0 && idEjercicio < 6 ? handlers[idEjercicio] : nullptr;
+}
+
+void CambioTextosEjercicios::start()
+{
+    CambiarTextos();
+}
+
+void CambioTextosEjercicios::CambiarTextos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado) {
+        if (auto const* texto = textoDelEjercicio(*estado, idEjercicio))
+            valores = Text::split(*texto, ';');
+    }
+    if (valores.size() < 2) {
+        Log::line("CambioTextosEjercicios: the texts of exercise " + std::to_string(idEjercicio) + " have "
+            + std::to_string(valores.size()) + " part(s); the title and the last part but one need two");
+    }
+    if (textos[0] && !valores.empty())
+        textos[0]->setText(valores.front());
+    if (textos[1] && valores.size() >= 2)
+        textos[1]->setText(valores[valores.size() - 2]);
+    if (botonEmpezar && estado)
+        botonEmpezar->setText(Text::part(estado->sResultadosEntreEjercicios, ';', 34));
+}
+
+void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
+{
+    auto& nav = CambioEscena::addTo(root);
+    auto& screen = root.addChild("Canvas");
+    auto& textosEjercicio = screen.add<CambioTextosEjercicios>();
+    textosEjercicio.idEjercicio = idEjercicio;
+
+    auto& cabecera = Ui::panel(screen, "cabecera",
+        { { 0, 1 }, { 1, 1 }, { 0, -60 }, { 0, 120 }, { 0.5f, 0.5f } }, Theme::header(), 0);
+    auto& title
+        = Ui::label(cabecera, "textos[0]", { { 0, 0 }, { 1, 1 }, { 0, 0 }, { -96, 0 }, { 0.5f, 0.5f } }, "",
+            Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
+    textosEjercicio.textos[0] = title.get<Label>();
+    textosEjercicio.textos[0]->setBold(true);
+
+    // What the patient will do, on a card with an accent stripe.
+    auto& tarjeta
+        = Ui::panel(screen, "tarjeta", Rect::anchored(0.5f, 0.5f, 0, 40, 1200, 480), Theme::surface(), 28);
+    tarjeta.get<Panel>()->setShadow(true);
+    Ui::panel(tarjeta, "acento", Rect::anchored(0, 0.5f, 60, 0, 16, 320), Theme::primary(), 8);
+    auto& instrucciones = Ui::label(tarjeta, "textos[1]", Rect::anchored(0.5f, 0.5f, 30, 0, 1000, 380), "",
+        Theme::textHeading, Theme::text(), Label::Align::Left);
+    textosEjercicio.textos[1] = instrucciones.get<Label>();
+
+    if (char const* handler = handlerDeInicio(idEjercicio)) {
+        auto& empezar = Ui::button(screen, handler, Rect::anchored(0.5f, 0, 0, 150, 560, 120), "",
+            Button::Style::Primary, Theme::textHeading);
+        textosEjercicio.botonEmpezar = empezar.getInChildren<Label>();
+        nav.bindButton(empezar, handler);
+    }
+}

@@ -1,0 +1,251 @@
+#include "SesionDePrueba.h"
+#include "platform/ClickSound.h"
+#include "platform/Log.h"
+
+#include <filesystem>
+
+using Platform::Log;
+
+namespace {
+
+bool hayFicheroDeSesion(Testing::TempDir const& dir)
+{
+    for (auto const& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind("Dudodation_", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The course of a session as the clinician drives it: start, accept, repeat, decline,
+// move on, skip, and move on after the last exercise.
+TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
+{
+    Testing::SesionDePrueba s({ 0, 3, 5 });
+    s.irAlHub();
+    EXPECT_EQ(s.texto("title"), "Tapping");
+    EXPECT_EQ(s.texto("media[0][0]"), "-");
+    EXPECT_EQ(s.texto("media[0][1]"), "0");
+    EXPECT_FALSE(s.pulsable("sceneButtons[2]")) << "nothing to move on from yet";
+    EXPECT_EQ(s.texto("t_text[7]"), "Start");
+
+    s.repeticion([](DatosQueGuardar& d) {
+        EXPECT_EQ(d.repetitions, (std::array<int, 5> {})) << "repeating clears the counts";
+        d.numToques = 40;
+        d.repetitions[0] = 1;
+        d.tiempoReaccion = 0.5f;
+        d.tiempoToques = { 0.25f };
+    });
+    EXPECT_TRUE(s.visible("LastRepParent"));
+    EXPECT_FALSE(s.visible("chart"));
+    EXPECT_EQ(s.texto("ultima[0][0]"), "40");
+    EXPECT_FALSE(s.pulsable("sceneButtons[1]"));
+    s.pulsar("Accept");
+    EXPECT_EQ(s.texto("media[0][0]"), "40");
+    EXPECT_EQ(s.texto("media[0][1]"), "1");
+    EXPECT_EQ(s.texto("t_text[7]"), "Repeat");
+    EXPECT_TRUE(s.pulsable("sceneButtons[2]"));
+    EXPECT_FALSE(s.visible("LastRepParent"));
+    EXPECT_FALSE(s.datos().LastTask);
+
+    s.repeticion([](DatosQueGuardar& d) {
+        d.numToques = 10;
+        d.repetitions[0] = 1;
+    });
+    EXPECT_EQ(s.texto("ultima[0][0]"), "10");
+    s.pulsar("Decline");
+    EXPECT_EQ(s.texto("media[0][0]"), "40") << "a declined run is not stored";
+    ASSERT_EQ(s.guardadas(0).size(), 1u);
+    EXPECT_EQ(s.guardadas(0)[0].stringResultados, "40;1;0.5;0.25;");
+
+    s.pulsar("sceneButtons[2]"); // move on, at once
+    EXPECT_EQ(s.control().juegoActual, 1);
+    EXPECT_EQ(s.texto("title"), "Flexion-extension");
+    s.pulsar("sceneButtons[3]"); // skip
+    EXPECT_EQ(s.control().juegoActual, 2);
+    EXPECT_EQ(s.texto("title"), "Eye-hand coordination");
+
+    s.repeticion([](DatosQueGuardar& d) {
+        d.tiempoTodosPulsados = 12.5f;
+        d.contadorBotonesTiempoMaximo = 32;
+        d.repetitions[0] = 1;
+    });
+    s.pulsar("Accept");
+    EXPECT_EQ(s.texto("media[0][0]"), "12.5");
+    EXPECT_EQ(s.texto("media[0][1]"), "32");
+    EXPECT_FALSE(s.finalizada());
+
+    Log::beginCapture();
+    s.pulsar("sceneButtons[2]"); // after the last exercise the session ends
+    EXPECT_EQ(s.control().juegoActual, 4) << "two beyond the last position";
+    EXPECT_TRUE(Log::contains("\"S9resultados\""));
+    EXPECT_TRUE(s.finalizada());
+    EXPECT_TRUE(s.guardadas(3).empty());
+    EXPECT_EQ(s.guardadas(5).size(), 1u);
+    EXPECT_FALSE(hayFicheroDeSesion(s.dir)) << "only the results button writes the file";
+}
+
+TEST(FlujoSesion, TheSessionIsFinishedOnlyWhenSomethingWasSaved)
+{
+    for (bool guardar : { false, true }) {
+        SCOPED_TRACE(guardar ? "a run accepted" : "nothing accepted");
+        Testing::SesionDePrueba s({ 3 });
+        s.irAlHub();
+        if (guardar) {
+            s.datos().repetitions[0] = 1;
+            ASSERT_TRUE(s.control().SaveGame());
+        }
+        s.nav().Next();
+        EXPECT_EQ(s.control().juegoActual, 2);
+        EXPECT_EQ(s.finalizada(), guardar);
+        EXPECT_EQ(s.control().algoGuardado, guardar);
+    }
+    Testing::SesionDePrueba s({ 0, 1 });
+    s.irAlHub();
+    s.nav().SaltarEjercicio();
+    s.frames(1);
+    s.nav().SaltarEjercicio();
+    EXPECT_FALSE(s.finalizada()) << "skipping everything finishes nothing";
+}
+
+TEST(FlujoSesion, LeavingForTheResultsWritesTheFileOnlyWhenSomethingWasSaved)
+{
+    Testing::SesionDePrueba s({ 1, 2 });
+    s.irAlHub();
+    s.control().IrResultados();
+    EXPECT_FALSE(hayFicheroDeSesion(s.dir));
+    EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
+    EXPECT_FALSE(s.finalizada());
+
+    s.datos().toquesDedos = { 3, 3, 3, 3, 3 };
+    s.datos().repetitions = { 1, 1, 1, 1, 1 };
+    ASSERT_TRUE(s.control().SaveGame());
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    EXPECT_TRUE(hayFicheroDeSesion(s.dir));
+    EXPECT_NE(s.estado().acceso->selectPath(s.idSesion()), "");
+    EXPECT_TRUE(s.finalizada());
+}
+
+TEST(FlujoSesion, RepeatingWaitsForTheDelayAndLeavesAPendingRecordForTheStartScene)
+{
+    Testing::SesionDePrueba s({ 4 });
+    s.irAlHub();
+    s.estado().escena = 2;
+    s.datos().LastTask = Ejercicio(4, 9);
+    s.nav().RepetirEjercicio();
+    EXPECT_FALSE(s.datos().LastTask) << "cleared at once";
+    EXPECT_EQ(s.estado().escena, 2) << "only the last figure starts over";
+    s.frames(17);
+    EXPECT_EQ(s.engine().sceneName(), "S5ResultadosEntreEjercicios");
+    s.frames(1); // 0.3 s at 60 Hz
+    EXPECT_EQ(s.engine().sceneName(), "S4inicio_4");
+    ASSERT_TRUE(s.datos().LastTask);
+    EXPECT_EQ(s.datos().LastTask->idEjercicio, 0);
+    EXPECT_EQ(s.datos().LastTask->idSesion, 0);
+
+    s.estado().escena = 3;
+    s.nav().RepetirEjercicio();
+    EXPECT_EQ(s.estado().escena, 0);
+}
+
+TEST(FlujoSesion, ScenesOtherThanTheHubAndTheGraphomotorOnesEmptyTheCollector)
+{
+    EXPECT_TRUE(DatosQueGuardar::conservaAlCargar(21, "S5ResultadosEntreEjercicios"));
+    EXPECT_TRUE(DatosQueGuardar::conservaAlCargar(17, "GrafoTest"));
+    EXPECT_TRUE(DatosQueGuardar::conservaAlCargar(18, "DibujarS"));
+    EXPECT_FALSE(DatosQueGuardar::conservaAlCargar(19, "DibujarTres"));
+    EXPECT_FALSE(DatosQueGuardar::conservaAlCargar(5, "S4inicio_0"));
+
+    Testing::SesionDePrueba s({ 0 });
+    auto const& lista = s.engine().sceneList();
+    EXPECT_EQ(lista.at(17), "GrafoTest");
+    EXPECT_EQ(lista.at(18), "DibujarS");
+
+    s.datos().numToques = 7;
+    s.datos().pathGrafo[1] = "/d/3.png";
+    s.datos().LastTask = Ejercicio(0, 0);
+    s.irAlHub();
+    EXPECT_EQ(s.datos().numToques, 7);
+    s.engine().loadSceneNow("S4inicio_0");
+    EXPECT_EQ(s.datos().numToques, 0);
+    EXPECT_EQ(s.datos().pathGrafo[1], "");
+    EXPECT_TRUE(s.datos().LastTask) << "the pending record outlives the reset";
+}
+
+TEST(FlujoSesion, ASecondSequencerOrCollectorRemovesItself)
+{
+    Testing::SesionDePrueba s({ 0 });
+    auto* control = &s.control();
+    auto* datos = &s.datos();
+    datos->numToques = 5;
+    // The holding scene built again, as a reload of the exercise selection would.
+    s.engine().sceneRoot().addChild("ControlEjercicios").add<ControlEjercicios>();
+    s.engine().sceneRoot().addChild("Datos").add<DatosQueGuardar>();
+    s.frames(1);
+    int controles = 0, colectores = 0;
+    for (auto* root : { &s.engine().sceneRoot(), &s.engine().persistentRoot() }) {
+        for (auto const& o : root->children()) {
+            controles += o->get<ControlEjercicios>() ? 1 : 0;
+            colectores += o->get<DatosQueGuardar>() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(controles, 1);
+    EXPECT_EQ(colectores, 1);
+    EXPECT_EQ(&s.control(), control);
+    EXPECT_EQ(ControlEjercicios::controlEjercicios, control);
+    EXPECT_EQ(s.datos().numToques, 5);
+}
+
+TEST(FlujoSesion, SavingWhatCannotBeStoredIsLoggedAndStoresNothing)
+{
+    Testing::SesionDePrueba s({ 0 });
+    s.estado().usuarioActual.listaJuegos.emplace_back(7, s.idSesion());
+    Log::beginCapture();
+    EXPECT_FALSE(s.datos().Guardar(1));
+    EXPECT_TRUE(Log::contains("Error Guardar no id"));
+    EXPECT_FALSE(s.datos().Guardar(2));
+    EXPECT_FALSE(s.datos().Guardar(-1));
+    EXPECT_TRUE(Log::contains("no exercise at position 2"));
+    EXPECT_TRUE(s.estado().acceso->selectEjercicio(s.idSesion()).empty());
+
+    s.control().juegoActual = 1;
+    EXPECT_FALSE(s.control().SaveGame());
+    EXPECT_FALSE(s.control().algoGuardado);
+}
+
+TEST(FlujoSesion, SavingTheSameExerciseTwiceStoresTwoRows)
+{
+    Testing::SesionDePrueba s({ 3 });
+    s.datos().areaMaxima = 10;
+    ASSERT_TRUE(s.control().SaveGame());
+    s.datos().areaMaxima = 12.5f;
+    ASSERT_TRUE(s.control().SaveGame());
+    auto filas = s.guardadas(3);
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].stringResultados, "0;10;0;0;");
+    EXPECT_EQ(filas[1].stringResultados, "0;12.5;0;0;");
+    EXPECT_EQ(s.estado().usuarioActual.listaJuegos[0].stringResultados, "0;12.5;0;0;");
+}
+
+TEST(FlujoSesion, SkippingAndMovingOnActAtOnceWithoutAClick)
+{
+    Testing::SesionDePrueba s({ 0, 1, 2 });
+    s.irAlHub();
+    s.datos().repetitions = { 3, 0, 0, 0, 0 };
+    s.datos().LastTask = Ejercicio(0, 0);
+    s.nav().Next();
+    EXPECT_EQ(s.control().juegoActual, 1);
+    EXPECT_EQ(s.datos().repetitions, (std::array<int, 5> {}));
+    EXPECT_FALSE(s.datos().LastTask);
+    s.frames(1);
+    EXPECT_EQ(s.engine().sceneName(), "S5ResultadosEntreEjercicios");
+    s.nav().SaltarEjercicio();
+    EXPECT_EQ(s.control().juegoActual, 2);
+    auto* clicks = s.engine().find("Music")->get<Platform::ClickSound>();
+    EXPECT_EQ(clicks->plays(), 0);
+    s.nav().IrAResultado();
+    EXPECT_EQ(clicks->plays(), 1);
+}

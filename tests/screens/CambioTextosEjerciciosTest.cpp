@@ -1,0 +1,55 @@
+#include "screens/CambioTextosEjercicios.h"
+
+#include "../flow/SesionDePrueba.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+using Platform::Log;
+
+TEST(CambioTextosEjercicios, EachInstructionSceneShowsItsTitleItsLastPartButOneAndStartsItsTest)
+{
+    Testing::SesionDePrueba s({ 0 });
+    auto& estado = s.estado();
+    std::string const* textos[] = { &estado.sTapping, &estado.sMovAnal, &estado.sPinza, &estado.sExtension,
+        &estado.sGrafo, &estado.sPurdue };
+    char const* pruebas[]
+        = { "Test_Tapping", "MovAnaliticos", "Pinza", "Extension", "GrafoTest", "PurduePegboardTest" };
+    for (int id = 0; id < 6; ++id) {
+        SCOPED_TRACE(id);
+        s.engine().loadSceneNow("S4inicio_" + std::to_string(id));
+        s.frames(1);
+        auto partes = Platform::Text::split(*textos[id], ';');
+        ASSERT_GE(partes.size(), 3u);
+        EXPECT_EQ(s.texto("textos[0]"), partes.front());
+        EXPECT_EQ(s.texto("textos[1]"), partes[partes.size() - 2]);
+        EXPECT_FALSE(s.texto("textos[1]").empty());
+
+        std::string handler = CambioTextosEjercicios::handlerDeInicio(id);
+        EXPECT_EQ(s.texto(handler + "Text"), "Start");
+        Log::beginCapture();
+        s.pulsar(handler);
+        s.trasLaEspera();
+        bool loaded = s.engine().sceneName() == pruebas[id];
+        bool notBuiltYet = Log::contains(std::string("\"") + pruebas[id] + "\"");
+        EXPECT_TRUE(loaded || notBuiltYet) << "the start button leads to " << pruebas[id];
+    }
+}
+
+TEST(CambioTextosEjercicios, AnIdWithoutADictionaryTextKeepsTheScenesOwnParts)
+{
+    Testing::SesionDePrueba s({ 0 });
+    s.engine().loadSceneNow("S4inicio_2");
+    auto* textos = s.objeto("Canvas").get<CambioTextosEjercicios>();
+    textos->idEjercicio = 9;
+    textos->valores = { "Own title", "Own text", "" };
+    textos->CambiarTextos();
+    EXPECT_EQ(s.texto("textos[0]"), "Own title");
+    EXPECT_EQ(s.texto("textos[1]"), "Own text");
+
+    Log::beginCapture();
+    textos->valores = { "Only" };
+    textos->CambiarTextos();
+    EXPECT_EQ(s.texto("textos[0]"), "Only");
+    EXPECT_EQ(s.texto("textos[1]"), "Own text");
+    EXPECT_TRUE(Log::contains("need two"));
+}
