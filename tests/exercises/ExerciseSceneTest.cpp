@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,9 @@ TEST(ExerciseScene, TheDensityIsReadAfreshAndAMissingOneFallsBackToTheScreens)
     }
     run.app.services().display().setDensity(Display::Density { 150, 160 });
     EXPECT_EQ(scene.GetDPI(), 155) << "the screen's own density when the window knows it";
-    auto lines = std::count_if(Log::captured().begin(), Log::captured().end(),
-        [](std::string const& l) { return l.find("no usable screen density is stored") != std::string::npos; });
+    auto lines = std::count_if(Log::captured().begin(), Log::captured().end(), [](std::string const& l) {
+        return l.find("no usable screen density is stored") != std::string::npos;
+    });
     EXPECT_EQ(lines, 1) << "one line per scene, not one per conversion";
 }
 
@@ -103,4 +105,31 @@ TEST(ExerciseScene, EveryLoadStartsWithAnEmptyCollector)
     EXPECT_EQ(run.datos().numToques, 0);
     EXPECT_TRUE(run.datos().tiempoToques.empty());
     EXPECT_EQ(run.datos().tiempoReaccion, 0);
+}
+
+// A part missing in one language would shift every later label of that language.
+TEST(ExerciseScene, BothLanguagesFillEveryLabelOfBothScenes)
+{
+    struct Scene {
+        char const* name;
+        char const* holder;
+        size_t parts;
+    };
+    for (int language : { 0, 1 }) {
+        for (auto const& scene :
+            { Scene { "Test_Tapping", "Toques", 15 }, Scene { "PurduePegboardTest", "TestPurdue", 17 } }) {
+            ExerciseRun run(scene.name);
+            auto* estado = EstadoJuego::estadoJuego;
+            estado->setLenguage(language);
+            run.frames(1);
+            auto const& parts = Text::split(
+                scene.holder == std::string("Toques") ? estado->sTapping : estado->sPurdue, ';');
+            EXPECT_EQ(parts.size(), scene.parts) << scene.name << " language " << language;
+            auto& exercise = *run.object(scene.holder).get<ExerciseScene>();
+            ASSERT_GE(exercise.tTextos.size(), 12u);
+            for (size_t i = 0; i < exercise.tTextos.size(); ++i)
+                EXPECT_FALSE(exercise.tTextos[i]->text().empty())
+                    << scene.name << " language " << language << " label " << i;
+        }
+    }
 }
