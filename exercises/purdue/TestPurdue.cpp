@@ -106,8 +106,7 @@ void TestPurdue::ToqueBotones(int a)
     if (point) {
         if (auto* look = point->object().get<CambioColorToques>())
             look->SetImage1();
-        else
-            point->setInteractable(false);
+        point->setInteractable(false);
     }
 }
 
