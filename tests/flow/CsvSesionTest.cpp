@@ -1,7 +1,7 @@
 #include "flow/CsvSesion.h"
 
-#include "SesionDePrueba.h"
 #include "platform/Log.h"
+#include "support/SesionDePrueba.h"
 
 #include <filesystem>
 

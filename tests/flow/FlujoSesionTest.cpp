@@ -1,6 +1,6 @@
-#include "SesionDePrueba.h"
 #include "platform/ClickSound.h"
 #include "platform/Log.h"
+#include "support/SesionDePrueba.h"
 
 #include <filesystem>
 

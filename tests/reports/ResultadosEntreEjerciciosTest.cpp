@@ -1,8 +1,8 @@
-#include "../flow/SesionDePrueba.h"
 #include "platform/Chart.h"
 #include "platform/Log.h"
 #include "reports/LecturaResultados.h"
 #include "reports/sResultadosEntreEjercicios.h"
+#include "support/SesionDePrueba.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -240,4 +240,19 @@ TEST(ResultadosEntreEjercicios, CaptionBarsAreSizedByTheirColumnCount)
         EXPECT_FLOAT_EQ(s.hub().HeaderPanel->rect().position.x, -104.5f * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderRepPanel->rect().position.x, -101.24999f * u);
     }
+}
+
+TEST(ResultadosEntreEjercicios, WithoutASessionTheHubShowsNothingAndStaysUsable)
+{
+    Testing::TempDir dir;
+    Application app({ dir.path().string(), "", true });
+    app.engine().runFrames(1, 1.0 / 60);
+    Log::beginCapture();
+    ASSERT_TRUE(app.engine().loadSceneNow("S5ResultadosEntreEjercicios"));
+    app.engine().runFrames(2, 1.0 / 60);
+    EXPECT_TRUE(Log::contains("there is no current exercise"));
+    auto* hub = app.engine().find("Canvas")->get<sResultadosEntreEjercicios>();
+    EXPECT_TRUE(hub->panels.empty());
+    EXPECT_FALSE(hub->sceneButtons[2]->interactable());
+    EXPECT_TRUE(hub->sceneButtons[0]->interactable()) << "the way out stays open";
 }

@@ -1,8 +1,8 @@
 #include "screens/CambioTextosEjercicios.h"
 
-#include "../flow/SesionDePrueba.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "support/SesionDePrueba.h"
 
 using Platform::Log;
 
