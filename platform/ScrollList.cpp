@@ -21,8 +21,80 @@ std::optional<Box> ScrollList::clipsChildrenTo() const
     return object().box();
 }
 
+void ScrollList::setRows(int count, float rowHeight, std::function<std::unique_ptr<Object>(int)> makeRow)
+{
+    for (auto& [index, row] : m_rows) {
+        if (auto* o = row.get(); o && !o->pendingDestroy() && isAttached())
+            engine().destroy(*o);
+    }
+    m_rows.clear();
+    m_onDemand = true;
+    m_rowCount = std::max(0, count);
+    m_rowHeight = rowHeight;
+    m_makeRow = std::move(makeRow);
+    m_rowsChanged = true;
+    m_scroll = std::clamp(m_scroll, 0.f, maxScroll());
+    layoutIfChanged();
+}
+
+Object* ScrollList::rowObject(int index) const
+{
+    auto it = m_rows.find(index);
+    if (it == m_rows.end())
+        return nullptr;
+    auto* o = it->second.get();
+    return o && !o->pendingDestroy() ? o : nullptr;
+}
+
+float ScrollList::rowTop(int index) const
+{
+    return m_padding + static_cast<float>(index) * (m_rowHeight + m_spacing);
+}
+
+void ScrollList::syncRows()
+{
+    float view = object().box().height;
+    float pitch = m_rowHeight + m_spacing;
+    // Two rows more on each side, so that a drag never shows a gap before the next frame.
+    int first = pitch > 0 ? static_cast<int>(std::floor((m_scroll - m_padding) / pitch)) - 2 : 0;
+    int last = pitch > 0 ? static_cast<int>(std::ceil((m_scroll + view - m_padding) / pitch)) + 2 : 0;
+    first = std::max(first, 0);
+    last = std::min(last, m_rowCount - 1);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        auto* o = it->second.get();
+        bool gone = !o || o->pendingDestroy();
+        if (!gone && (it->first < first || it->first > last) && isAttached()) {
+            engine().destroy(*o);
+            gone = true;
+        }
+        it = gone ? m_rows.erase(it) : std::next(it);
+    }
+    for (int i = first; i <= last && m_makeRow; ++i) {
+        if (m_rows.contains(i))
+            continue;
+        auto row = m_makeRow(i);
+        if (!row)
+            continue;
+        m_rows[i] = row->weak();
+        object().addChild(std::move(row));
+    }
+    for (auto& [index, row] : m_rows) {
+        Rect r;
+        r.anchorMin = { 0, 1 };
+        r.anchorMax = { 1, 1 };
+        r.pivot = { 0.5f, 1 };
+        r.size = { -2 * m_padding - barLane, m_rowHeight };
+        r.position = { -barLane / 2, -rowTop(index) + m_scroll };
+        row->setRect(r);
+    }
+    m_contentHeight = contentHeight();
+}
+
 float ScrollList::contentHeight() const
 {
+    if (m_onDemand)
+        return 2 * m_padding + static_cast<float>(m_rowCount) * m_rowHeight
+            + m_spacing * static_cast<float>(std::max(0, m_rowCount - 1));
     float height = 2 * m_padding;
     int rows = 0;
     for (auto const& child : object().children()) {
@@ -89,6 +161,17 @@ void ScrollList::layout()
 
 void ScrollList::layoutIfChanged()
 {
+    if (m_onDemand) {
+        float width = object().box().width;
+        if (!m_rowsChanged && m_scroll == m_laidOutScroll && width == m_laidOutWidth)
+            return;
+        m_scroll = std::clamp(m_scroll, 0.f, maxScroll());
+        syncRows();
+        m_rowsChanged = false;
+        m_laidOutScroll = m_scroll;
+        m_laidOutWidth = width;
+        return;
+    }
     auto const& children = object().children();
     Object const* first = children.empty() ? nullptr : children.front().get();
     Object const* last = children.empty() ? nullptr : children.back().get();

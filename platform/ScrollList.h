@@ -2,7 +2,11 @@
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
+#include "platform/Weak.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -16,6 +20,14 @@ class Object;
 class ScrollList : public Component {
 public:
     explicit ScrollList(float spacing = 12, float padding = 0);
+
+    // A long list made on demand: only the rows that show, and a few around them, exist
+    // as objects; makeRow(i) builds row i, of the given height, when it comes into view,
+    // and rows that leave the view are removed. Replaces the rows there were.
+    void setRows(int count, float rowHeight, std::function<std::unique_ptr<Object>(int)> makeRow);
+    int rowCount() const { return m_rowCount; }
+    // The object of row i while it is built, nullptr otherwise.
+    Object* rowObject(int index) const;
 
     float scrollOffset() const { return m_scroll; }
     void setScrollOffset(float offset);
@@ -39,6 +51,8 @@ public:
 private:
     void layout();
     void layoutIfChanged();
+    void syncRows();
+    float rowTop(int index) const;
 
     float m_spacing;
     float m_padding;
@@ -53,6 +67,13 @@ private:
     Object const* m_laidOutLast { nullptr };
     float m_laidOutScroll { -1 };
     float m_laidOutWidth { -1 };
+
+    bool m_onDemand { false };
+    int m_rowCount { 0 };
+    float m_rowHeight { 0 };
+    std::function<std::unique_ptr<Object>(int)> m_makeRow;
+    std::map<int, Weak<Object>> m_rows;
+    bool m_rowsChanged { false };
 };
 
 } // namespace Platform

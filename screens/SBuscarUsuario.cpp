@@ -78,28 +78,49 @@ void SBuscarUsuario::Repaint(std::vector<Usuario>& lista)
 {
     m_comparer.sort(lista);
     MessageBus::instance().post(this, "Relist");
-    if (!parentScroll)
-        return;
-    for (auto const& u : lista) {
-        auto boton = plantillaUsuario();
-        boton->setName(u.nombre);
-        int linea = 0;
-        for (auto const& child : boton->children()) {
-            if (auto* l = child->get<Label>())
-                l->setText(linea++ == 0 ? u.nombre : detalleDe(u));
-        }
-        auto* seleccion = boton->get<UserSelectButton>();
-        seleccion->user = u;
-        parentScroll->addChild(std::move(boton));
-        if (usuarioOk && u.Equals(userRecibido))
-            seleccion->pintarSeleccionado();
+    m_mostrados = lista;
+    m_pintura.assign(m_mostrados.size(), Pintura::Plantilla);
+    for (size_t i = 0; i < m_mostrados.size(); ++i) {
+        if (usuarioOk && m_mostrados[i].Equals(userRecibido))
+            m_pintura[i] = Pintura::Seleccionado;
     }
-    if (auto* lista = parentScroll->get<ScrollList>())
+    if (auto* lista = parentScroll ? parentScroll->get<ScrollList>() : nullptr) {
+        float alto = plantillaUsuario ? plantillaUsuario()->rect().size.y : 104;
+        lista->setRows(
+            static_cast<int>(m_mostrados.size()), alto, [this](int fila) { return crearBoton(fila); });
         lista->setScrollOffset(0);
+    }
     if (sinPacientes)
         sinPacientes->setActive(listaUsuarios.empty());
     if (sinCoincidencias)
         sinCoincidencias->setActive(!listaUsuarios.empty() && lista.empty());
+}
+
+std::unique_ptr<Object> SBuscarUsuario::crearBoton(int fila)
+{
+    if (fila < 0 || fila >= static_cast<int>(m_mostrados.size()) || !plantillaUsuario)
+        return nullptr;
+    auto const& u = m_mostrados[static_cast<size_t>(fila)];
+    auto boton = plantillaUsuario();
+    boton->setName(u.nombre);
+    int linea = 0;
+    for (auto const& child : boton->children()) {
+        if (auto* l = child->get<Label>())
+            l->setText(linea++ == 0 ? u.nombre : detalleDe(u));
+    }
+    auto* seleccion = boton->get<UserSelectButton>();
+    seleccion->user = u;
+    switch (m_pintura[static_cast<size_t>(fila)]) {
+    case Pintura::Seleccionado:
+        seleccion->pintarSeleccionado();
+        break;
+    case Pintura::Otro:
+        seleccion->pintarNoSeleccionado();
+        break;
+    case Pintura::Plantilla:
+        break;
+    }
+    return boton;
 }
 
 void SBuscarUsuario::BotonApretado(Notification const& notification)
@@ -108,6 +129,10 @@ void SBuscarUsuario::BotonApretado(Notification const& notification)
     if (!picked)
         return;
     userRecibido = *picked;
+    // The buttons that show repaint themselves on this message; the rows out of view
+    // are painted alike when they come into view.
+    for (size_t i = 0; i < m_mostrados.size(); ++i)
+        m_pintura[i] = m_mostrados[i].Equals(userRecibido) ? Pintura::Seleccionado : Pintura::Otro;
     if (butSiguiente)
         butSiguiente->setInteractable(true);
     if (butEditar)
@@ -168,11 +193,15 @@ void SBuscarUsuario::buildScene(Object& root)
     auto& navegacion = CambioEscena::addTo(root);
     auto& canvas = root.addChild("Canvas");
     auto& pantalla = canvas.add<SBuscarUsuario>();
-    auto texto = [&pantalla](Object& o, int indice) {
-        o.setName("tTextos[" + std::to_string(indice) + "]");
+    auto registrar = [&pantalla](Object& o, int indice) {
         if (pantalla.tTextos.size() <= static_cast<size_t>(indice))
             pantalla.tTextos.resize(indice + 1, nullptr);
         pantalla.tTextos[indice] = o.get<Label>();
+    };
+    // A label that no other field names is named after its place in tTextos.
+    auto texto = [&registrar](Object& o, int indice) {
+        o.setName("tTextos[" + std::to_string(indice) + "]");
+        registrar(o, indice);
     };
     auto leyenda = [&](Object& boton, int indice) { texto(*boton.children().front(), indice); };
 
@@ -199,11 +228,11 @@ void SBuscarUsuario::buildScene(Object& root)
     auto& lista = Ui::scrollList(marco, "parentScroll", Rect::fill(12), 10);
     pantalla.parentScroll = &lista;
     auto& vacia = Ui::label(marco, "sinPacientes", Rect::fill(80), "", Theme::textLarge, Theme::textMuted());
-    texto(vacia, 8);
+    registrar(vacia, 8);
     pantalla.sinPacientes = &vacia;
     auto& ninguno
         = Ui::label(marco, "sinCoincidencias", Rect::fill(80), "", Theme::textLarge, Theme::textMuted());
-    texto(ninguno, 9);
+    registrar(ninguno, 9);
     pantalla.sinCoincidencias = &ninguno;
     vacia.setActive(false);
     ninguno.setActive(false);

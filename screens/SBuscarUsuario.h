@@ -54,7 +54,22 @@ public:
     bool usuarioOk { false };
 
 private:
+    // How a patient's button is painted: as the template made it, as the pick, or as one
+    // of the others after a pick.
+    enum class Pintura {
+        Plantilla,
+        Seleccionado,
+        Otro,
+    };
+
+    // Only the rows that show exist as buttons; this makes the one of row i.
+    std::unique_ptr<Platform::Object> crearBoton(int fila);
+
     Platform::RegionComparer m_comparer;
+    // The patients the list shows, in order, and how each button is painted, also while
+    // the button is scrolled out of view.
+    std::vector<Usuario> m_mostrados;
+    std::vector<Pintura> m_pintura;
     // The names of listaUsuarios in lower case, in the same order, made once.
     std::vector<std::string> m_nombresMinusculas;
 };

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "screens/ReglaDensidad.h"
 
 #include <cmath>
 #include <fstream>
@@ -41,6 +42,7 @@ void ScreenSizeEdit::buildPanel(Object& root, Object& sizes)
         "ScreenSizeHolder", Rect::anchored(0.5f, 1, 0, -440, columnas * (anchoBoton + hueco), 320));
     edit.ScreenSizeHolder = &holder;
     edit.Holder = &sizes;
+    sizes.addChild("ReglaDensidad", Rect::anchored(0.5f, 0, 0, 220, 760, 90)).add<ReglaDensidad>();
 }
 
 std::optional<float> ScreenSizeEdit::guardarDensidadMedida(Services& services)

@@ -55,8 +55,10 @@ UserSelectButton::UserSelectButton()
     MessageBus::bindReceiver(*this, "BotonApretado", [this](Notification const& n) { BotonApretado(n); });
 }
 
-void UserSelectButton::start()
+void UserSelectButton::awake()
 {
+    // Registered as soon as the button is in the scene, not when it first runs: two
+    // searches within one frame must not leave the first one's buttons behind.
     MessageBus::instance().registerFor(*this, "BotonApretado");
     MessageBus::instance().registerFor(*this, "Relist");
 }

@@ -19,7 +19,7 @@ public:
     static std::unique_ptr<Platform::Object> plantilla();
 
     UserSelectButton();
-    void start() override;
+    void awake() override;
 
     void ButtonPressed();
     void BotonApretado(Platform::Notification const& notification);

@@ -1,0 +1,54 @@
+#include "app/WindowHost.h"
+
+#include "app/Application.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lets the window run its frames until the condition holds or a second has passed.
+template<typename Condition> bool esperar(Condition condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+TEST(WindowHost, ReportsFramebufferPixelsPerInchAsShownAndStoresThemAgainOnAResize)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    double perInch = screen->physicalDotsPerInchX();
+    auto& display = app.services().display();
+    auto& settings = app.services().settings();
+    {
+        WindowHost window(app.engine());
+        // The frame of 1620 pixels is shown 810 logical pixels wide: each framebuffer
+        // pixel is half a screen pixel, so an inch of glass holds twice as many.
+        window.resize(810, 540);
+        ASSERT_TRUE(esperar([&] { return display.density().has_value(); }));
+        EXPECT_NEAR(display.density()->x, perInch * 2, 0.01);
+        EXPECT_NEAR(settings.getFloat("dpi"), (display.density()->x + display.density()->y) / 2, 0.01);
+
+        window.resize(1620, 1080);
+        ASSERT_TRUE(esperar([&] { return std::abs(settings.getFloat("dpi") - perInch) < 0.5; }));
+        EXPECT_NEAR(display.density()->x, perInch, 0.01);
+        ASSERT_TRUE(display.largestResolution().has_value());
+        EXPECT_EQ(display.largestResolution()->width,
+            static_cast<int>(screen->size().width() * screen->devicePixelRatio()));
+    }
+}

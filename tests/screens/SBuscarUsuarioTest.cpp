@@ -1,0 +1,176 @@
+#include "screens/SBuscarUsuario.h"
+
+#include "PantallaFixture.h"
+#include "platform/Button.h"
+#include "platform/InputField.h"
+#include "platform/Label.h"
+#include "platform/ScrollList.h"
+#include "screens/UserSelectButton.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Lista : Pantalla {
+    explicit Lista(std::vector<std::string> const& nombres)
+    {
+        for (auto const& n : nombres)
+            paciente(n);
+        pasos("click @bSbuscarUsuario\nframes 2\nexpect scene S2buscarUsuario\n");
+    }
+
+    // The names of the patient buttons, top to bottom.
+    std::vector<std::string> mostrados()
+    {
+        std::vector<std::string> nombres;
+        for (auto const& row : objeto("parentScroll").children()) {
+            if (!row->pendingDestroy())
+                nombres.push_back(row->getInChildren<Label>()->text());
+        }
+        return nombres;
+    }
+
+    Color fondo(std::string const& nombre) { return de<Button>(nombre).color(); }
+    Color texto(std::string const& nombre) { return objeto(nombre).getInChildren<Label>()->color(); }
+};
+
+Color const magenta { 0.929f, 0.098f, 0.427f, 1 };
+Color const blanco { 1, 1, 1, 1 };
+Color const palido { 0.9f, 0.9f, 0.9f, 0.333f };
+
+} // namespace
+
+TEST(SBuscarUsuario, ListsByNameAsAReaderSortsAndSearchesWithoutRegardToCase)
+{
+    Lista s({ "Pedro", "Juan", "DANIEL", "Ana" });
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "DANIEL", "Juan", "Pedro" }));
+
+    struct Caso {
+        char const* busqueda;
+        Names esperados;
+    };
+    Caso const casos[] = {
+        { "an", { "Ana", "DANIEL", "Juan" } },
+        { "AN", { "Ana", "DANIEL", "Juan" } },
+        { "pedro", { "Pedro" } },
+        { "", { "Ana", "DANIEL", "Juan", "Pedro" } },
+        // Blanks alone search for nothing; the field lets go of them.
+        { "   ", { "Ana", "DANIEL", "Juan", "Pedro" } },
+        { "zz", {} },
+    };
+    for (auto const& c : casos) {
+        s.de<InputField>("campoNombreTexto").setText(c.busqueda);
+        s.engine().runFrames(1, 1.0 / 60);
+        EXPECT_EQ(s.mostrados(), c.esperados) << "search \"" << c.busqueda << "\"";
+    }
+    EXPECT_EQ(s.de<InputField>("campoNombreTexto").text(), "zz");
+    EXPECT_TRUE(s.visible("sinCoincidencias"));
+    EXPECT_FALSE(s.visible("sinPacientes"));
+    s.de<InputField>("campoNombreTexto").setText("  ");
+    EXPECT_EQ(s.de<InputField>("campoNombreTexto").text(), "");
+    EXPECT_FALSE(s.visible("sinCoincidencias"));
+
+    // Two keys within one frame search twice before the first search's buttons run;
+    // they must still go.
+    s.pasos("click campoNombreTexto\n");
+    s.engine().queueInput({ InputEvent::Type::Text, 0, {}, Key::Escape, "a" });
+    s.engine().queueInput({ InputEvent::Type::Text, 0, {}, Key::Escape, "n" });
+    s.engine().runFrames(2, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "DANIEL", "Juan" }));
+}
+
+TEST(SBuscarUsuario, APickKeepsThroughASearchAndOnlyItsButtonShowsSelected)
+{
+    Lista s({ "Ana", "Juan", "DANIEL", "Pedro" });
+    s.pasos("click Ana\n");
+    EXPECT_EQ(s.fondo("Ana"), magenta);
+    EXPECT_EQ(s.texto("Ana"), blanco);
+    for (auto const* otro : { "DANIEL", "Juan", "Pedro" }) {
+        EXPECT_EQ(s.fondo(otro), palido) << otro;
+        EXPECT_EQ(s.texto(otro), magenta) << otro;
+    }
+    EXPECT_EQ(s.estado().usuarioActual.nombre, "Ana");
+
+    // Hidden by a search and shown again, Ana is still the pick; the new buttons of the
+    // others keep the template's colours until the next pick.
+    s.pasos("type @BuscarPorNombre ped\ntype @BuscarPorNombre \"\"\n");
+    EXPECT_EQ(s.fondo("Ana"), magenta);
+    EXPECT_EQ(s.fondo("Juan"), Theme::surface());
+    EXPECT_EQ(s.texto("Juan"), Theme::text());
+    s.pasos("click Juan\n");
+    EXPECT_EQ(s.fondo("Ana"), palido);
+    EXPECT_EQ(s.fondo("Juan"), magenta);
+}
+
+TEST(SBuscarUsuario, ResultsLeadOnOnlyForAPatientWithAFinishedSession)
+{
+    Lista s({});
+    EXPECT_TRUE(s.visible("sinPacientes"));
+    s.pasos("expect disabled butSiguiente\nexpect disabled butEditar\nexpect disabled butResultados\n");
+
+    int ana = s.paciente("Ana");
+    int juan = s.paciente("Juan");
+    s.db().createSesion(std::to_string(juan), "0;", "D", 0, "01/02/2024 10:00", 0);
+    int terminada = s.db().createSesion(std::to_string(juan), "0;5;", "I", 0, "02/02/2024 11:30", 0);
+    s.db().setFinalizado(terminada);
+    s.db().createSesion(std::to_string(juan), "1;", "D", 0, "03/02/2024 09:00", 0);
+    s.db().createSesion(std::to_string(ana), "2;", "D", 0, "03/02/2024 09:00", 0);
+    s.pasos("key Escape\nframes 2\nclick @bSbuscarUsuario\nframes 2\n");
+    EXPECT_FALSE(s.visible("sinPacientes"));
+
+    s.pasos("click Ana\nexpect interactable butSiguiente\nexpect interactable butEditar\nexpect disabled "
+            "butResultados\n");
+    EXPECT_EQ(s.estado().usuarioActual.idSesion, -1);
+    s.pasos("click Juan\nexpect interactable butResultados\n");
+    EXPECT_EQ(s.estado().usuarioActual.idUser, juan);
+    EXPECT_EQ(s.estado().usuarioActual.idSesion, terminada) << "the newest finished session, not an open one";
+    EXPECT_EQ(s.estado().usuarioActual.fechaSesion, "02/02/2024 11:30");
+    s.pasos("click Ana\nexpect disabled butResultados\n");
+}
+
+TEST(SBuscarUsuario, EscapeAndBackLeaveForTheStartScreenAndTheListDropsAnOldSequencer)
+{
+    Lista s({ "Ana" });
+    s.pasos("click Ana\nclick @bSiguiente\nframes 2\nexpect scene S3seleccionarJuegos\n");
+    ASSERT_NE(s.engine().find("ControlEjercicios"), nullptr);
+    // Back to the list: the sequencer kept since the selection is gone.
+    s.engine().loadScene("S2buscarUsuario");
+    s.pasos("frames 2\n");
+    EXPECT_EQ(s.engine().find("ControlEjercicios"), nullptr);
+    s.pasos("key Escape\nframes 1\nexpect scene S1login\n");
+}
+
+TEST(SBuscarUsuario, ALongListBuildsOnlyTheRowsInViewAndPaintsTheOthersAsTheyWouldBe)
+{
+    std::vector<std::string> nombres;
+    for (int i = 0; i < 300; ++i)
+        nombres.push_back("Paciente " + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i));
+    Lista s(nombres);
+    auto& lista = s.de<ScrollList>("parentScroll");
+    EXPECT_EQ(lista.rowCount(), 300);
+    EXPECT_LT(s.objeto("parentScroll").children().size(), 20u);
+    s.pasos("click \"Paciente 001\"\n");
+    EXPECT_EQ(s.engine().find("Paciente 250"), nullptr) << "far rows are not built";
+
+    // A finger drags the list up; the rows that come into view show the others' colours,
+    // and the pick, dragged back into view, still shows as the pick.
+    Box box = s.objeto("parentScroll").box();
+    auto touch = [&](InputEvent::Type type, float y) {
+        s.engine().queueInput({ type, 0, s.engine().canvasToScreen({ box.x + box.width / 2, y }) });
+        s.engine().runFrames(1, 1.0 / 60);
+    };
+    touch(InputEvent::Type::TouchDown, box.y + 100);
+    for (int step = 1; step <= 10; ++step)
+        touch(InputEvent::Type::TouchMove, box.y + 100 + step * 60);
+    touch(InputEvent::Type::TouchUp, box.y + 700);
+    s.engine().runFrames(30, 1.0 / 60);
+    EXPECT_GT(lista.scrollOffset(), 500);
+    auto* lejos = lista.rowObject(static_cast<int>(lista.scrollOffset() / 114) + 2);
+    ASSERT_NE(lejos, nullptr);
+    EXPECT_EQ(lejos->get<Button>()->color(), palido);
+    lista.setScrollOffset(0);
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.fondo("Paciente 001"), magenta);
+    EXPECT_EQ(s.fondo("Paciente 000"), palido);
+}

@@ -1,0 +1,184 @@
+#include "screens/ScrearUsuario.h"
+
+#include "PantallaFixture.h"
+#include "platform/Clock.h"
+#include "platform/Dropdown.h"
+#include "platform/InputField.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Formulario : Pantalla {
+    Formulario() { Clock::setFixed(Clock::LocalDateTime { 2024, 5, 20, 9, 30, 0 }); }
+    ~Formulario() { Clock::setFixed(std::nullopt); }
+
+    void crear()
+    {
+        pasos("click @bSbuscarUsuario\nframes 2\nclick @bScrearUsuario\nframes 2\nexpect scene "
+              "S2crearUsuario\n");
+    }
+    void editar(std::string const& nombre)
+    {
+        pasos("click @bSbuscarUsuario\nframes 2\nclick \"" + nombre
+            + "\"\nclick @EditarUsuario\nwait 0.4\nexpect scene S2editarUsuario\n");
+    }
+    ScrearUsuario& form() { return de<ScrearUsuario>("Canvas"); }
+    Dropdown& dd(char const* nombre) { return de<Dropdown>(nombre); }
+
+    // Fills every field of a valid patient born 12 March 1984, a woman.
+    void rellenar(std::string const& nombre)
+    {
+        de<InputField>("campoNombre").setText(nombre);
+        dd("ddDia").setValue(12);
+        dd("ddMes").setValue(3);
+        dd("ddAnyo").setValue(2024 - 1984 + 1);
+        dd("ddSexo").setValue(2);
+    }
+    int pacientes() { return static_cast<int>(db().listarUsuarios().size()); }
+};
+
+} // namespace
+
+TEST(ScrearUsuario, DropdownsHoldTheDictionaryOptionsDaysAndTheYearsFromThisOneTo1900)
+{
+    Formulario f;
+    f.crear();
+    auto const& anyos = f.dd("ddAnyo").options();
+    ASSERT_EQ(anyos.size(), 1u + 125u);
+    EXPECT_EQ(anyos[0], "Year");
+    EXPECT_EQ(anyos[1], "2024");
+    EXPECT_EQ(anyos.back(), "1900");
+    auto const& dias = f.dd("ddDia").options();
+    ASSERT_EQ(dias.size(), 32u);
+    EXPECT_EQ(dias[0], "Day");
+    EXPECT_EQ(dias[31], "31");
+    auto const& meses = f.dd("ddMes").options();
+    ASSERT_EQ(meses.size(), 13u);
+    EXPECT_EQ(meses[1], "January");
+    EXPECT_EQ(meses[12], "December");
+    EXPECT_EQ(f.dd("ddSexo").options(), (std::vector<std::string> { "Sex", "Man", "Woman" }));
+    f.pasos("expect text editText[2] \"New patient\"\nexpect hidden PedirConfirmacionBorrado\n");
+}
+
+TEST(ScrearUsuario, ImpossibleDatesAreRefusedAsTheyAreChosenAnd29FebruaryIsAccepted)
+{
+    struct Caso {
+        int dia;
+        int mes;
+        bool imposible;
+    };
+    Caso const casos[]
+        = { { 31, 4, true }, { 31, 6, true }, { 31, 9, true }, { 31, 11, true }, { 30, 2, true },
+              { 31, 2, true }, { 29, 2, false }, { 30, 4, false }, { 31, 12, false }, { 1, 1, false } };
+    Formulario f;
+    f.crear();
+    for (auto const& c : casos) {
+        f.dd("ddDia").setValue(0);
+        f.dd("ddMes").setValue(0);
+        f.objeto("fechaIncorrecta").setActive(false);
+        // The day first, then the month: the check runs when the month is chosen.
+        f.dd("ddDia").setValue(c.dia);
+        EXPECT_FALSE(f.visible("fechaIncorrecta"));
+        f.dd("ddMes").setValue(c.mes);
+        EXPECT_EQ(f.form().fechaMal, c.imposible) << c.dia << "/" << c.mes;
+        EXPECT_EQ(f.visible("fechaIncorrecta"), c.imposible) << c.dia << "/" << c.mes;
+    }
+
+    // 31 April stays refused on saving; 29 February 2019 is stored as it was chosen.
+    f.rellenar("Rosa");
+    f.dd("ddDia").setValue(31);
+    f.dd("ddMes").setValue(4);
+    f.objeto("fechaIncorrecta").setActive(false);
+    f.pasos("click bSiguiente\nexpect visible fechaIncorrecta\n");
+    EXPECT_EQ(f.pacientes(), 0);
+    f.dd("ddDia").setValue(29);
+    f.dd("ddMes").setValue(2);
+    f.dd("ddAnyo").setValue(2024 - 2019 + 1);
+    f.pasos("click bSiguiente\nwait 0.4\nexpect scene S2buscarUsuario\n");
+    auto stored = f.db().listarUsuarios();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].fechaNacimiento, "29/2/2019");
+    EXPECT_EQ(stored[0].sexo, 2);
+}
+
+TEST(ScrearUsuario, AMissingFieldOrARepeatedNameKeepsTheFormAndStoresNothing)
+{
+    Formulario f;
+    f.paciente("Ana");
+    f.crear();
+    f.rellenar("   ");
+    f.pasos("click bSiguiente\nexpect visible faltanCampos\nexpect scene S2crearUsuario\n");
+    f.objeto("faltanCampos").setActive(false);
+    f.rellenar("Luis");
+    f.dd("ddSexo").setValue(0);
+    f.pasos("click bSiguiente\nexpect visible faltanCampos\nclick @OcultarAviso(faltanCampos)\nexpect hidden "
+            "faltanCampos\n");
+    EXPECT_EQ(f.pacientes(), 1);
+
+    f.rellenar("Ana");
+    f.pasos("click bSiguiente\nwait 0.4\nexpect visible nombreRepetido\nexpect scene S2crearUsuario\n");
+    EXPECT_EQ(f.pacientes(), 1);
+    EXPECT_EQ(f.de<InputField>("campoNombre").text(), "Ana") << "what was typed stays";
+}
+
+TEST(ScrearUsuario, ANameWithQuotesAndAccentsIsStoredAndListedAsTyped)
+{
+    Formulario f;
+    f.crear();
+    std::string const nombre = "O'Neill; \"Ñoño\" Łukasz 王";
+    f.rellenar(nombre);
+    f.pasos("click bSiguiente\nwait 0.4\nexpect scene S2buscarUsuario\n");
+    auto stored = f.db().listarUsuarios();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].nombre, nombre);
+    EXPECT_EQ(stored[0].fechaNacimiento, "12/3/1984");
+    f.pasos("expect text \"" + std::string("O'Neill; \\\"Ñoño\\\" Łukasz 王")
+        + "\" \"O'Neill; \\\"Ñoño\\\" Łukasz 王\"\n");
+}
+
+TEST(ScrearUsuario, EditingOpensOnTheStoredPatientAndARenameToAnotherPatientIsRefused)
+{
+    Formulario f;
+    f.db().createUser("Juan", "5/3/1980", 1, "Artrosis", "Diestro", "01/01/2024 10:00", 1, 0);
+    f.paciente("Ana");
+    f.editar("Juan");
+    f.pasos("expect text editText[2] \"Edit patient\"\nexpect visible PedirConfirmacionBorrado\n");
+    EXPECT_EQ(f.de<InputField>("campoNombre").text(), "Juan");
+    EXPECT_EQ(f.dd("ddDia").selectedText(), "5");
+    EXPECT_EQ(f.dd("ddMes").value(), 3);
+    EXPECT_EQ(f.dd("ddAnyo").selectedText(), "1980");
+    EXPECT_EQ(f.dd("ddSexo").value(), 1);
+    EXPECT_EQ(f.de<InputField>("campoPatologia").text(), "Artrosis");
+    EXPECT_EQ(f.de<InputField>("campoObervaciones").text(), "Diestro");
+
+    f.de<InputField>("campoNombre").setText("Ana");
+    f.pasos("click bSiguiente\nexpect visible nombreRepetido\n");
+    f.de<InputField>("campoNombre").setText("Juan");
+    f.pasos("click bSiguiente\nwait 0.4\nexpect scene S2buscarUsuario\n");
+    auto stored = f.db().listarUsuarios();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].nombre, "Juan");
+    EXPECT_EQ(stored[1].fechaNacimiento, "5/3/1980") << "saved unchanged";
+}
+
+TEST(ScrearUsuario, DeletingAsksFirstThenRemovesThePatientWithItsSessionsAndResults)
+{
+    Formulario f;
+    int juan = f.paciente("Juan");
+    int sesion = f.db().createSesion(std::to_string(juan), "0;", "D", 0, "01/02/2024 10:00", 0);
+    f.db().createEjercicio(Ejercicio(0, sesion, "12;1;0.85;0.3;0.55;"), 0);
+    f.editar("Juan");
+    f.pasos(
+        "expect hidden pConfirmarBorrado\nclick PedirConfirmacionBorrado\nexpect visible pConfirmarBorrado\n"
+        "click CancelarBorrado\nexpect hidden pConfirmarBorrado\n");
+    EXPECT_EQ(f.pacientes(), 1);
+    f.pasos("click PedirConfirmacionBorrado\n");
+    auto tapado = f.runner.runText("click bSiguiente\n", "steps");
+    EXPECT_NE(tapado.message.find("covered"), std::string::npos) << "the question lies over the form";
+    f.pasos("click bDelete\nframes 1\nexpect scene S2buscarUsuario\n");
+    EXPECT_EQ(f.pacientes(), 0);
+    EXPECT_TRUE(f.db().selectEjercicio(sesion).empty());
+    EXPECT_EQ(f.estado().usuarioActual.idUser, -1);
+    f.pasos("expect visible sinPacientes\n");
+}

@@ -1,0 +1,147 @@
+#include "screens/ScreenSizeEdit.h"
+
+#include "PantallaFixture.h"
+#include "platform/Display.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "screens/SetResolution.h"
+#include "support/EngineFixture.h"
+
+#include <QImage>
+#include <cmath>
+
+using namespace Platform;
+
+namespace {
+
+// A scene of its own with the size panel, reading the given size file.
+struct Tamanos : Testing::EngineFixture {
+    ScreenSizeEdit* edit { nullptr };
+
+    explicit Tamanos(
+        std::string const& lineas, std::optional<Display::Size> mayor = Display::Size { 1920, 1200 })
+    {
+        Testing::writeFile(dir.file("sizes.txt"), lineas);
+        services->display().setLargestResolution(mayor);
+        engine->setSceneList({ "A" });
+        engine->registerScene("A", [this](Object& root) {
+            auto& panel = root.addChild("sizes");
+            ScreenSizeEdit::buildPanel(root, panel);
+            edit = root.findChild("ScreenSizeEdit")->get<ScreenSizeEdit>();
+            edit->archivoTamanos = "no-such-file.txt";
+        });
+        engine->loadSceneNow("A");
+        frames(1);
+        edit->readTextFile(dir.file("sizes.txt"));
+    }
+
+    std::vector<std::string> botones() const
+    {
+        std::vector<std::string> labels;
+        for (auto const& b : engine->find("ScreenSizeHolder")->children())
+            labels.push_back(b->getInChildren<Label>()->text());
+        return labels;
+    }
+    // Presses the button of the size as the file gives it.
+    void pulsar(std::string const& tamano)
+    {
+        ScenarioRunner runner(*engine);
+        auto r = runner.runText("click @GetDpi(" + tamano + ")\n", "steps");
+        ASSERT_TRUE(r.ok) << r.message;
+    }
+    float dpi() const { return services->settings().getFloat("dpi", 0); }
+};
+
+} // namespace
+
+TEST(ScreenSizeEdit, TheStartScreenStoresTheMeasuredDensityAgainEachTimeItStarts)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", true });
+    app.services().display().setDensity(Display::Density { 215, 217 });
+    app.engine().runFrames(2, 1.0 / 60);
+    EXPECT_FLOAT_EQ(app.services().settings().getFloat("dpi"), 216);
+
+    app.services().settings().setFloat("dpi", 112.087f);
+    app.engine().loadSceneNow("S1login");
+    app.engine().runFrames(2, 1.0 / 60);
+    EXPECT_FLOAT_EQ(app.services().settings().getFloat("dpi"), 216)
+        << "the measured density replaces the chosen one";
+
+    // A display that reports no density leaves the stored one as it is.
+    app.services().display().setDensity(std::nullopt);
+    app.services().settings().setFloat("dpi", 150);
+    Log::beginCapture();
+    app.engine().loadSceneNow("S1login");
+    app.engine().runFrames(2, 1.0 / 60);
+    EXPECT_FLOAT_EQ(app.services().settings().getFloat("dpi"), 150);
+    EXPECT_TRUE(Log::contains("reports no pixel density"));
+    EXPECT_EQ(app.engine().screenWidth(), 1620);
+    EXPECT_EQ(app.engine().screenHeight(), 1080);
+}
+
+TEST(ScreenSizeEdit, ASizeButtonStoresHalfTheDiagonalInPixelsOverTheDiagonalInInches)
+{
+    Tamanos t("10.1\r\n12.2\n\n");
+    EXPECT_EQ(t.botones(), (std::vector<std::string> { "10.1\"", "12.2\"" }));
+    EXPECT_EQ(t.edit->SupportedSizes, (std::vector<std::string> { "10.1", "12.2" }));
+    t.pulsar("10.1");
+    EXPECT_NEAR(t.dpi(), 0.5 * std::sqrt(1920.0 * 1920 + 1200.0 * 1200) / 10.1, 1e-3);
+    EXPECT_NEAR(t.dpi(), 112.087, 1e-3);
+    EXPECT_FALSE(t.engine->find("sizes")->activeSelf()) << "the panel closes once a size is chosen";
+}
+
+TEST(ScreenSizeEdit, ALineThatIsNoUsableSizeMakesAButtonThatDoesNothing)
+{
+    for (char const* linea : { "diez", "0", "-7", "1e30", "10,1" }) {
+        Tamanos t(std::string(linea) + "\n");
+        t.services->settings().setFloat("dpi", 150);
+        ASSERT_EQ(t.botones().size(), 1u) << linea;
+        t.pulsar(linea);
+        EXPECT_FLOAT_EQ(t.dpi(), 150) << linea;
+        EXPECT_TRUE(t.engine->find("sizes")->activeSelf()) << linea;
+        EXPECT_EQ(Display::storedDensity(t.services->settings()), 150.f);
+    }
+    // Nothing stored at all reads as no density, so no length is divided by zero.
+    Tamanos t("10.1\n");
+    EXPECT_EQ(Display::storedDensity(t.services->settings()), std::nullopt);
+    t.services->settings().setFloat("dpi", 0);
+    EXPECT_EQ(Display::storedDensity(t.services->settings()), std::nullopt);
+}
+
+TEST(SetResolution, GivesBackTheResolutionOfStartUp)
+{
+    Pantalla p;
+    p.estado().width = 1280;
+    p.estado().height = 800;
+    p.engine().setSceneList({ "S1login", "R" });
+    p.engine().registerScene("R", [](Object& root) { root.addChild("r").add<SetResolution>(); });
+    p.engine().loadSceneNow("R");
+    p.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(p.engine().screenWidth(), 1280);
+    EXPECT_EQ(p.engine().screenHeight(), 800);
+}
+
+TEST(ReglaDensidad, TheBarIsFiveCentimetresOfFramebufferPixelsByTheStoredDensity)
+{
+    Pantalla p;
+    // 254 pixels per inch: 5 cm are exactly 500 framebuffer pixels.
+    p.app.services().settings().setFloat("dpi", 254);
+    p.pasos("click @toggleSizes\n");
+    p.engine().render();
+    QImage const& frame = p.engine().framebuffer();
+    Box bar = p.objeto("ReglaDensidad").box();
+    float scale = p.engine().canvasScale();
+    int y = static_cast<int>(frame.height() - (bar.y + bar.height * 0.65f) * scale);
+    int first = -1, last = -1;
+    for (int x = 0; x < frame.width(); ++x) {
+        if (qGray(frame.pixel(x, y)) < 100) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(last - first, 500, 4);
+}
