@@ -2,27 +2,13 @@
 
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 #include <string_view>
 
 namespace {
 
 constexpr int idGrafomotor = 4;
-
-std::vector<std::string_view> splitKeepingEmpty(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 } // namespace
 
@@ -48,7 +34,7 @@ void Ejercicio::setResultados(std::string const& _resultados)
     pathS.clear();
     pathEspira.clear();
 
-    auto parts = splitKeepingEmpty(stringResultados, ';');
+    auto parts = Platform::Text::split(stringResultados, ';');
     // Every results string ends with ";", so the last part is empty and never a number.
     long numbers = static_cast<long>(parts.size()) - 1;
 

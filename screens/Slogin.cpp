@@ -4,32 +4,11 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/Text.h"
 #include "platform/Ui.h"
 #include "screens/ScreenSizeEdit.h"
 
-#include <sstream>
-
 using namespace Platform;
-
-namespace {
-
-std::vector<std::string> splitParts(std::string const& text)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == ';') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
-
-}
 
 Slogin::Slogin()
 {
@@ -73,9 +52,15 @@ void Slogin::Ingles()
     CambiarTextos();
 }
 
-void Slogin::bSbuscarUsuario() { engine().loadScene("S2buscarUsuario"); }
+void Slogin::bSbuscarUsuario()
+{
+    engine().loadScene("S2buscarUsuario");
+}
 
-void Slogin::Quit() { engine().services().quit(); }
+void Slogin::Quit()
+{
+    engine().services().quit();
+}
 
 void Slogin::Logo()
 {
@@ -95,7 +80,7 @@ void Slogin::CambiarTextos()
     if (!estado || tTextos.empty())
         return;
     tTextos[0]->setText(estado->title);
-    auto parts = splitParts(estado->sLogin);
+    auto parts = Text::split(estado->sLogin, ';');
     if (parts.size() > tTextos.size() - 1)
         Log::line("Slogin: the start screen text has " + std::to_string(parts.size()) + " parts for "
             + std::to_string(tTextos.size() - 1) + " labels; the rest is not shown");
@@ -114,7 +99,8 @@ void Slogin::buildScene(Object& root)
     auto& screen = root.addChild("Canvas");
     auto& slogin = screen.add<Slogin>();
 
-    auto label = [&](Object& parent, int index, Rect rect, float size, Color color, Label::Align align) -> Label& {
+    auto label
+        = [&](Object& parent, int index, Rect rect, float size, Color color, Label::Align align) -> Label& {
         auto& o = Ui::label(parent, "tTextos[" + std::to_string(index) + "]", rect, "", size, color, align);
         auto* l = o.get<Label>();
         if (slogin.tTextos.size() <= static_cast<size_t>(index))
@@ -131,11 +117,15 @@ void Slogin::buildScene(Object& root)
     };
 
     // The brand side: a full-height magenta band with the title.
-    auto& brand = Ui::panel(screen, "Marca", { { 0, 0 }, { 0.42f, 1 }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, Theme::primary(), 0);
-    auto& title = label(brand, 0, Rect::anchored(0.5f, 0.58f, 0, 0, 560, 160), Theme::textTitle * 1.3f, Theme::onPrimary(), Label::Align::Left);
+    auto& brand = Ui::panel(
+        screen, "Marca", { { 0, 0 }, { 0.42f, 1 }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, Theme::primary(), 0);
+    auto& title = label(brand, 0, Rect::anchored(0.5f, 0.58f, 0, 0, 560, 160), Theme::textTitle * 1.3f,
+        Theme::onPrimary(), Label::Align::Left);
     title.setBold(true);
-    label(brand, 1, Rect::anchored(0.5f, 0.45f, 0, 0, 560, 120), Theme::textLarge, Theme::onPrimary(), Label::Align::Left);
-    auto& logo = Ui::button(brand, "Logo", Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), "", Button::Style::Custom, Theme::textBody);
+    label(brand, 1, Rect::anchored(0.5f, 0.45f, 0, 0, 560, 120), Theme::textLarge, Theme::onPrimary(),
+        Label::Align::Left);
+    auto& logo = Ui::button(brand, "Logo", Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), "",
+        Button::Style::Custom, Theme::textBody);
     logo.get<Button>()->setColor(Theme::onPrimary().withAlpha(0.14f));
     logo.get<Button>()->onPress("Logo", [&slogin] { slogin.Logo(); });
     captionOf(logo, 7);
@@ -143,21 +133,27 @@ void Slogin::buildScene(Object& root)
 
     // The action side: language choice on top, the main actions in the middle.
     auto& side = screen.addChild("Acciones", { { 0.42f, 0 }, { 1, 1 }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } });
-    label(side, 5, Rect::anchored(0.5f, 1, -150, -90, 200, 60), Theme::textBody, Theme::textMuted(), Label::Align::Right);
-    auto& english = Ui::button(side, "Ingles", Rect::anchored(0.5f, 1, 40, -90, 160, Theme::minTouch), "English", Button::Style::Secondary, Theme::textBody);
+    label(side, 5, Rect::anchored(0.5f, 1, -150, -90, 200, 60), Theme::textBody, Theme::textMuted(),
+        Label::Align::Right);
+    auto& english = Ui::button(side, "Ingles", Rect::anchored(0.5f, 1, 40, -90, 160, Theme::minTouch),
+        "English", Button::Style::Secondary, Theme::textBody);
     english.get<Button>()->onPress("Ingles", [&slogin] { slogin.Ingles(); });
-    auto& spanish = Ui::button(side, "Castellano", Rect::anchored(0.5f, 1, 220, -90, 160, Theme::minTouch), "Español", Button::Style::Secondary, Theme::textBody);
+    auto& spanish = Ui::button(side, "Castellano", Rect::anchored(0.5f, 1, 220, -90, 160, Theme::minTouch),
+        "Español", Button::Style::Secondary, Theme::textBody);
     spanish.get<Button>()->onPress("Castellano", [&slogin] { slogin.Castellano(); });
     slogin.languageButtons[0] = &english;
     slogin.languageButtons[1] = &spanish;
 
-    auto& patients = Ui::button(side, "bSbuscarUsuario", Rect::anchored(0.5f, 0.5f, 0, 90, 560, 120), "", Button::Style::Primary, Theme::textHeading);
+    auto& patients = Ui::button(side, "bSbuscarUsuario", Rect::anchored(0.5f, 0.5f, 0, 90, 560, 120), "",
+        Button::Style::Primary, Theme::textHeading);
     patients.get<Button>()->onPress("bSbuscarUsuario", [&slogin] { slogin.bSbuscarUsuario(); });
     captionOf(patients, 2);
-    auto& sizesButton = Ui::button(side, "toggleSizes", Rect::anchored(0.5f, 0.5f, 0, -50, 560, Theme::buttonHeight), "", Button::Style::Secondary);
+    auto& sizesButton = Ui::button(side, "toggleSizes",
+        Rect::anchored(0.5f, 0.5f, 0, -50, 560, Theme::buttonHeight), "", Button::Style::Secondary);
     sizesButton.get<Button>()->onPress("toggleSizes", [&slogin] { slogin.toggleSizes(); });
     captionOf(sizesButton, 4);
-    auto& quit = Ui::button(side, "Quit", Rect::anchored(0.5f, 0.5f, 0, -160, 560, Theme::buttonHeight), "", Button::Style::Quiet);
+    auto& quit = Ui::button(side, "Quit", Rect::anchored(0.5f, 0.5f, 0, -160, 560, Theme::buttonHeight), "",
+        Button::Style::Quiet);
     quit.get<Button>()->onPress("Quit", [&slogin] { slogin.Quit(); });
     captionOf(quit, 3);
 
@@ -165,10 +161,13 @@ void Slogin::buildScene(Object& root)
     auto& sizes = Ui::panel(side, "sizes", Rect::fill(40), Theme::surface());
     sizes.get<Panel>()->setShadow(true);
     sizes.get<Panel>()->setBlocksPresses(true);
-    auto& heading = label(sizes, 6, Rect::anchored(0.5f, 1, 0, -70, 760, 70), Theme::textHeading, Theme::text(), Label::Align::Left);
+    auto& heading = label(sizes, 6, Rect::anchored(0.5f, 1, 0, -70, 760, 70), Theme::textHeading,
+        Theme::text(), Label::Align::Left);
     heading.setBold(true);
-    label(sizes, 8, Rect::anchored(0.5f, 1, 0, -160, 760, 100), Theme::textBody, Theme::textMuted(), Label::Align::Left);
-    auto& close = Ui::button(sizes, "cerrarSizes", Rect::anchored(0.5f, 0, 0, 80, 300, Theme::buttonHeight), "", Button::Style::Primary);
+    label(sizes, 8, Rect::anchored(0.5f, 1, 0, -160, 760, 100), Theme::textBody, Theme::textMuted(),
+        Label::Align::Left);
+    auto& close = Ui::button(sizes, "cerrarSizes", Rect::anchored(0.5f, 0, 0, 80, 300, Theme::buttonHeight),
+        "", Button::Style::Primary);
     close.get<Button>()->onPress("toggleSizes", [&slogin] { slogin.toggleSizes(); });
     captionOf(close, 9);
     ScreenSizeEdit::buildPanel(root, sizes);
