@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "screens/Encabezado.h"
+#include "screens/OpenMobileKeyboard.h"
 #include "screens/UserSelectButton.h"
 
 using namespace Platform;
@@ -102,11 +103,15 @@ std::unique_ptr<Object> SBuscarUsuario::crearBoton(int fila)
         return nullptr;
     auto const& u = m_mostrados[static_cast<size_t>(fila)];
     auto boton = plantillaUsuario();
+    // A copy is named after the patient, and its labels after it, so that every name in
+    // the scene stays unique.
     boton->setName(u.nombre);
     int linea = 0;
     for (auto const& child : boton->children()) {
-        if (auto* l = child->get<Label>())
+        if (auto* l = child->get<Label>()) {
+            child->setName(u.nombre + (linea == 0 ? "Text" : "Detalle"));
             l->setText(linea++ == 0 ? u.nombre : detalleDe(u));
+        }
     }
     auto* seleccion = boton->get<UserSelectButton>();
     seleccion->user = u;
@@ -216,6 +221,7 @@ void SBuscarUsuario::buildScene(Object& root)
 
     // The list side: the search field over the patients.
     auto& busqueda = Ui::inputField(canvas, "campoNombreTexto", Rect::anchored(0, 1, 534, -188, 972, 88));
+    busqueda.add<OpenMobileKeyboard>();
     auto* campo = busqueda.get<InputField>();
     campo->setCharacterLimit(80);
     campo->onValueChanged(

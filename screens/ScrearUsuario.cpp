@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "screens/Aviso.h"
 #include "screens/Encabezado.h"
+#include "screens/OpenMobileKeyboard.h"
 
 using namespace Platform;
 
@@ -269,6 +270,7 @@ void ScrearUsuario::buildScene(Object& root)
 
     titulo(tarjeta, 0, izquierda, 814, 684);
     auto& nombre = Ui::inputField(tarjeta, "campoNombre", Rect::centered(izquierda, 740, 684, 88));
+    nombre.add<OpenMobileKeyboard>();
     form.campoNombre = nombre.get<InputField>();
     form.campoNombre->setCharacterLimit(120);
     texto(*nombre.children().front(), 11);
@@ -294,11 +296,13 @@ void ScrearUsuario::buildScene(Object& root)
 
     titulo(tarjeta, 3, derecha, 814, 684);
     auto& patologia = Ui::inputField(tarjeta, "campoPatologia", Rect::centered(derecha, 740, 684, 88));
+    patologia.add<OpenMobileKeyboard>();
     form.campoPatologia = patologia.get<InputField>();
     form.campoPatologia->setCharacterLimit(200);
     texto(*patologia.children().front(), 12);
     titulo(tarjeta, 4, derecha, 644, 684);
     auto& observaciones = Ui::inputField(tarjeta, "campoObervaciones", Rect::centered(derecha, 570, 684, 88));
+    observaciones.add<OpenMobileKeyboard>();
     form.campoObervaciones = observaciones.get<InputField>();
     form.campoObervaciones->setCharacterLimit(400);
     texto(*observaciones.children().front(), 13);

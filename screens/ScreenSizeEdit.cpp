@@ -95,8 +95,10 @@ void ScreenSizeEdit::readTextFile(std::string const& file_path)
         std::string texto = SupportedSizes[i] + "\"";
         boton->setName(texto);
         auto* label = boton->getInChildren<Label>();
-        if (label)
+        if (label) {
+            label->object().setName(texto + "Text");
             label->setText(texto);
+        }
         float fila = static_cast<float>(i / columnas);
         float columna = static_cast<float>(i % columnas);
         auto rect = boton->rect();
