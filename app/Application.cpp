@@ -12,8 +12,8 @@ Application::Application(Options options)
 {
     if (options.resourcesFolder.empty())
         options.resourcesFolder = defaultResourcesFolder();
-    m_services = std::make_unique<Platform::Services>(Platform::Services::Options {
-        options.dataFolder, options.resourcesFolder, options.offscreen });
+    m_services = std::make_unique<Platform::Services>(
+        Platform::Services::Options { options.dataFolder, options.resourcesFolder, options.offscreen });
     m_engine = std::make_unique<Platform::Engine>(*m_services);
     SceneList::registerAll(*m_engine);
     m_engine->loadSceneNow(SceneList::names().front());

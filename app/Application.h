@@ -6,7 +6,7 @@
 namespace Platform {
 class Engine;
 class Services;
-}
+} // namespace Platform
 
 // One run of Marevo: the services, the engine with every scene registered, and the
 // first scene loaded. Used by main() and by tests that drive whole flows.

@@ -7,8 +7,8 @@
 #include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"
 #include "screens/ScrearUsuario.h"
-#include "screens/SseleccionarJuegos.h"
 #include "screens/Slogin.h"
+#include "screens/SseleccionarJuegos.h"
 
 std::vector<std::string> SceneList::names()
 {

@@ -78,14 +78,15 @@ void WindowHost::reportDisplay()
         return;
     }
     double ratio = s->devicePixelRatio();
-    display.setLargestResolution(Platform::Display::Size { static_cast<int>(s->size().width() * ratio),
-        static_cast<int>(s->size().height() * ratio) });
+    display.setLargestResolution(Platform::Display::Size {
+        static_cast<int>(s->size().width() * ratio), static_cast<int>(s->size().height() * ratio) });
     auto before = display.density();
     display.setDensity(Platform::Display::Density {
         static_cast<float>(s->physicalDotsPerInchX() * m_engine.screenWidth() / v.width()),
         static_cast<float>(s->physicalDotsPerInchY() * m_engine.screenHeight() / v.height()) });
     auto after = display.density();
-    bool changed = after && (!before || std::abs(before->x - after->x) > 0.01f || std::abs(before->y - after->y) > 0.01f);
+    bool changed = after
+        && (!before || std::abs(before->x - after->x) > 0.01f || std::abs(before->y - after->y) > 0.01f);
     if (changed)
         ScreenSizeEdit::guardarDensidadMedida(m_engine.services());
 }
@@ -206,7 +207,8 @@ void WindowHost::inputMethodEvent(QInputMethodEvent* e)
 {
     // Composed and accented characters arrive here as committed text.
     if (!e->commitString().isEmpty())
-        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Platform::Key::Escape, e->commitString().toStdString() });
+        m_engine.queueInput(
+            { InputEvent::Type::Text, 0, {}, Platform::Key::Escape, e->commitString().toStdString() });
     e->accept();
 }
 

@@ -7,7 +7,7 @@
 namespace Platform {
 class Engine;
 struct Vec2;
-}
+} // namespace Platform
 
 // The window: runs a frame at the display's refresh rate with the real frame time,
 // shows the framebuffer scaled to fit and letter-boxed, and turns Qt's touches, mouse

@@ -19,7 +19,7 @@ void usage()
         "       marevo --offscreen --script FILE.scn [--data-dir DIR] [--resources DIR]\n");
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -27,7 +27,7 @@ std::string withLineBreaks(std::string text)
     return out;
 }
 
-}
+} // namespace
 
 EstadoJuego::EstadoJuego(std::string dictionaryPath)
     : dictionary(std::move(dictionaryPath))
@@ -76,7 +76,8 @@ void EstadoJuego::Reader()
 {
     std::ifstream in(dictionary, std::ios::binary);
     if (!in) {
-        Platform::Log::line("EstadoJuego: cannot read the dictionary " + dictionary + "; every text is empty");
+        Platform::Log::line(
+            "EstadoJuego: cannot read the dictionary " + dictionary + "; every text is empty");
         languages.clear();
         return;
     }
@@ -90,7 +91,8 @@ void EstadoJuego::Reader()
 void EstadoJuego::setLenguage(int currentLen)
 {
     if (currentLen < 0 || currentLen >= static_cast<int>(languages.size())) {
-        Platform::Log::line("EstadoJuego: there is no language " + std::to_string(currentLen) + "; using English");
+        Platform::Log::line(
+            "EstadoJuego: there is no language " + std::to_string(currentLen) + "; using English");
         currentLen = 0;
     }
     leng = currentLen;

@@ -26,7 +26,10 @@ void Button::press()
     }
 }
 
-void Button::pressBegan(Vec2) { m_pressed = m_interactable; }
+void Button::pressBegan(Vec2)
+{
+    m_pressed = m_interactable;
+}
 
 void Button::pressEnded(Vec2, bool inside)
 {
@@ -113,4 +116,4 @@ void Button::render(RenderContext& context)
     }
 }
 
-}
+} // namespace Platform

@@ -73,4 +73,4 @@ private:
     std::vector<Handler> m_handlers;
 };
 
-}
+} // namespace Platform

@@ -15,11 +15,20 @@ Engine& Component::engine() const
     return m_object->engine();
 }
 
-bool Component::isAttached() const { return m_object && m_object->isAttached(); }
+bool Component::isAttached() const
+{
+    return m_object && m_object->isAttached();
+}
 
-bool Component::isActiveAndEnabled() const { return m_enabled && m_object && m_object->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const
+{
+    return m_enabled && m_object && m_object->activeInHierarchy();
+}
 
-void Component::bind(std::string name, std::function<void()> method) { m_methods[std::move(name)] = std::move(method); }
+void Component::bind(std::string name, std::function<void()> method)
+{
+    m_methods[std::move(name)] = std::move(method);
+}
 
 void Component::bindWithArgument(std::string name, std::function<void(void const*)> method)
 {
@@ -71,16 +80,20 @@ void Component::startRoutine(Routine routine)
     if (!routine.done()) {
         routine.promise().suspendedFrame = isAttached() ? engine().frameCount() : -1;
         if (routine.promise().wait == Routine::Wait::Seconds)
-            routine.promise().wakeAt = isAttached() ? engine().time() + routine.promise().seconds : routine.promise().seconds;
+            routine.promise().wakeAt
+                = isAttached() ? engine().time() + routine.promise().seconds : routine.promise().seconds;
         m_routines.push_back(std::move(routine));
     }
 }
 
-void Component::stopAllRoutines() { m_routines.clear(); }
+void Component::stopAllRoutines()
+{
+    m_routines.clear();
+}
 
 void Routine::promise_type::unhandled_exception()
 {
     Log::line("Routine: an exception left a routine; it has been stopped");
 }
 
-}
+} // namespace Platform

@@ -41,7 +41,10 @@ public:
 
     // For the controls a finger can press: whether pressing runs the named handler,
     // with the given bound argument when there is one. Scripts find controls this way.
-    virtual bool runsHandler(std::string_view handler, std::optional<std::string_view> argument) const { return false; }
+    virtual bool runsHandler(std::string_view handler, std::optional<std::string_view> argument) const
+    {
+        return false;
+    }
 
     // Controls that a finger presses. The engine sends a press to the topmost target
     // under the finger, unless a blocking panel lies above it.
@@ -85,8 +88,7 @@ public:
     void stopAllRoutines();
     std::vector<Routine>& routines() { return m_routines; }
 
-    template<typename T = Component>
-    Weak<T> weak() { return Weak<T>(static_cast<T*>(this), m_life); }
+    template<typename T = Component> Weak<T> weak() { return Weak<T>(static_cast<T*>(this), m_life); }
 
 private:
     friend class Object;
@@ -102,4 +104,4 @@ private:
     std::vector<Routine> m_routines;
 };
 
-}
+} // namespace Platform

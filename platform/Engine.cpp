@@ -30,7 +30,10 @@ Engine::~Engine()
     m_persistentRoot.reset();
 }
 
-void Engine::setSceneList(std::vector<std::string> names) { m_sceneList = std::move(names); }
+void Engine::setSceneList(std::vector<std::string> names)
+{
+    m_sceneList = std::move(names);
+}
 
 int Engine::sceneIndex(std::string_view name) const
 {
@@ -43,7 +46,8 @@ int Engine::sceneIndex(std::string_view name) const
 
 void Engine::registerScene(std::string name, SceneBuilder builder)
 {
-    MV_ASSERT(!hasScene(name), "Engine::registerScene: a scene of this name is registered already; register each once");
+    MV_ASSERT(!hasScene(name),
+        "Engine::registerScene: a scene of this name is registered already; register each once");
     m_builders.emplace_back(std::move(name), std::move(builder));
 }
 
@@ -55,8 +59,8 @@ bool Engine::hasScene(std::string_view name) const
 bool Engine::loadScene(std::string const& name)
 {
     if (!hasScene(name) || sceneIndex(name) < 0) {
-        Log::line("Engine: cannot load the scene \"" + name + "\": it is not built in this version; staying on \""
-            + m_sceneName + "\"");
+        Log::line("Engine: cannot load the scene \"" + name
+            + "\": it is not built in this version; staying on \"" + m_sceneName + "\"");
         return false;
     }
     if (!m_inFrame)
@@ -67,7 +71,8 @@ bool Engine::loadScene(std::string const& name)
 
 bool Engine::loadSceneNow(std::string const& name)
 {
-    MV_ASSERT(!m_inFrame, "Engine::loadSceneNow: called inside a frame; use loadScene, which waits for the frame's end");
+    MV_ASSERT(!m_inFrame,
+        "Engine::loadSceneNow: called inside a frame; use loadScene, which waits for the frame's end");
     if (!hasScene(name) || sceneIndex(name) < 0) {
         Log::line("Engine: cannot load the scene \"" + name + "\": it is not built in this version");
         return false;
@@ -117,7 +122,10 @@ void Engine::destroy(Object& object)
     m_toDestroy.push_back(object.weak());
 }
 
-void Engine::attachTree(Object& object) { object.attach(*this); }
+void Engine::attachTree(Object& object)
+{
+    object.attach(*this);
+}
 
 void Engine::collectComponents(Object& root, std::vector<Weak<Component>>& out) const
 {
@@ -192,7 +200,8 @@ void Engine::applyInput()
             break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled: {
-            auto it = std::find_if(m_presses.begin(), m_presses.end(), [&](auto const& p) { return p.fingerId == touch.fingerId; });
+            auto it = std::find_if(m_presses.begin(), m_presses.end(),
+                [&](auto const& p) { return p.fingerId == touch.fingerId; });
             if (it == m_presses.end())
                 break;
             // A finger that travelled and lifted within one frame still scrolls, and
@@ -344,15 +353,15 @@ void Engine::runDelayedCalls()
     for (auto& c : m_calls)
         (c.due <= now ? due : later).push_back(std::move(c));
     m_calls = std::move(later);
-    std::sort(due.begin(), due.end(), [](auto const& a, auto const& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+        [](auto const& a, auto const& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& call : due) {
         auto* c = call.target.get();
         if (!c || c->object().pendingDestroy())
             continue;
         if (!c->callMethod(call.name))
-            reportMistake("Engine: the delayed call \"" + call.name + "\" reached a component that has no such method");
+            reportMistake(
+                "Engine: the delayed call \"" + call.name + "\" reached a component that has no such method");
     }
 }
 
@@ -378,7 +387,8 @@ void Engine::runRoutines(Routine::Wait phase)
             auto& p = r.promise();
             bool ready = false;
             if (phase == Routine::Wait::Seconds)
-                ready = (p.wait == Routine::Wait::NextFrame && p.suspendedFrame < m_frameCount) || (p.wait == Routine::Wait::Seconds && p.wakeAt <= now);
+                ready = (p.wait == Routine::Wait::NextFrame && p.suspendedFrame < m_frameCount)
+                    || (p.wait == Routine::Wait::Seconds && p.wakeAt <= now);
             else
                 ready = p.wait == Routine::Wait::EndOfFrame;
             if (!ready)
@@ -426,7 +436,8 @@ void Engine::processDestroys()
 
 void Engine::performSceneLoad(std::string const& name)
 {
-    auto builder = std::find_if(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });
+    auto builder
+        = std::find_if(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });
     MV_ASSERT(builder != m_builders.end(), "Engine::performSceneLoad: unknown scene");
 
     // The old scene goes first, whole; delayed calls aimed at it die with it.
@@ -461,7 +472,10 @@ void Engine::setResolution(int width, int height)
     m_framebuffer->fill(Qt::black);
 }
 
-QImage const& Engine::framebuffer() const { return *m_framebuffer; }
+QImage const& Engine::framebuffer() const
+{
+    return *m_framebuffer;
+}
 
 bool Engine::saveScreenshot(std::string const& path) const
 {
@@ -517,4 +531,4 @@ void Engine::reportMistake(std::string const& message) const
     Log::line(message);
 }
 
-}
+} // namespace Platform

@@ -161,4 +161,4 @@ private:
     std::unique_ptr<QImage> m_framebuffer;
 };
 
-}
+} // namespace Platform

@@ -16,7 +16,10 @@ struct Vec2 {
     float length() const { return std::sqrt(x * x + y * y); }
 };
 
-inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
+inline float distance(Vec2 a, Vec2 b)
+{
+    return (a - b).length();
+}
 
 struct Color {
     float r { 1 };
@@ -26,7 +29,10 @@ struct Color {
 
     bool operator==(Color const&) const = default;
     Color withAlpha(float alpha) const { return { r, g, b, alpha }; }
-    static Color rgb(int r, int g, int b, int a = 255) { return { r / 255.f, g / 255.f, b / 255.f, a / 255.f }; }
+    static Color rgb(int r, int g, int b, int a = 255)
+    {
+        return { r / 255.f, g / 255.f, b / 255.f, a / 255.f };
+    }
 };
 
 // An axis-aligned rectangle with y growing upwards, as every position in the engine.
@@ -56,9 +62,15 @@ struct Rect {
     Vec2 pivot { 0.5f, 0.5f };
 
     // Fills the parent, less `margin` on every side.
-    static Rect fill(float margin = 0) { return { { 0, 0 }, { 1, 1 }, { 0, 0 }, { -2 * margin, -2 * margin }, { 0.5f, 0.5f } }; }
+    static Rect fill(float margin = 0)
+    {
+        return { { 0, 0 }, { 1, 1 }, { 0, 0 }, { -2 * margin, -2 * margin }, { 0.5f, 0.5f } };
+    }
     // A fixed size whose centre lies at (x, y) from the parent's lower-left corner.
-    static Rect centered(float x, float y, float w, float h) { return { { 0, 0 }, { 0, 0 }, { x, y }, { w, h }, { 0.5f, 0.5f } }; }
+    static Rect centered(float x, float y, float w, float h)
+    {
+        return { { 0, 0 }, { 0, 0 }, { x, y }, { w, h }, { 0.5f, 0.5f } };
+    }
     // A fixed size whose centre lies at (dx, dy) from the parent's anchor point (ax, ay).
     static Rect anchored(float ax, float ay, float dx, float dy, float w, float h)
     {
@@ -76,4 +88,4 @@ struct Rect {
     }
 };
 
-}
+} // namespace Platform

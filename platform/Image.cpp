@@ -29,7 +29,10 @@ bool Image::setPicture(std::string const& path)
     return true;
 }
 
-bool Image::hasPicture() const { return m_image != nullptr; }
+bool Image::hasPicture() const
+{
+    return m_image != nullptr;
+}
 
 void Image::render(RenderContext& context)
 {
@@ -40,7 +43,8 @@ void Image::render(RenderContext& context)
     if (m_preserveAspect && m_image->width() > 0 && m_image->height() > 0) {
         double scale = std::min(area.width() / m_image->width(), area.height() / m_image->height());
         QSizeF size(m_image->width() * scale, m_image->height() * scale);
-        target = QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
+        target = QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2,
+            size.width(), size.height());
     }
     auto& p = context.painter();
     p.save();
@@ -55,4 +59,4 @@ void Image::render(RenderContext& context)
     p.restore();
 }
 
-}
+} // namespace Platform

@@ -36,4 +36,4 @@ private:
     float m_rotation { 0 };
 };
 
-}
+} // namespace Platform

@@ -4,7 +4,10 @@
 
 namespace Platform {
 
-bool Input::keyDown(Key key) const { return std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end(); }
+bool Input::keyDown(Key key) const
+{
+    return std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
+}
 
 void Input::applyFrame(std::vector<InputEvent> const& events)
 {
@@ -26,7 +29,8 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
 
     auto find = [&](int id) -> Finger* {
         for (auto& f : m_fingers) {
-            if (f.touch.fingerId == id && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled)
+            if (f.touch.fingerId == id && f.touch.phase != TouchPhase::Ended
+                && f.touch.phase != TouchPhase::Canceled)
                 return &f;
         }
         return nullptr;
@@ -37,7 +41,8 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
         case InputEvent::Type::TouchDown: {
             if (auto* existing = find(e.fingerId)) {
                 // A finger id reused before its lift arrived: treat it as moved there.
-                existing->touch.deltaPosition = existing->touch.deltaPosition + (e.position - existing->touch.position);
+                existing->touch.deltaPosition
+                    = existing->touch.deltaPosition + (e.position - existing->touch.position);
                 existing->touch.position = e.position;
                 break;
             }
@@ -60,7 +65,8 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
                 if (f->touch.phase == TouchPhase::Began)
                     f->endNextFrame = true;
                 else
-                    f->touch.phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                    f->touch.phase
+                        = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             }
             break;
         case InputEvent::Type::MouseMove:
@@ -89,4 +95,4 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
         m_touches.push_back(f.touch);
 }
 
-}
+} // namespace Platform

@@ -80,4 +80,4 @@ private:
     std::vector<Key> m_keysDown;
 };
 
-}
+} // namespace Platform

@@ -23,8 +23,12 @@ void Label::render(RenderContext& context)
     QRectF area = context.toPixels(object().box());
     QString text = QString::fromStdString(m_text);
     int flags = (m_wrap ? Qt::TextWordWrap : 0);
-    flags |= m_align == Align::Left ? Qt::AlignLeft : m_align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
-    flags |= m_valign == VAlign::Top ? Qt::AlignTop : m_valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    flags |= m_align == Align::Left ? Qt::AlignLeft
+        : m_align == Align::Right   ? Qt::AlignRight
+                                    : Qt::AlignHCenter;
+    flags |= m_valign == VAlign::Top ? Qt::AlignTop
+        : m_valign == VAlign::Bottom ? Qt::AlignBottom
+                                     : Qt::AlignVCenter;
 
     QFont font(Theme::fontFamily());
     font.setBold(m_bold);
@@ -46,4 +50,4 @@ void Label::render(RenderContext& context)
     p.drawText(area, flags, text);
 }
 
-}
+} // namespace Platform

@@ -50,4 +50,4 @@ private:
     bool m_wrap { true };
 };
 
-}
+} // namespace Platform

@@ -18,7 +18,7 @@ LogState& state()
     static LogState s;
     return s;
 }
-}
+} // namespace
 
 void Log::line(std::string_view text)
 {
@@ -47,9 +47,15 @@ void Log::setFile(std::string const& path)
         line("Log: cannot write the log file " + path + "; logging to stderr only");
 }
 
-void Log::beginCapture() { state().captured.clear(); }
+void Log::beginCapture()
+{
+    state().captured.clear();
+}
 
-std::vector<std::string> const& Log::captured() { return state().captured; }
+std::vector<std::string> const& Log::captured()
+{
+    return state().captured;
+}
 
 bool Log::contains(std::string_view needle)
 {
@@ -60,7 +66,10 @@ bool Log::contains(std::string_view needle)
     return false;
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    state().quiet = quiet;
+}
 
 void assertionFailed(char const* condition, std::string_view message, char const* file, int line)
 {
@@ -69,4 +78,4 @@ void assertionFailed(char const* condition, std::string_view message, char const
     std::abort();
 }
 
-}
+} // namespace Platform

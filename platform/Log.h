@@ -20,15 +20,16 @@ public:
     static void setQuiet(bool quiet);
 };
 
-}
+} // namespace Platform
 
 // A programmer mistake: the message names the function and what to do instead.
-#define MV_ASSERT(condition, message)                                                              \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            ::Platform::assertionFailed(#condition, message, __FILE__, __LINE__);                  \
+#define MV_ASSERT(condition, message)                                                                        \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            ::Platform::assertionFailed(#condition, message, __FILE__, __LINE__);                            \
     } while (0)
 
 namespace Platform {
-[[noreturn]] void assertionFailed(char const* condition, std::string_view message, char const* file, int line);
+[[noreturn]] void assertionFailed(
+    char const* condition, std::string_view message, char const* file, int line);
 }

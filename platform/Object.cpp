@@ -29,7 +29,10 @@ Object& Object::addChild(std::unique_ptr<Object> child)
     return ref;
 }
 
-Object& Object::addChild(std::string name, Rect rect) { return addChild(std::make_unique<Object>(std::move(name), rect)); }
+Object& Object::addChild(std::string name, Rect rect)
+{
+    return addChild(std::make_unique<Object>(std::move(name), rect));
+}
 
 Object* Object::findChild(std::string_view name) const
 {
@@ -62,7 +65,8 @@ Box Object::box() const
 
 Engine& Object::engine() const
 {
-    MV_ASSERT(m_engine, "Object::engine: the object is not in a live scene; add it under the scene root first");
+    MV_ASSERT(
+        m_engine, "Object::engine: the object is not in a live scene; add it under the scene root first");
     return *m_engine;
 }
 
@@ -109,4 +113,4 @@ void Object::detachAndNotify()
     }
 }
 
-}
+} // namespace Platform

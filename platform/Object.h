@@ -34,8 +34,7 @@ public:
     // Finds a descendant (not this object) by name, depth first.
     Object* findChild(std::string_view name) const;
 
-    template<typename T, typename... Args>
-    T& add(Args&&... args)
+    template<typename T, typename... Args> T& add(Args&&... args)
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
@@ -43,8 +42,7 @@ public:
         return ref;
     }
 
-    template<typename T>
-    T* get() const
+    template<typename T> T* get() const
     {
         for (auto const& c : m_components) {
             if (auto* t = dynamic_cast<T*>(c.get()))
@@ -53,8 +51,7 @@ public:
         return nullptr;
     }
 
-    template<typename T>
-    T* getInChildren() const
+    template<typename T> T* getInChildren() const
     {
         if (auto* t = get<T>())
             return t;
@@ -102,4 +99,4 @@ private:
     std::shared_ptr<char> m_life { std::make_shared<char>() };
 };
 
-}
+} // namespace Platform

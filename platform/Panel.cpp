@@ -34,4 +34,4 @@ void Panel::render(RenderContext& context)
     p.drawRoundedRect(area, r, r);
 }
 
-}
+} // namespace Platform

@@ -34,4 +34,4 @@ private:
     bool m_blocks { false };
 };
 
-}
+} // namespace Platform

@@ -24,7 +24,8 @@ public:
 
     QRectF toPixels(Box const& b) const
     {
-        return QRectF(b.x * m_scale, m_height - (b.y + b.height) * m_scale, b.width * m_scale, b.height * m_scale);
+        return QRectF(
+            b.x * m_scale, m_height - (b.y + b.height) * m_scale, b.width * m_scale, b.height * m_scale);
     }
     QPointF toPixels(Vec2 p) const { return QPointF(p.x * m_scale, m_height - p.y * m_scale); }
     float toPixels(float length) const { return length * m_scale; }
@@ -37,4 +38,4 @@ private:
     int m_height;
 };
 
-}
+} // namespace Platform

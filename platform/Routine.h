@@ -23,7 +23,10 @@ public:
         double wakeAt { 0 };
         long long suspendedFrame { -1 };
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() { }
@@ -95,4 +98,4 @@ struct EndOfFrame {
     void await_resume() const noexcept { }
 };
 
-}
+} // namespace Platform

@@ -20,7 +20,10 @@ namespace Platform {
 
 namespace {
 
-std::string describe(Object const& o) { return "\"" + o.name() + "\""; }
+std::string describe(Object const& o)
+{
+    return "\"" + o.name() + "\"";
+}
 
 bool parseNumber(std::string const& word, double& out)
 {
@@ -38,7 +41,7 @@ Label* labelOf(Object& o)
     return o.getInChildren<Label>();
 }
 
-}
+} // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine)
     : m_engine(engine)
@@ -136,7 +139,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         auto index = Numbers::parseInt(w[2]);
         int count = static_cast<int>(dropdown->options().size());
         if (!index || *index < 0 || *index >= count)
-            return describe(*o) + " has options 0 to " + std::to_string(count - 1) + "; " + w[2] + " is not one of them";
+            return describe(*o) + " has options 0 to " + std::to_string(count - 1) + "; " + w[2]
+                + " is not one of them";
         // Open the list and tap the option, scrolled into view, as a finger would.
         if (auto e = pressAt(*o); !e.empty())
             return e;
@@ -187,7 +191,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (!parseNumber(w[1], x) || !parseNumber(w[2], y))
             return "tap takes X and Y in screen pixels";
         int id = freeFingerId();
-        m_engine.queueInput({ InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } });
+        m_engine.queueInput(
+            { InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } });
         runFrames(1);
         m_engine.queueInput({ InputEvent::Type::TouchUp, id });
         runFrames(1);
@@ -211,8 +216,9 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (what == "scene") {
             if (w.size() != 3)
                 return "expected: expect scene NAME";
-            return m_engine.sceneName() == w[2] ? std::string {}
-                                                : "the loaded scene is \"" + m_engine.sceneName() + "\", not \"" + w[2] + "\"";
+            return m_engine.sceneName() == w[2]
+                ? std::string {}
+                : "the loaded scene is \"" + m_engine.sceneName() + "\", not \"" + w[2] + "\"";
         }
         if (w.size() < 3)
             return "expect " + what + " needs a NAME";
@@ -252,7 +258,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
                 return describe(*o) + " has no label";
             bool ok = what == "text" ? shown == w[3] : shown.find(w[3]) != std::string::npos;
             return ok ? std::string {}
-                      : describe(*o) + " shows \"" + shown + "\"" + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
+                      : describe(*o) + " shows \"" + shown + "\""
+                    + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
         }
         return "unknown expectation \"" + what + "\"";
     };
@@ -266,7 +273,10 @@ int ScenarioRunner::freeFingerId() const
     return id;
 }
 
-void ScenarioRunner::runFrames(int count) { m_engine.runFrames(count, m_dt); }
+void ScenarioRunner::runFrames(int count)
+{
+    m_engine.runFrames(count, m_dt);
+}
 
 std::string ScenarioRunner::pressAt(Object& o)
 {
@@ -284,7 +294,8 @@ std::string ScenarioRunner::pressAt(Object& o)
     Vec2 centre = o.box().center();
     Component* top = m_engine.pressTargetAt(centre);
     if (top != control)
-        return describe(o) + " is covered" + (top ? " by \"" + top->object().name() + "\"" : std::string(" by a panel"));
+        return describe(o) + " is covered"
+            + (top ? " by \"" + top->object().name() + "\"" : std::string(" by a panel"));
     int id = freeFingerId();
     Vec2 screen = m_engine.canvasToScreen(centre);
     m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
@@ -314,7 +325,8 @@ Object* ScenarioRunner::resolve(std::string const& name, std::string& error) con
         if (!o.activeSelf() || o.pendingDestroy())
             return;
         for (auto const& c : o.components()) {
-            if (c->runsHandler(handler, argument ? std::optional<std::string_view>(*argument) : std::nullopt)) {
+            if (c->runsHandler(
+                    handler, argument ? std::optional<std::string_view>(*argument) : std::nullopt)) {
                 found.push_back(&o);
                 break;
             }
@@ -326,7 +338,8 @@ Object* ScenarioRunner::resolve(std::string const& name, std::string& error) con
     walk(m_engine.persistentRoot());
     if (found.size() == 1)
         return found.front();
-    error = found.empty() ? "no visible control runs " + name : std::to_string(found.size()) + " visible controls run " + name;
+    error = found.empty() ? "no visible control runs " + name
+                          : std::to_string(found.size()) + " visible controls run " + name;
     return nullptr;
 }
 
@@ -410,4 +423,4 @@ std::string ScenarioRunner::runStep(std::vector<std::string> const& words)
     return it->second(words);
 }
 
-}
+} // namespace Platform

@@ -28,7 +28,8 @@ Services::Services(Options options)
     QTemporaryFile probe(QString::fromStdString(m_dataFolder) + "/.write-test-XXXXXX");
     m_dataFolderWritable = probe.open();
     if (!m_dataFolderWritable)
-        Log::line("Services: the data folder " + m_dataFolder + " cannot be written; nothing new will be stored");
+        Log::line(
+            "Services: the data folder " + m_dataFolder + " cannot be written; nothing new will be stored");
     else
         Log::setFile(m_dataFolder + "/marevo.log");
 
@@ -90,4 +91,4 @@ bool Services::openFile(std::string const& path)
     return true;
 }
 
-}
+} // namespace Platform

@@ -14,9 +14,9 @@ namespace Platform {
 class Services {
 public:
     struct Options {
-        std::string dataFolder;      // empty: the platform's application data location
+        std::string dataFolder; // empty: the platform's application data location
         std::string resourcesFolder; // the installed assets
-        bool offscreen { false };    // no window: nothing is opened outside the program
+        bool offscreen { false }; // no window: nothing is opened outside the program
     };
 
     explicit Services(Options options);
@@ -61,4 +61,4 @@ private:
     Display m_display;
 };
 
-}
+} // namespace Platform

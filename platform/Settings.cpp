@@ -12,9 +12,15 @@ Settings::Settings(std::string const& iniPath)
 {
 }
 
-Settings::~Settings() { save(); }
+Settings::~Settings()
+{
+    save();
+}
 
-bool Settings::hasKey(std::string const& key) const { return m_settings->contains(QString::fromStdString(key)); }
+bool Settings::hasKey(std::string const& key) const
+{
+    return m_settings->contains(QString::fromStdString(key));
+}
 
 float Settings::getFloat(std::string const& key, float fallback) const
 {
@@ -59,4 +65,4 @@ bool Settings::save()
     return true;
 }
 
-}
+} // namespace Platform

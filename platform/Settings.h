@@ -25,4 +25,4 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-}
+} // namespace Platform

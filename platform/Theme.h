@@ -39,4 +39,4 @@ struct Theme {
     static char const* fontFamily() { return "Open Sans"; }
 };
 
-}
+} // namespace Platform

@@ -2,14 +2,16 @@
 
 namespace Platform::Ui {
 
-Object& label(Object& parent, std::string name, Rect rect, std::string text, float size, Color color, Label::Align align)
+Object& label(Object& parent, std::string name, Rect rect, std::string text, float size, Color color,
+    Label::Align align)
 {
     auto& o = parent.addChild(std::move(name), rect);
     o.add<Label>(std::move(text), size, color, align);
     return o;
 }
 
-Object& button(Object& parent, std::string name, Rect rect, std::string caption, Button::Style style, float textSize)
+Object& button(
+    Object& parent, std::string name, Rect rect, std::string caption, Button::Style style, float textSize)
 {
     auto captionName = name + "Text";
     auto& o = parent.addChild(std::move(name), rect);
@@ -34,15 +36,16 @@ Object& image(Object& parent, std::string name, Rect rect, std::string path)
     return o;
 }
 
-Object& toggle(Object& parent, std::string name, Rect rect, std::string caption, bool isOn, Toggle::Style style,
-    float textSize)
+Object& toggle(Object& parent, std::string name, Rect rect, std::string caption, bool isOn,
+    Toggle::Style style, float textSize)
 {
     auto captionName = name + "Text";
     auto& o = parent.addChild(std::move(name), rect);
     o.add<Toggle>(isOn, style);
     float left = Toggle::boxSize + 20 + (style == Toggle::Style::Card ? Toggle::cardPadding : 0);
     Rect captionRect { { 0, 0 }, { 1, 1 }, { left / 2 - 6, 0 }, { -left - 12, 0 }, { 0.5f, 0.5f } };
-    label(o, std::move(captionName), captionRect, std::move(caption), textSize, Theme::text(), Label::Align::Left);
+    label(o, std::move(captionName), captionRect, std::move(caption), textSize, Theme::text(),
+        Label::Align::Left);
     return o;
 }
 
@@ -58,8 +61,8 @@ Object& inputField(Object& parent, std::string name, Rect rect, std::string plac
     auto hintName = name + "Placeholder";
     auto& o = parent.addChild(std::move(name), rect);
     o.add<InputField>();
-    auto& hint = label(o, std::move(hintName), Rect::fill(22), std::move(placeholder), Theme::textBody, Theme::textMuted(),
-        Label::Align::Left);
+    auto& hint = label(o, std::move(hintName), Rect::fill(22), std::move(placeholder), Theme::textBody,
+        Theme::textMuted(), Label::Align::Left);
     hint.get<Label>()->setWrap(false);
     return o;
 }
@@ -79,4 +82,4 @@ Object& richLabel(Object& parent, std::string name, Rect rect, std::string text,
     return o;
 }
 
-}
+} // namespace Platform::Ui

@@ -25,7 +25,8 @@ Object& label(Object& parent, std::string name, Rect rect, std::string text, flo
 Object& button(Object& parent, std::string name, Rect rect, std::string caption,
     Button::Style style = Button::Style::Primary, float textSize = Theme::textLarge);
 
-Object& panel(Object& parent, std::string name, Rect rect, Color fill = Theme::surface(), float radius = Theme::radius);
+Object& panel(
+    Object& parent, std::string name, Rect rect, Color fill = Theme::surface(), float radius = Theme::radius);
 
 Object& image(Object& parent, std::string name, Rect rect, std::string path);
 
@@ -43,4 +44,4 @@ Object& scrollList(Object& parent, std::string name, Rect rect, float spacing = 
 Object& richLabel(Object& parent, std::string name, Rect rect, std::string text, float size = Theme::textBody,
     Color color = Theme::text(), Label::Align align = Label::Align::Left);
 
-}
+} // namespace Platform::Ui

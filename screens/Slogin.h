@@ -7,7 +7,7 @@
 namespace Platform {
 class Label;
 class Object;
-}
+} // namespace Platform
 
 // The start screen: language, the way to the patient list, quitting, the research
 // group's page and the screen-size panel. Arriving here ends any session in progress.

@@ -24,11 +24,14 @@ std::string const twoLanguages = R"(<?xml version="1.0" encoding="UTF-8"?>
 // A resources folder holding only the given dictionary.
 struct Resources {
     Testing::TempDir dir;
-    explicit Resources(std::string const& dictionary) { Testing::writeFile(dir.file("dictionary.xml"), dictionary); }
+    explicit Resources(std::string const& dictionary)
+    {
+        Testing::writeFile(dir.file("dictionary.xml"), dictionary);
+    }
     std::string path() const { return dir.path().string(); }
 };
 
-}
+} // namespace
 
 TEST(StartUp, FreshInstallationStoresEnglishAndShowsItUntilTheStartScreenChooses)
 {
@@ -160,7 +163,8 @@ TEST(StartScreen, ArrivingEndsTheSessionAndFixesTheNumberFormat)
     EXPECT_EQ(engine.find("Datos"), nullptr);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%g", 2.5);
-    EXPECT_STREQ(buffer, "2.5") << (haveComma ? "a decimal-comma locale was set" : "no decimal-comma locale here");
+    EXPECT_STREQ(buffer, "2.5") << (haveComma ? "a decimal-comma locale was set"
+                                              : "no decimal-comma locale here");
     EXPECT_EQ(Numbers::formatFloat(2.5f), "2.5");
     std::setlocale(LC_ALL, "C");
 }
@@ -171,7 +175,8 @@ TEST(StartScreen, DeviceLanguageChoosesSpanishOrEnglish)
         char const* code;
         int language;
     };
-    for (auto c : { Case { "es", 1 }, Case { "ca", 1 }, Case { "eu", 1 }, Case { "fr", 0 }, Case { "en", 0 }, Case { "de", 0 } }) {
+    for (auto c : { Case { "es", 1 }, Case { "ca", 1 }, Case { "eu", 1 }, Case { "fr", 0 }, Case { "en", 0 },
+             Case { "de", 0 } }) {
         SCOPED_TRACE(c.code);
         Testing::TempDir data;
         Application app({ data.path().string(), "", true });

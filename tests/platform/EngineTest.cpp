@@ -1,5 +1,6 @@
-#include "platform/Button.h"
 #include "platform/Engine.h"
+
+#include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Panel.h"
 #include "platform/Ui.h"
@@ -40,7 +41,7 @@ struct Waiter : Component {
     }
 };
 
-}
+} // namespace
 
 TEST(Engine, FrameRunsStartOnceThenUpdatesAndDestroysAtTheEnd)
 {

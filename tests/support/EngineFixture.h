@@ -24,4 +24,4 @@ struct EngineFixture {
     void frames(int n, double dt = 1.0 / 60.0) { engine->runFrames(n, dt); }
 };
 
-}
+} // namespace Testing

@@ -23,4 +23,4 @@ private:
 std::string readFile(std::string const& path);
 void writeFile(std::string const& path, std::string const& content);
 
-}
+} // namespace Testing
