@@ -18,6 +18,12 @@ QLocale const& unitedStates()
     return locale;
 }
 
+// Looks names up without copying them into a string first.
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -27,11 +33,11 @@ QString toQString(std::string_view text)
 
 struct RegionComparer::Impl {
     QCollator collator { unitedStates() };
-    mutable std::unordered_map<std::string, QCollatorSortKey> keys;
+    mutable std::unordered_map<std::string, QCollatorSortKey, HashTexto, std::equal_to<>> keys;
 
     QCollatorSortKey const& key(std::string_view text) const
     {
-        auto it = keys.find(std::string(text));
+        auto it = keys.find(text);
         if (it == keys.end())
             it = keys.emplace(std::string(text), collator.sortKey(toQString(text))).first;
         return it->second;
