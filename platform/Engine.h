@@ -15,6 +15,7 @@ class QImage;
 namespace Platform {
 
 class Component;
+class PointerRouter;
 class Services;
 
 // Runs the scene tree frame by frame. Time is always handed in by the caller: the window
@@ -72,7 +73,7 @@ public:
 
     // The keyboard focus: the one control that typed text and editing keys reach. A
     // finger that lands anywhere else takes it away.
-    Component* focus() const { return m_focus.get(); }
+    Component* focus() const;
     void setFocus(Component* control);
 
     // The framebuffer: the screen every frame is drawn into.
@@ -116,16 +117,9 @@ private:
         Weak<Component> owner;
         SceneLoaded handler;
     };
-    struct FingerPress {
-        int fingerId;
-        Weak<Component> target;
-        Vec2 start;
-    };
 
     void collectComponents(Object& root, std::vector<Weak<Component>>& out) const;
     void applyInput();
-    void applyTyping(std::vector<InputEvent> const& events);
-    bool handOverDrag(FingerPress& press, Vec2 canvasPoint);
     void runStartSteps();
     void runUpdates(float dt);
     void runDelayedCalls();
@@ -146,8 +140,7 @@ private:
     std::vector<DelayedCall> m_calls;
     long long m_callOrder { 0 };
     std::vector<InputEvent> m_pendingInput;
-    std::vector<FingerPress> m_presses;
-    Weak<Component> m_focus;
+    std::unique_ptr<PointerRouter> m_pointer;
     Input m_input;
     double m_deltaTime { 0 };
     double m_time { 0 };
