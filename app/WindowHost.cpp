@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Platform::InputEvent;
 
@@ -125,16 +126,26 @@ bool WindowHost::event(QEvent* e)
     case QEvent::TouchEnd:
     case QEvent::TouchCancel: {
         auto* te = static_cast<QTouchEvent*>(e);
+        if (e->type() == QEvent::TouchCancel) {
+            // Qt cancels a touch sequence without naming its points, so every finger
+            // still down is cancelled; otherwise it would stay down in the engine.
+            for (int id : std::exchange(m_fingersDown, {}))
+                m_engine.queueInput({ InputEvent::Type::TouchCancel, id, {} });
+            e->accept();
+            return true;
+        }
         for (auto const& point : te->points()) {
             InputEvent ie { InputEvent::Type::TouchMove, point.id(), toScreen(point.position()) };
-            if (e->type() == QEvent::TouchCancel)
-                ie.type = InputEvent::Type::TouchCancel;
-            else if (point.state() == QEventPoint::Pressed)
+            if (point.state() == QEventPoint::Pressed) {
                 ie.type = InputEvent::Type::TouchDown;
-            else if (point.state() == QEventPoint::Released)
+                if (std::find(m_fingersDown.begin(), m_fingersDown.end(), ie.fingerId) == m_fingersDown.end())
+                    m_fingersDown.push_back(ie.fingerId);
+            } else if (point.state() == QEventPoint::Released) {
                 ie.type = InputEvent::Type::TouchUp;
-            else if (point.state() == QEventPoint::Stationary)
+                std::erase(m_fingersDown, ie.fingerId);
+            } else if (point.state() == QEventPoint::Stationary) {
                 continue;
+            }
             m_engine.queueInput(ie);
         }
         e->accept();

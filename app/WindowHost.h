@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace Platform {
 class Engine;
@@ -38,4 +39,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastNanos { 0 };
     bool m_mouseDown { false };
+    // The fingers that Qt reported down and not yet up, for a cancel that names none.
+    std::vector<int> m_fingersDown;
 };

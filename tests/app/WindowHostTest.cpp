@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
@@ -9,7 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointingDevice>
 #include <QScreen>
+#include <QTouchEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,4 +54,35 @@ TEST(WindowHost, ReportsFramebufferPixelsPerInchAsShownAndStoresThemAgainOnAResi
         EXPECT_EQ(display.largestResolution()->width,
             static_cast<int>(screen->size().width() * screen->devicePixelRatio()));
     }
+}
+
+TEST(WindowHost, ACancelledTouchSequenceLiftsEveryFingerItLeftDown)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    WindowHost window(app.engine());
+    window.resize(1620, 1080);
+    QPointingDevice device("pantalla", 1, QInputDevice::DeviceType::TouchScreen,
+        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    auto enviar = [&](QEvent::Type type, QList<QEventPoint> points) {
+        QTouchEvent event(type, &device, Qt::NoModifier, points);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    enviar(QEvent::TouchBegin,
+        { QEventPoint(3, QEventPoint::Pressed, { 100, 100 }, { 100, 100 }),
+            QEventPoint(7, QEventPoint::Pressed, { 300, 200 }, { 300, 200 }) });
+    app.engine().frame(1.0 / 60);
+    ASSERT_EQ(app.engine().input().touchCount(), 2);
+
+    // The system takes the gesture over: Qt's cancel names no point.
+    enviar(QEvent::TouchCancel, {});
+    app.engine().frame(1.0 / 60);
+    app.engine().frame(1.0 / 60);
+    EXPECT_EQ(app.engine().input().touchCount(), 0);
+
+    // The same finger lands again and is seen landing, not as a finger that never lifted.
+    enviar(QEvent::TouchBegin, { QEventPoint(3, QEventPoint::Pressed, { 120, 100 }, { 120, 100 }) });
+    app.engine().frame(1.0 / 60);
+    ASSERT_EQ(app.engine().input().touchCount(), 1);
+    EXPECT_EQ(app.engine().input().getTouch(0).phase, Platform::TouchPhase::Began);
 }
