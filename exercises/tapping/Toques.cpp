@@ -123,6 +123,11 @@ void Toques::DesactivarBoton()
 
 void Toques::CountRep()
 {
+    // The next button stays on screen for the navigation delay; a second press in that
+    // time is the same run and must not store a count of two.
+    if (m_repeticionContada)
+        return;
+    m_repeticionContada = true;
     addRepetition(0);
 }
 

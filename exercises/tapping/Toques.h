@@ -49,4 +49,5 @@ private:
     void endTest();
 
     std::string m_reactionText;
+    bool m_repeticionContada { false };
 };

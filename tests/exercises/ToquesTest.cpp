@@ -173,6 +173,9 @@ TEST(Toques, TheNextButtonCountsTheRepetitionOnce)
     run.tap(run.centreOf("botonSiguiente"));
     EXPECT_EQ(run.datos().repetitions[0], 1);
     EXPECT_EQ(run.datos().tiempoToques.size(), 1u) << "pressing a button after the end is no tap";
+    // A second press while the navigation delay runs is the same run, not another one.
+    run.tap(run.centreOf("botonSiguiente"));
+    EXPECT_EQ(run.datos().repetitions[0], 1);
 }
 
 // Every time is a sum of frame times, so the frame rate bounds the precision: the same
