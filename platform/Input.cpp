@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -18,8 +19,7 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
     for (auto& f : m_fingers) {
         f.touch.deltaPosition = {};
         if (f.endNextFrame) {
-            f.touch.phase = TouchPhase::Ended;
-            f.endNextFrame = false;
+            f.touch.phase = *std::exchange(f.endNextFrame, std::nullopt);
         } else {
             f.touch.phase = TouchPhase::Stationary;
         }
@@ -46,7 +46,7 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
                 existing->touch.position = e.position;
                 break;
             }
-            m_fingers.push_back({ Touch { e.fingerId, e.position, {}, TouchPhase::Began }, false });
+            m_fingers.push_back({ Touch { e.fingerId, e.position, {}, TouchPhase::Began }, std::nullopt });
             break;
         }
         case InputEvent::Type::TouchMove:
@@ -61,12 +61,13 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
         case InputEvent::Type::TouchCancel:
             if (auto* f = find(e.fingerId)) {
                 // A finger that lands and lifts within one frame is still seen landing;
-                // its lift is reported on the next frame so no tap is lost.
+                // its lift is reported on the next frame so no tap is lost, and a
+                // cancelled one stays cancelled, so that it presses nothing.
+                auto ending = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 if (f->touch.phase == TouchPhase::Began)
-                    f->endNextFrame = true;
+                    f->endNextFrame = ending;
                 else
-                    f->touch.phase
-                        = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                    f->touch.phase = ending;
             }
             break;
         case InputEvent::Type::MouseMove:

@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,8 @@ public:
 private:
     struct Finger {
         Touch touch;
-        bool endNextFrame { false };
+        // Ended or Canceled: how a finger that lifted in the frame it landed ends.
+        std::optional<TouchPhase> endNextFrame;
     };
     std::vector<Finger> m_fingers;
     std::vector<Touch> m_touches;

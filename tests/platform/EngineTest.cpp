@@ -202,6 +202,15 @@ TEST(Engine, ButtonsArePressedOnLiftInsideAndModalPanelsBlockWhatIsBehind)
     EXPECT_EQ(presses, 1);
     tap({ 200, 200 }, { 600, 600 });
     EXPECT_EQ(presses, 1) << "lifting outside cancels the press";
+    // The system cancels a touch in the very frame it landed: it was seen landing, but
+    // it ends cancelled and presses nothing.
+    f.engine->queueInput({ InputEvent::Type::TouchDown, 0, { 200, 200 } });
+    f.engine->queueInput({ InputEvent::Type::TouchCancel, 0, { 200, 200 } });
+    f.frames(1);
+    EXPECT_EQ(f.engine->input().getTouch(0).phase, TouchPhase::Began);
+    f.frames(1);
+    EXPECT_EQ(f.engine->input().getTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(presses, 1) << "a cancelled touch is no press";
     f.engine->find("b")->get<Button>()->setInteractable(false);
     tap({ 200, 200 }, { 200, 200 });
     EXPECT_EQ(presses, 1) << "a disabled button does nothing";
