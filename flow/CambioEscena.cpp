@@ -11,6 +11,8 @@
 #include "platform/Object.h"
 #include "platform/Services.h"
 
+#include <utility>
+
 using Platform::Log;
 
 namespace {
@@ -64,13 +66,22 @@ CambioEscena::CambioEscena()
     bind("SaltarEjercicio", [this] { SaltarEjercicio(); });
     bind("Next", [this] { Next(); });
 
-    bind("Load", [this] { Load(); });
-    bind("Pasando", [this] { Pasando(); });
-    bind("PasandoSinGuardar", [this] { PasandoSinGuardar(); });
-    bind("Repitiendo", [this] { Repitiendo(); });
-    bind("irResultados", [this] { irResultados(); });
-    bind("PasandoEjercicio", [this] { PasandoEjercicio(); });
-    bind("Saliendo", [this] { Saliendo(); });
+    // The delayed parts; a press is honoured again once the delay is over.
+    std::pair<char const*, void (CambioEscena::*)()> const retrasados[] = {
+        { "Load", &CambioEscena::Load },
+        { "Pasando", &CambioEscena::Pasando },
+        { "PasandoSinGuardar", &CambioEscena::PasandoSinGuardar },
+        { "Repitiendo", &CambioEscena::Repitiendo },
+        { "irResultados", &CambioEscena::irResultados },
+        { "PasandoEjercicio", &CambioEscena::PasandoEjercicio },
+        { "Saliendo", &CambioEscena::Saliendo },
+    };
+    for (auto [nombre, metodo] : retrasados) {
+        bind(nombre, [this, metodo] {
+            m_esperando = false;
+            (this->*metodo)();
+        });
+    }
 }
 
 void CambioEscena::bindButton(Platform::Object& button, std::string const& handler)
@@ -79,15 +90,20 @@ void CambioEscena::bindButton(Platform::Object& button, std::string const& handl
     MV_ASSERT(b, "CambioEscena::bindButton: the object has no Button; add one before binding a handler");
     MV_ASSERT(hasMethod(handler), "CambioEscena::bindButton: there is no navigation handler of that name");
     b->onPress(handler, [self = weak<CambioEscena>(), handler] {
-        if (auto* c = self.get())
-            c->callMethod(handler);
+        auto* c = self.get();
+        // Once a press has scheduled a move, the scene is being left: a second press in
+        // the delay, of this or another button, would undo the first one's immediate
+        // part (a repeat clears the pending run that a next press is taking to the hub).
+        if (!c || c->m_esperando)
+            return;
+        c->callMethod(handler);
     });
 }
 
 void CambioEscena::cargarTrasEspera(std::string escena)
 {
     scene = std::move(escena);
-    invoke("Load", time);
+    esperar("Load");
 }
 
 void CambioEscena::InicioTestPinza()
@@ -158,13 +174,13 @@ void CambioEscena::Resultados()
 void CambioEscena::SiguienteEjercicio()
 {
     click();
-    invoke("Pasando", time);
+    esperar("Pasando");
 }
 
 void CambioEscena::SiguienteEjercicio_NoGuardar()
 {
     click();
-    invoke("PasandoSinGuardar", time);
+    esperar("PasandoSinGuardar");
 }
 
 void CambioEscena::RepetirEjercicio()
@@ -175,25 +191,25 @@ void CambioEscena::RepetirEjercicio()
     // After the last graphomotor figure a new run starts again at the first.
     if (auto* estado = EstadoJuego::estadoJuego; estado && estado->escena == 3)
         estado->escena = 0;
-    invoke("Repitiendo", time);
+    esperar("Repitiendo");
 }
 
 void CambioEscena::IrAResultado()
 {
     click();
-    invoke("irResultados", time);
+    esperar("irResultados");
 }
 
 void CambioEscena::PasarEjercicio()
 {
     if (auto* d = datos())
         d->LastTask.reset();
-    invoke("PasandoEjercicio", time);
+    esperar("PasandoEjercicio");
 }
 
 void CambioEscena::Salir()
 {
-    invoke("Saliendo", time);
+    esperar("Saliendo");
 }
 
 void CambioEscena::SaltarEjercicio()
@@ -264,6 +280,12 @@ void CambioEscena::PasandoEjercicio()
 void CambioEscena::Saliendo()
 {
     engine().services().quit();
+}
+
+void CambioEscena::esperar(char const* metodo)
+{
+    m_esperando = true;
+    invoke(metodo, time);
 }
 
 void CambioEscena::click()

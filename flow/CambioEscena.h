@@ -68,7 +68,11 @@ public:
 
 private:
     void cargarTrasEspera(std::string escena);
+    // Calls the delayed part after `time`; until it runs, button presses are ignored.
+    void esperar(char const* metodo);
     void click();
     DatosQueGuardar* datos() const;
     ControlEjercicios* control() const;
+
+    bool m_esperando { false };
 };

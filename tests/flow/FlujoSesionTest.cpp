@@ -249,3 +249,24 @@ TEST(FlujoSesion, SkippingAndMovingOnActAtOnceWithoutAClick)
     s.nav().IrAResultado();
     EXPECT_EQ(clicks->plays(), 1);
 }
+
+// The end card offers next and repeat side by side; a second press while the first one's
+// delay runs must not undo it, or the run just measured reaches the hub no longer pending
+// and is lost.
+TEST(FlujoSesion, APressWithinTheNavigationDelayDoesNotUndoTheFirst)
+{
+    Testing::SesionDePrueba s({ 0 });
+    s.datos().LastTask = Ejercicio(0, 0);
+    s.engine().loadSceneNow("Test_Tapping");
+    s.frames(820);
+    ASSERT_TRUE(s.visible("botonSiguiente"));
+    s.pulsar("botonSiguiente");
+    s.frames(3);
+    s.pulsar("botonRepetir");
+    s.trasLaEspera();
+    s.trasLaEspera();
+    EXPECT_EQ(s.engine().sceneName(), "S5ResultadosEntreEjercicios");
+    EXPECT_TRUE(s.datos().LastTask);
+    EXPECT_TRUE(s.visible("Accept")) << "the measured run is offered to accept";
+    EXPECT_EQ(s.datos().repetitions[0], 1);
+}
