@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace Platform {
@@ -27,8 +28,9 @@ std::string describe(Object const& o)
 
 bool parseNumber(std::string const& word, double& out)
 {
+    // NaN and the infinities are the float text form's too, but no step can run with them.
     auto v = Numbers::parseFloat(word);
-    if (!v)
+    if (!v || !std::isfinite(*v))
         return false;
     out = *v;
     return true;
@@ -63,7 +65,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (auto e = need(w, 2, "wait SECONDS"); !e.empty())
             return e;
         double s;
-        if (!parseNumber(w[1], s) || s < 0)
+        if (!parseNumber(w[1], s) || s < 0 || s / m_dt > std::numeric_limits<int>::max())
             return "wait takes a number of seconds";
         runFrames(static_cast<int>(std::llround(s / m_dt)));
         return {};

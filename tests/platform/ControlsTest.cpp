@@ -171,4 +171,14 @@ expect text campoNombre "O'Neill \"Ñ\""
     EXPECT_NE(result.message.find("options 0 to 125"), std::string::npos) << result.message;
     result = runner.runText("type ddAnyo x\n", "steps");
     EXPECT_NE(result.message.find("not an input field"), std::string::npos) << result.message;
+
+    // Numbers that no step can run with fail their line instead of passing without effect.
+    for (char const* step :
+        { "wait NaN", "wait Infinity", "wait 1e30", "dt NaN", "dt Infinity", "tap NaN 5" }) {
+        result = runner.runText(std::string(step) + "\n", "steps");
+        EXPECT_FALSE(result.ok) << step;
+    }
+    long long frame = s.engine->frameCount();
+    ASSERT_TRUE(runner.runText("wait 0.5\n", "steps").ok);
+    EXPECT_EQ(s.engine->frameCount() - frame, 30) << "the frame time stays at 1/60 s";
 }
