@@ -61,6 +61,8 @@ void CambioTextosEjercicios::CambiarTextos()
         textos[1]->setText(valores[valores.size() - 2]);
     if (botonEmpezar && estado)
         botonEmpezar->setText(Text::part(estado->sResultadosEntreEjercicios, ';', 34));
+    if (botonSaltar && estado)
+        botonSaltar->setText(Text::part(estado->sResultadosEntreEjercicios, ';', 36));
 }
 
 void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
@@ -93,4 +95,9 @@ void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
         textosEjercicio.botonEmpezar = empezar.getInChildren<Label>();
         nav.bindButton(empezar, handler);
     }
+    auto& saltar
+        = Ui::button(screen, "PasarEjercicio", Rect::anchored(0, 0, 48 + 180, 150, 360, Theme::buttonHeight),
+            "", Button::Style::Quiet, Theme::textLarge);
+    textosEjercicio.botonSaltar = saltar.getInChildren<Label>();
+    nav.bindButton(saltar, "PasarEjercicio");
 }

@@ -30,4 +30,7 @@ public:
     std::vector<std::string> valores;
     // The caption of the button that starts the exercise: the hub's word for starting.
     Platform::Label* botonEmpezar { nullptr };
+    // The caption of the button that passes over this exercise to the next one, so that
+    // an exercise the patient cannot do never holds up the session.
+    Platform::Label* botonSaltar { nullptr };
 };

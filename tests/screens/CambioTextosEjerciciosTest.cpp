@@ -53,3 +53,24 @@ TEST(CambioTextosEjercicios, AnIdWithoutADictionaryTextKeepsTheScenesOwnParts)
     EXPECT_EQ(s.texto("textos[1]"), "Own text");
     EXPECT_TRUE(Log::contains("need two"));
 }
+
+TEST(CambioTextosEjercicios, AnExerciseCanBePassedOverFromItsInstructionScene)
+{
+    // Exercise 1 is first; passing over it leads to the instructions of exercise 3 and
+    // stores nothing, and passing over the last one ends the session.
+    Testing::SesionDePrueba s({ 1, 3 });
+    s.irAlHub();
+    s.pulsar("sceneButtons[1]");
+    s.trasLaEspera();
+    ASSERT_EQ(s.engine().sceneName(), "S4inicio_1");
+    EXPECT_EQ(s.texto("PasarEjercicioText"), "Skip exercise");
+    s.pulsar("PasarEjercicio");
+    s.trasLaEspera();
+    EXPECT_EQ(s.engine().sceneName(), "S4inicio_3");
+    EXPECT_EQ(s.control().juegoActual, 1);
+    EXPECT_TRUE(s.guardadas(1).empty());
+    s.pulsar("PasarEjercicio");
+    s.trasLaEspera();
+    EXPECT_EQ(s.control().juegoActual, 2);
+    EXPECT_FALSE(s.finalizada());
+}
