@@ -111,9 +111,12 @@ void Engine::dontDestroyOnLoad(Object& object)
 
 Object* Engine::find(std::string_view name) const
 {
-    if (auto* o = m_sceneRoot->findChild(name))
+    // The objects that outlive scenes are the application's single instances; a scene
+    // object of the same name, such as a patient button named after its patient, must
+    // not stand in for them.
+    if (auto* o = m_persistentRoot->findChild(name))
         return o;
-    return m_persistentRoot->findChild(name);
+    return m_sceneRoot->findChild(name);
 }
 
 void Engine::destroy(Object& object)

@@ -2,6 +2,7 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
+#include "flow/ControlEjercicios.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
@@ -53,7 +54,7 @@ void SBuscarUsuario::start()
     m_nombresMinusculas.reserve(listaUsuarios.size());
     for (auto const& u : listaUsuarios)
         m_nombresMinusculas.push_back(RegionComparer::toLower(u.nombre));
-    if (auto* control = engine().find("ControlEjercicios"))
+    if (auto* control = engine().find("ControlEjercicios"); control && control->get<ControlEjercicios>())
         engine().destroy(*control);
 }
 

@@ -1,6 +1,8 @@
 #include "screens/Slogin.h"
 
 #include "core/EstadoJuego.h"
+#include "flow/ControlEjercicios.h"
+#include "flow/DatosQueGuardar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -26,9 +28,9 @@ void Slogin::start()
     engine().services().useInvariantNumberFormat();
     // Arriving here ends any session: the next one starts with a new sequencer and an
     // empty collector.
-    if (auto* control = engine().find("ControlEjercicios"))
+    if (auto* control = engine().find("ControlEjercicios"); control && control->get<ControlEjercicios>())
         engine().destroy(*control);
-    if (auto* datos = engine().find("Datos"))
+    if (auto* datos = engine().find("Datos"); datos && datos->get<DatosQueGuardar>())
         engine().destroy(*datos);
 
     auto language = engine().services().systemLanguage();

@@ -1,5 +1,7 @@
 #include "app/Application.h"
 #include "core/EstadoJuego.h"
+#include "flow/ControlEjercicios.h"
+#include "flow/DatosQueGuardar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -153,14 +155,15 @@ TEST(StartScreen, ArrivingEndsTheSessionAndFixesTheNumberFormat)
     Testing::TempDir data;
     Application app({ data.path().string(), "", true });
     auto& engine = app.engine();
-    for (char const* name : { "ControlEjercicios", "Datos" }) {
-        auto& o = engine.sceneRoot().addChild(name);
-        engine.dontDestroyOnLoad(o);
-    }
+    engine.sceneRoot().addChild("ControlEjercicios").add<ControlEjercicios>();
+    engine.sceneRoot().addChild("Datos").add<DatosQueGuardar>();
+    // A scene object that only shares a name, such as a patient button, is left alone.
+    engine.sceneRoot().addChild("Datos");
     bool haveComma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "es_ES.UTF-8");
     engine.runFrames(2, 1.0 / 60);
     EXPECT_EQ(engine.find("ControlEjercicios"), nullptr);
-    EXPECT_EQ(engine.find("Datos"), nullptr);
+    ASSERT_NE(engine.find("Datos"), nullptr);
+    EXPECT_EQ(engine.find("Datos")->get<DatosQueGuardar>(), nullptr);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%g", 2.5);
     EXPECT_STREQ(buffer, "2.5") << (haveComma ? "a decimal-comma locale was set"

@@ -174,3 +174,11 @@ TEST(SBuscarUsuario, ALongListBuildsOnlyTheRowsInViewAndPaintsTheOthersAsTheyWou
     EXPECT_EQ(s.fondo("Paciente 001"), magenta);
     EXPECT_EQ(s.fondo("Paciente 000"), palido);
 }
+
+TEST(SBuscarUsuario, PatientsNamedLikeTheSessionObjectsAreListedAndKept)
+{
+    Lista s({ "ControlEjercicios", "Datos", "Ana" });
+    s.pasos("frames 2\n");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "ControlEjercicios", "Datos" }));
+}
