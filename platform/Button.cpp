@@ -13,17 +13,12 @@ Button::Button(Style style)
 
 void Button::onPress(std::string handler, std::function<void()> action, std::optional<std::string> argument)
 {
-    m_handlers.push_back({ std::move(handler), std::move(argument), std::move(action) });
+    m_handlers.add(std::move(handler), std::move(action), std::move(argument));
 }
 
 void Button::press()
 {
-    // A handler may clear or replace the handlers; run the ones present at the press.
-    auto handlers = m_handlers;
-    for (auto& h : handlers) {
-        if (h.action)
-            h.action();
-    }
+    m_handlers.run();
 }
 
 void Button::pressBegan(Vec2)
@@ -41,13 +36,7 @@ void Button::pressEnded(Vec2, bool inside)
 
 bool Button::runsHandler(std::string_view handler, std::optional<std::string_view> argument) const
 {
-    for (auto const& h : m_handlers) {
-        if (h.name != handler)
-            continue;
-        if (!argument || (h.argument && *h.argument == *argument))
-            return true;
-    }
-    return false;
+    return m_handlers.contains(handler, argument);
 }
 
 Label* Button::caption() const

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
+#include "platform/HandlerList.h"
 #include "platform/Theme.h"
 
 #include <functional>
@@ -58,19 +59,13 @@ public:
     Label* caption() const;
 
 private:
-    struct Handler {
-        std::string name;
-        std::optional<std::string> argument;
-        std::function<void()> action;
-    };
-
     Style m_style;
     Color m_color { Theme::surface() };
     float m_radius { Theme::radius };
     bool m_interactable { true };
     bool m_chosen { false };
     bool m_pressed { false };
-    std::vector<Handler> m_handlers;
+    HandlerList<> m_handlers;
 };
 
 } // namespace Platform

@@ -46,11 +46,7 @@ void Dropdown::setValue(int index)
     if (index == m_value)
         return;
     m_value = index;
-    auto handlers = m_handlers;
-    for (auto& h : handlers) {
-        if (h.action)
-            h.action(m_value);
-    }
+    m_handlers.run(m_value);
 }
 
 void Dropdown::setValueWithoutNotify(int index)
@@ -65,7 +61,7 @@ std::string Dropdown::selectedText() const
 
 void Dropdown::onValueChanged(std::string handler, std::function<void(int)> action)
 {
-    m_handlers.push_back({ std::move(handler), std::move(action) });
+    m_handlers.add(std::move(handler), std::move(action));
 }
 
 void Dropdown::setInteractable(bool interactable)
@@ -115,10 +111,8 @@ void Dropdown::pressEnded(Vec2, bool inside)
 
 bool Dropdown::runsHandler(std::string_view handler, std::optional<std::string_view> argument) const
 {
-    if (argument)
-        return false;
-    return std::any_of(
-        m_handlers.begin(), m_handlers.end(), [&](Handler const& h) { return h.name == handler; });
+    // Dropdown handlers take no bound argument, so a name with one never matches.
+    return !argument && m_handlers.contains(handler, std::nullopt);
 }
 
 void Dropdown::onDestroy()

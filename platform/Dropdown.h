@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
+#include "platform/HandlerList.h"
 #include "platform/Weak.h"
 
 #include <functional>
@@ -61,11 +62,6 @@ public:
 private:
     friend class DropdownList;
 
-    struct Handler {
-        std::string name;
-        std::function<void(int)> action;
-    };
-
     int clamp(int index) const;
 
     std::vector<std::string> m_options;
@@ -73,7 +69,7 @@ private:
     bool m_placeholder { false };
     bool m_interactable { true };
     bool m_pressed { false };
-    std::vector<Handler> m_handlers;
+    HandlerList<int> m_handlers;
     Weak<Object> m_list;
 };
 

@@ -20,18 +20,13 @@ void Toggle::setIsOn(bool isOn)
     if (m_isOn == isOn)
         return;
     m_isOn = isOn;
-    // A handler may add or clear handlers; run the ones present at the change.
-    auto handlers = m_handlers;
-    for (auto& h : handlers) {
-        if (h.action)
-            h.action(m_isOn);
-    }
+    m_handlers.run(m_isOn);
 }
 
 void Toggle::onValueChanged(
     std::string handler, std::function<void(bool)> action, std::optional<std::string> argument)
 {
-    m_handlers.push_back({ std::move(handler), std::move(argument), std::move(action) });
+    m_handlers.add(std::move(handler), std::move(action), std::move(argument));
 }
 
 void Toggle::pressBegan(Vec2)
@@ -48,11 +43,7 @@ void Toggle::pressEnded(Vec2, bool inside)
 
 bool Toggle::runsHandler(std::string_view handler, std::optional<std::string_view> argument) const
 {
-    for (auto const& h : m_handlers) {
-        if (h.name == handler && (!argument || (h.argument && *h.argument == *argument)))
-            return true;
-    }
-    return false;
+    return m_handlers.contains(handler, argument);
 }
 
 Label* Toggle::caption() const

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
+#include "platform/HandlerList.h"
 
 #include <functional>
 #include <optional>
@@ -51,12 +52,6 @@ public:
     static constexpr float cardPadding = 28;
 
 private:
-    struct Handler {
-        std::string name;
-        std::optional<std::string> argument;
-        std::function<void(bool)> action;
-    };
-
     Label* caption() const;
 
     bool m_isOn;
@@ -64,7 +59,7 @@ private:
     std::optional<Vec2> m_boxAt;
     bool m_interactable { true };
     bool m_pressed { false };
-    std::vector<Handler> m_handlers;
+    HandlerList<bool> m_handlers;
 };
 
 } // namespace Platform
