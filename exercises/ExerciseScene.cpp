@@ -111,8 +111,7 @@ float ExerciseScene::pixelsToCentimetres(float pixels, float inchesPerCm)
 
 DatosQueGuardar* ExerciseScene::collector()
 {
-    auto* datos = engine().find("Datos");
-    auto* collector = datos ? datos->get<DatosQueGuardar>() : nullptr;
+    auto* collector = engine().findComponent<DatosQueGuardar>("Datos");
     if (!collector && !m_reportedNoCollector) {
         m_reportedNoCollector = true;
         Log::line(std::string(sceneComponentName())

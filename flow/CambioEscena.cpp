@@ -290,15 +290,13 @@ void CambioEscena::esperar(char const* metodo)
 
 void CambioEscena::click()
 {
-    auto* o = engine().find("Music");
-    if (auto* music = o ? o->get<Music>() : nullptr)
+    if (auto* music = engine().findComponent<Music>("Music"))
         music->Reproducir();
 }
 
 DatosQueGuardar* CambioEscena::datos() const
 {
-    auto* o = engine().find("Datos");
-    auto* d = o ? o->get<DatosQueGuardar>() : nullptr;
+    auto* d = engine().findComponent<DatosQueGuardar>("Datos");
     if (!d)
         Log::line("CambioEscena: there is no results collector \"Datos\" in this scene");
     return d;
@@ -306,8 +304,7 @@ DatosQueGuardar* CambioEscena::datos() const
 
 ControlEjercicios* CambioEscena::control() const
 {
-    auto* o = engine().find("ControlEjercicios");
-    auto* c = o ? o->get<ControlEjercicios>() : nullptr;
+    auto* c = engine().findComponent<ControlEjercicios>("ControlEjercicios");
     if (!c)
         Log::line("CambioEscena: there is no exercise sequencer \"ControlEjercicios\" in this scene");
     return c;

@@ -136,8 +136,7 @@ std::string ControlEjercicios::getNombreJuegoActual() const
 
 DatosQueGuardar* ControlEjercicios::datos() const
 {
-    auto* o = engine().find("Datos");
-    auto* collector = o ? o->get<DatosQueGuardar>() : nullptr;
+    auto* collector = engine().findComponent<DatosQueGuardar>("Datos");
     if (!collector)
         Log::line("ControlEjercicios: there is no results collector \"Datos\"");
     return collector;

@@ -55,6 +55,12 @@ public:
     // Finds an object by name in the loaded scene and the persistent root; objects
     // waiting to be destroyed are not found.
     Object* find(std::string_view name) const;
+    // The component of type T on the object of that name; null when either is missing.
+    template<typename T> T* findComponent(std::string_view name) const
+    {
+        auto* o = find(name);
+        return o ? o->get<T>() : nullptr;
+    }
     // Removes the object at the end of the frame.
     void destroy(Object& object);
 

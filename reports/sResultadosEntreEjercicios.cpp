@@ -84,8 +84,7 @@ std::vector<std::string> sResultadosEntreEjercicios::textos() const
 
 bool sResultadosEntreEjercicios::hayPendiente() const
 {
-    auto* o = engine().find("Datos");
-    auto* datos = o ? o->get<DatosQueGuardar>() : nullptr;
+    auto* datos = engine().findComponent<DatosQueGuardar>("Datos");
     return datos && datos->LastTask.has_value();
 }
 
@@ -251,8 +250,7 @@ void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const
 
 void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows, int id)
 {
-    auto* o = engine().find("Datos");
-    auto* datos = o ? o->get<DatosQueGuardar>() : nullptr;
+    auto* datos = engine().findComponent<DatosQueGuardar>("Datos");
     auto pendiente = datos ? datos->GetLastTask(id) : std::nullopt;
     auto const* d = disposicion(id);
     if (pendiente && d) {
@@ -341,7 +339,7 @@ void sResultadosEntreEjercicios::volverASoloMedias()
 {
     // A decided repetition is no longer pending: another visit of the hub, or a skip to
     // the next exercise, must not offer it again.
-    if (auto* o = engine().find("Datos"); auto* datos = o ? o->get<DatosQueGuardar>() : nullptr)
+    if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
         datos->LastTask.reset();
     LastRepParent->setActive(false);
     avisoGuardado->setActive(false);

@@ -54,8 +54,8 @@ void SBuscarUsuario::start()
     m_nombresMinusculas.reserve(listaUsuarios.size());
     for (auto const& u : listaUsuarios)
         m_nombresMinusculas.push_back(RegionComparer::toLower(u.nombre));
-    if (auto* control = engine().find("ControlEjercicios"); control && control->get<ControlEjercicios>())
-        engine().destroy(*control);
+    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+        engine().destroy(control->object());
 }
 
 void SBuscarUsuario::update(float)

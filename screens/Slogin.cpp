@@ -28,10 +28,10 @@ void Slogin::start()
     engine().services().useInvariantNumberFormat();
     // Arriving here ends any session: the next one starts with a new sequencer and an
     // empty collector.
-    if (auto* control = engine().find("ControlEjercicios"); control && control->get<ControlEjercicios>())
-        engine().destroy(*control);
-    if (auto* datos = engine().find("Datos"); datos && datos->get<DatosQueGuardar>())
-        engine().destroy(*datos);
+    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+        engine().destroy(control->object());
+    if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
+        engine().destroy(datos->object());
 
     auto language = engine().services().systemLanguage();
     if (language == "es" || language == "ca" || language == "eu")

@@ -226,8 +226,8 @@ void SseleccionarJuegos::bSiguiente()
             b->setInteractable(true);
             b->setChosen(false);
         }
-        if (auto* titulo = engine().find("Titulo"); titulo && titulo->get<Label>() && m_partes.size() > 3)
-            titulo->get<Label>()->setText(m_partes[3]);
+        if (auto* titulo = engine().findComponent<Label>("Titulo"); titulo && m_partes.size() > 3)
+            titulo->setText(m_partes[3]);
         if (pFondoGris)
             pFondoGris->setActive(false);
         if (pFondoBrazo)
@@ -282,15 +282,15 @@ void SseleccionarJuegos::bSiguiente()
         control->ActualizarEjercicios();
     else
         Log::line("SseleccionarJuegos: there is no exercise sequencer in this scene");
-    if (auto* navegacion = engine().find("CambioEscena"); navegacion && navegacion->get<CambioEscena>())
-        navegacion->get<CambioEscena>()->SiguienteEjercicio();
+    if (auto* navegacion = engine().findComponent<CambioEscena>("CambioEscena"))
+        navegacion->SiguienteEjercicio();
 }
 
 void SseleccionarJuegos::bAtras()
 {
     if (enPasoBrazo()) {
-        if (auto* titulo = engine().find("Titulo"); titulo && titulo->get<Label>() && !m_partes.empty())
-            titulo->get<Label>()->setText(m_partes[0]);
+        if (auto* titulo = engine().findComponent<Label>("Titulo"); titulo && !m_partes.empty())
+            titulo->setText(m_partes[0]);
         if (pFondoGris)
             pFondoGris->setActive(true);
         if (pFondoBrazo)
