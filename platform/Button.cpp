@@ -41,11 +41,7 @@ bool Button::runsHandler(std::string_view handler, std::optional<std::string_vie
 
 Label* Button::caption() const
 {
-    for (auto const& child : object().children()) {
-        if (auto* l = child->get<Label>())
-            return l;
-    }
-    return nullptr;
+    return object().getInDirectChildren<Label>();
 }
 
 void Button::render(RenderContext& context)

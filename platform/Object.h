@@ -51,6 +51,16 @@ public:
         return nullptr;
     }
 
+    // The first component of type T on one of the direct children, in child order.
+    template<typename T> T* getInDirectChildren() const
+    {
+        for (auto const& child : m_children) {
+            if (auto* t = child->get<T>())
+                return t;
+        }
+        return nullptr;
+    }
+
     template<typename T> T* getInChildren() const
     {
         if (auto* t = get<T>())

@@ -48,11 +48,7 @@ bool Toggle::runsHandler(std::string_view handler, std::optional<std::string_vie
 
 Label* Toggle::caption() const
 {
-    for (auto const& child : object().children()) {
-        if (auto* l = child->get<Label>())
-            return l;
-    }
-    return nullptr;
+    return object().getInDirectChildren<Label>();
 }
 
 void Toggle::render(RenderContext& context)
