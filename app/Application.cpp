@@ -1,8 +1,9 @@
 #include "app/Application.h"
 
 #include "app/SceneList.h"
-#include "platform/Engine.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ Application::Application(Options options)
     m_services = std::make_unique<Platform::Services>(
         Platform::Services::Options { options.dataFolder, options.resourcesFolder, options.offscreen });
     m_engine = std::make_unique<Platform::Engine>(*m_services);
+    m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);
     m_engine->loadSceneNow(SceneList::names().front());
 }

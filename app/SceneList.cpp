@@ -2,7 +2,7 @@
 
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "reports/EscenaResultadosEntreEjercicios.h"
 #include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"

@@ -1,8 +1,8 @@
 #include "app/WindowHost.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/services/Services.h"
 #include "screens/ScreenSizeEdit.h"
 
 #include <QApplication>

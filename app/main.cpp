@@ -1,9 +1,9 @@
 #include "app/Application.h"
+#include "app/ScenarioRunner.h"
 #include "app/WindowHost.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScenarioRunner.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "exercises/purdue/TestPurdue.h"
 #include "flow/CadenaResultados.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

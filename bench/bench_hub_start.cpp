@@ -3,8 +3,8 @@
 #include "core/EstadoJuego.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -2,10 +2,10 @@
 #include "app/Application.h"
 #include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
-#include "platform/Engine.h"
-#include "platform/InputField.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/ui/InputField.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

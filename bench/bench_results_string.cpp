@@ -1,6 +1,6 @@
 #include "core/Ejercicio.h"
 #include "flow/CadenaResultados.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
 

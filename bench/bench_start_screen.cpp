@@ -1,7 +1,7 @@
 #include "QtForBench.h"
 #include "app/Application.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "core/AccessBBDD.h"
 #include "core/Dictionary.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "core/AccessBBDD.h"
 
 #include "core/EsquemaBBDD.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

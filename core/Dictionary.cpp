@@ -1,7 +1,7 @@
 #include "core/Dictionary.h"
 
-#include "platform/Log.h"
-#include "platform/XmlDocument.h"
+#include "platform/services/Log.h"
+#include "platform/services/XmlDocument.h"
 
 bool Dictionary::read(std::string const& xmlText)
 {

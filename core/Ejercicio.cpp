@@ -1,8 +1,8 @@
 #include "core/Ejercicio.h"
 
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Text.h"
 
 #include <string_view>
 

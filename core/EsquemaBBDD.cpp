@@ -1,6 +1,6 @@
 #include "core/EsquemaBBDD.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,9 +1,9 @@
 #include "core/EstadoJuego.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,7 +3,7 @@
 #include "core/AccessBBDD.h"
 #include "core/Dictionary.h"
 #include "core/Usuario.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "core/Usuario.h"
 
 #include "core/AccessBBDD.h"
-#include "platform/Clock.h"
-#include "platform/Numbers.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Numbers.h"
 
 namespace {
 std::string nowText()

@@ -1,14 +1,14 @@
 #include "exercises/ExerciseScene.h"
 
 #include "flow/DatosQueGuardar.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
-#include "platform/Text.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Display.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Label.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
-#include "platform/Input.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Input.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "exercises/ExerciseScene.h"
 #include "exercises/feedback/Timer.h"
 #include "flow/CambioEscena.h"
-#include "platform/Object.h"
-#include "platform/Panel.h"
-#include "platform/Ui.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Ui.h"
 
 using namespace Platform;
 

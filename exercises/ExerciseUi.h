@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/Geometry.h"
-#include "platform/Label.h"
-#include "platform/Theme.h"
+#include "platform/engine/Geometry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
 
 #include <string>
 

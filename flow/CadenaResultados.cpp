@@ -1,7 +1,7 @@
 #include "flow/CadenaResultados.h"
 
-#include "platform/Log.h"
-#include "platform/Numbers.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
 
 using Platform::Numbers;
 

@@ -4,12 +4,12 @@
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
 #include "flow/Music.h"
-#include "platform/Button.h"
-#include "platform/ClickSound.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClickSound.h"
 
 #include <utility>
 

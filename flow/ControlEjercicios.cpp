@@ -2,10 +2,10 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Text.h"
 
 using Platform::Log;
 

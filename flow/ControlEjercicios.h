@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Ejercicio.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 #include <vector>

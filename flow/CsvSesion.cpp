@@ -2,9 +2,9 @@
 
 #include "core/Usuario.h"
 #include "flow/CadenaResultados.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Text.h"
 
 #include <cerrno>
 #include <cstdio>

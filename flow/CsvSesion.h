@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/Mediciones.h"
-#include "platform/Clock.h"
+#include "platform/services/Clock.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/CsvSesion.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
 
 #include <cmath>
 

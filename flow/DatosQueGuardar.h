@@ -3,7 +3,7 @@
 #include "core/Ejercicio.h"
 #include "flow/CadenaResultados.h"
 #include "flow/Mediciones.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <optional>
 #include <span>

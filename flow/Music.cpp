@@ -1,7 +1,7 @@
 #include "flow/Music.h"
 
-#include "platform/ClickSound.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/ClickSound.h"
 
 Music::Music()
 {

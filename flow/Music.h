@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // Plays the sound of its own object, the click of the navigation buttons.
 class Music : public Platform::Component {

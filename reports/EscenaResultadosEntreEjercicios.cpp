@@ -1,8 +1,8 @@
 #include "reports/EscenaResultadosEntreEjercicios.h"
 
 #include "flow/CambioEscena.h"
-#include "platform/Chart.h"
-#include "platform/Ui.h"
+#include "platform/ui/Chart.h"
+#include "platform/ui/Ui.h"
 #include "reports/sResultadosEntreEjercicios.h"
 
 using namespace Platform;

@@ -1,6 +1,6 @@
 #include "reports/LecturaResultados.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <cmath>
 #include <string>

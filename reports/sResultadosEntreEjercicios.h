@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Ejercicio.h"
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
 
 #include <array>
 #include <functional>

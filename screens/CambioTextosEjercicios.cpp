@@ -2,9 +2,9 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/services/Log.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Ui.h"
 
 using namespace Platform;
 

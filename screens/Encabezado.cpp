@@ -1,6 +1,6 @@
 #include "screens/Encabezado.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 using namespace Platform;
 

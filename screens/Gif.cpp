@@ -1,8 +1,8 @@
 #include "screens/Gif.h"
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
 
 using namespace Platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
 
 #include <string>
 #include <vector>

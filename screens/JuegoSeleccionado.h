@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // On an exercise check box: tells the exercise selection, over the message bus, that the
 // box of the exercise in its object's tag changed.

@@ -1,10 +1,10 @@
 #include "screens/OpenHyperlinks.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/RichLabel.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/ui/RichLabel.h"
 
 using namespace Platform;
 

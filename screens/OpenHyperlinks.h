@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
 
 // On a rich label: a press on one of its links opens the link's web address in the
 // system browser. Only http and https addresses are opened; anything else is logged.

@@ -1,11 +1,11 @@
 #include "screens/OpenMobileKeyboard.h"
 
-#include "platform/Engine.h"
-#include "platform/InputField.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Program.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Program.h"
+#include "platform/services/Services.h"
+#include "platform/ui/InputField.h"
 
 #include <set>
 

@@ -1,11 +1,11 @@
 #include "screens/ReglaDensidad.h"
 
-#include "platform/Display.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/RenderContext.h"
-#include "platform/Services.h"
-#include "platform/Theme.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderContext.h"
+#include "platform/services/Display.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Theme.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // A bar five centimetres long by the stored density, to hold a ruler against: if the
 // ruler reads otherwise, every distance the exercises measure is off by as much.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Usuario.h"
-#include "platform/Component.h"
-#include "platform/RegionComparer.h"
+#include "platform/engine/Component.h"
+#include "platform/services/RegionComparer.h"
 
 #include <functional>
 #include <memory>

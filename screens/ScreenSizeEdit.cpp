@@ -1,10 +1,10 @@
 #include "screens/ScreenSizeEdit.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Ui.h"
 #include "screens/ReglaDensidad.h"
 
 #include <cmath>

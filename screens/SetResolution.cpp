@@ -1,7 +1,7 @@
 #include "screens/SetResolution.h"
 
 #include "core/EstadoJuego.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 void SetResolution::start()
 {

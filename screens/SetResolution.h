@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // Gives back the screen resolution that the application found at start-up, which a
 // screen with ScreenSizeEdit replaced by the fixed 1620 x 1080.

@@ -3,11 +3,11 @@
 #include "core/EstadoJuego.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Ui.h"
 #include "screens/ScreenSizeEdit.h"
 
 using namespace Platform;

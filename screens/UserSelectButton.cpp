@@ -1,8 +1,8 @@
 #include "screens/UserSelectButton.h"
 
-#include "platform/Engine.h"
-#include "platform/MessageBus.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MessageBus.h"
+#include "platform/ui/Ui.h"
 
 using namespace Platform;
 

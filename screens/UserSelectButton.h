@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Usuario.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "screens/infoJuego.h"
 
-#include "platform/MessageBus.h"
-#include "platform/Object.h"
+#include "platform/engine/MessageBus.h"
+#include "platform/engine/Object.h"
 
 infoJuego::infoJuego()
 {

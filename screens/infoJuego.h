@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // On an exercise's information button: asks the exercise selection, over the message
 // bus, to explain the exercise named by the tag of the button's parent.

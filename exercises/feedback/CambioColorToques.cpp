@@ -1,10 +1,10 @@
 #include "exercises/feedback/CambioColorToques.h"
 
 #include "exercises/feedback/Sprite.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 using namespace Platform;
 

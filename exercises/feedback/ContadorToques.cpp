@@ -1,8 +1,8 @@
 #include "exercises/feedback/ContadorToques.h"
 
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/Numbers.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Numbers.h"
+#include "platform/ui/Label.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "exercises/feedback/Desaparecer.h"
 
-#include "platform/Label.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 
 Desaparecer::Desaparecer()
 {

@@ -1,7 +1,7 @@
 #include "exercises/feedback/Desaparecer1.h"
 
-#include "platform/Label.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 
 Desaparecer1::Desaparecer1()
 {

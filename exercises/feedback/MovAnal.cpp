@@ -1,9 +1,9 @@
 #include "exercises/feedback/MovAnal.h"
 
 #include "exercises/feedback/Sprite.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
 
 using namespace Platform;
 

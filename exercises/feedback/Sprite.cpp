@@ -1,6 +1,6 @@
 #include "exercises/feedback/Sprite.h"
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 std::string Sprite::path(Platform::Services const& services, std::string const& sprite)
 {

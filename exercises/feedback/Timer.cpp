@@ -1,7 +1,7 @@
 #include "exercises/feedback/Timer.h"
 
-#include "platform/Label.h"
-#include "platform/Numbers.h"
+#include "platform/services/Numbers.h"
+#include "platform/ui/Label.h"
 
 using namespace Platform;
 

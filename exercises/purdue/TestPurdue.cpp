@@ -5,13 +5,13 @@
 #include "exercises/feedback/CambioColorToques.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Ui.h"
 
 #include <algorithm>
 

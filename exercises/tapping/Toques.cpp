@@ -4,11 +4,11 @@
 #include "exercises/ExerciseUi.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/Object.h"
-#include "platform/Panel.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Ui.h"
 
 using namespace Platform;
 

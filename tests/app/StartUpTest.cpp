@@ -2,10 +2,10 @@
 #include "core/EstadoJuego.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
 #include "support/TestSupport.h"
 
 #include <clocale>

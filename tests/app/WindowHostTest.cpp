@@ -1,10 +1,10 @@
 #include "app/WindowHost.h"
 
 #include "app/Application.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "core/AccessBBDD.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>

@@ -1,6 +1,6 @@
 #include "core/Ejercicio.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <gtest/gtest.h>
 

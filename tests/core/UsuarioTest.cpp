@@ -1,7 +1,7 @@
 #include "core/Usuario.h"
 
 #include "core/AccessBBDD.h"
-#include "platform/Clock.h"
+#include "platform/services/Clock.h"
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>

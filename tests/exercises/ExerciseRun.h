@@ -2,10 +2,10 @@
 
 #include "app/Application.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Label.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "exercises/ExerciseRun.h"
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+#include "platform/services/Text.h"
 
 #include <gtest/gtest.h>
 

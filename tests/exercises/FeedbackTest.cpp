@@ -2,10 +2,10 @@
 #include "exercises/feedback/ContadorToques.h"
 #include "exercises/feedback/MovAnal.h"
 #include "exercises/feedback/Timer.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Ui.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Ui.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "exercises/ExerciseRun.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Numbers.h"
-#include "platform/Services.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 

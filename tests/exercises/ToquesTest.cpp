@@ -2,8 +2,8 @@
 
 #include "exercises/ExerciseRun.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

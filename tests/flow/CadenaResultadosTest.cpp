@@ -2,7 +2,7 @@
 
 #include "core/Ejercicio.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "flow/CsvSesion.h"
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 #include "support/SesionDePrueba.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "platform/ClickSound.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
+#include "platform/ui/ClickSound.h"
 #include "support/SesionDePrueba.h"
 
 #include <filesystem>

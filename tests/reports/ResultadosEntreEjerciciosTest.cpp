@@ -1,5 +1,5 @@
-#include "platform/Chart.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Chart.h"
 #include "reports/LecturaResultados.h"
 #include "reports/sResultadosEntreEjercicios.h"
 #include "support/SesionDePrueba.h"

@@ -1,7 +1,7 @@
 #include "screens/CambioTextosEjercicios.h"
 
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/services/Log.h"
+#include "platform/services/Text.h"
 #include "support/SesionDePrueba.h"
 
 using Platform::Log;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/ScenarioRunner.h"
 #include "core/EstadoJuego.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/ScenarioRunner.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Services.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

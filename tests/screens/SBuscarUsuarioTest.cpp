@@ -1,10 +1,10 @@
 #include "screens/SBuscarUsuario.h"
 
 #include "PantallaFixture.h"
-#include "platform/Button.h"
-#include "platform/InputField.h"
-#include "platform/Label.h"
-#include "platform/ScrollList.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollList.h"
 #include "screens/UserSelectButton.h"
 
 using namespace Platform;

@@ -1,9 +1,9 @@
 #include "screens/ScrearUsuario.h"
 
 #include "PantallaFixture.h"
-#include "platform/Clock.h"
-#include "platform/Dropdown.h"
-#include "platform/InputField.h"
+#include "platform/services/Clock.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 
 using namespace Platform;
 

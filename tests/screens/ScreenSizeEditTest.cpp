@@ -1,10 +1,10 @@
 #include "screens/ScreenSizeEdit.h"
 
 #include "PantallaFixture.h"
-#include "platform/Display.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/services/Display.h"
+#include "platform/services/Log.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Label.h"
 #include "screens/SetResolution.h"
 #include "support/EngineFixture.h"
 

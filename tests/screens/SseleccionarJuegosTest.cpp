@@ -2,8 +2,8 @@
 
 #include "PantallaFixture.h"
 #include "flow/ControlEjercicios.h"
-#include "platform/Image.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
 #include "screens/Gif.h"
 #include "support/EngineFixture.h"
 

@@ -1,9 +1,9 @@
 #include "PantallaFixture.h"
-#include "platform/Log.h"
-#include "platform/Program.h"
-#include "platform/RichLabel.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "platform/services/Log.h"
+#include "platform/services/Program.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Ui.h"
 #include "screens/OpenHyperlinks.h"
 #include "screens/OpenMobileKeyboard.h"
 #include "support/EngineFixture.h"
@@ -28,6 +28,7 @@ struct ConTeclado {
             = std::make_unique<Services>(Services::Options { dir.path().string(), MAREVO_ASSETS_DIR, false });
         services->settings().setString("keyboardProgram", programa);
         engine = std::make_unique<Engine>(*services);
+        engine->setClearColor(Theme::background());
         engine->setSceneList({ "A", "B" });
         engine->registerScene("A", [](Object& root) {
             Ui::inputField(root, "campoNombre", Rect::centered(400, 500, 500, 88)).add<OpenMobileKeyboard>();

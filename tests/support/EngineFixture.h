@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Services.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Theme.h"
 #include "support/TestSupport.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ struct EngineFixture {
         services = std::make_unique<Platform::Services>(
             Platform::Services::Options { dir.path().string(), MAREVO_ASSETS_DIR, true });
         engine = std::make_unique<Platform::Engine>(*services);
+        engine->setClearColor(Platform::Theme::background());
     }
 
     void frames(int n, double dt = 1.0 / 60.0) { engine->runFrames(n, dt); }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/ScenarioRunner.h"
 #include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/Object.h"
-#include "platform/ScenarioRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

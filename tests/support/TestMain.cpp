@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

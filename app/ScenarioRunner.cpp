@@ -1,0 +1,428 @@
+#include "app/ScenarioRunner.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+
+std::string describe(Object const& o)
+{
+    return "\"" + o.name() + "\"";
+}
+
+bool parseNumber(std::string const& word, double& out)
+{
+    // NaN and the infinities are the float text form's too, but no step can run with them.
+    auto v = Numbers::parseFloat(word);
+    if (!v || !std::isfinite(*v))
+        return false;
+    out = *v;
+    return true;
+}
+
+Label* labelOf(Object& o)
+{
+    if (auto* l = o.get<Label>())
+        return l;
+    return o.getInChildren<Label>();
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(Engine& engine)
+    : m_engine(engine)
+{
+    auto need = [](std::vector<std::string> const& w, size_t n, char const* usage) -> std::string {
+        return w.size() == n ? std::string {} : std::string("expected: ") + usage;
+    };
+
+    m_steps["frames"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "frames N"); !e.empty())
+            return e;
+        auto n = Numbers::parseInt(w[1]);
+        if (!n || *n < 0)
+            return "frames takes a whole number";
+        runFrames(*n);
+        return {};
+    };
+    m_steps["wait"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "wait SECONDS"); !e.empty())
+            return e;
+        double s;
+        if (!parseNumber(w[1], s) || s < 0 || s / m_dt > std::numeric_limits<int>::max())
+            return "wait takes a number of seconds";
+        runFrames(static_cast<int>(std::llround(s / m_dt)));
+        return {};
+    };
+    m_steps["dt"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "dt SECONDS"); !e.empty())
+            return e;
+        double s;
+        if (!parseNumber(w[1], s) || s <= 0)
+            return "dt takes a positive number of seconds";
+        m_dt = s;
+        return {};
+    };
+    m_steps["click"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "click NAME"); !e.empty())
+            return e;
+        std::string error;
+        Object* o = resolve(w[1], error);
+        if (!o)
+            return error;
+        return pressAt(*o);
+    };
+    m_steps["key"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "key Escape|Backspace"); !e.empty())
+            return e;
+        InputEvent e { InputEvent::Type::KeyDown };
+        if (w[1] == "Escape")
+            e.key = Key::Escape;
+        else if (w[1] == "Backspace")
+            e.key = Key::Backspace;
+        else if (w[1] == "Return")
+            e.key = Key::Return;
+        else
+            return "unknown key " + w[1] + " (Escape, Backspace or Return)";
+        m_engine.queueInput(e);
+        return {};
+    };
+    m_steps["type"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 3, "type NAME TEXT"); !e.empty())
+            return e;
+        std::string error;
+        Object* o = resolve(w[1], error);
+        if (!o)
+            return error;
+        auto* field = o->get<InputField>();
+        if (!field)
+            return describe(*o) + " is not an input field";
+        // Focus as a finger does, then the text arrives as one committed input, as a
+        // keyboard's input method delivers it, and Return ends the editing.
+        if (auto e = pressAt(*o); !e.empty())
+            return e;
+        if (m_engine.focus() != field)
+            return describe(*o) + " did not take the keyboard focus";
+        field->setText({});
+        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Key::Escape, w[2] });
+        runFrames(1);
+        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Key::Return });
+        runFrames(1);
+        if (field->text() != w[2])
+            return describe(*o) + " holds \"" + field->text() + "\" after typing \"" + w[2] + "\"";
+        return {};
+    };
+    m_steps["select"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 3, "select NAME INDEX"); !e.empty())
+            return e;
+        std::string error;
+        Object* o = resolve(w[1], error);
+        if (!o)
+            return error;
+        auto* dropdown = o->get<Dropdown>();
+        if (!dropdown)
+            return describe(*o) + " is not a dropdown";
+        auto index = Numbers::parseInt(w[2]);
+        int count = static_cast<int>(dropdown->options().size());
+        if (!index || *index < 0 || *index >= count)
+            return describe(*o) + " has options 0 to " + std::to_string(count - 1) + "; " + w[2]
+                + " is not one of them";
+        // Open the list and tap the option, scrolled into view, as a finger would.
+        if (auto e = pressAt(*o); !e.empty())
+            return e;
+        auto row = dropdown->revealOption(*index);
+        if (!row)
+            return describe(*o) + " did not open its list";
+        int id = freeFingerId();
+        Vec2 screen = m_engine.canvasToScreen(row->center());
+        m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
+        runFrames(1);
+        m_engine.queueInput({ InputEvent::Type::TouchUp, id, screen });
+        runFrames(1);
+        if (dropdown->value() != *index)
+            return describe(*o) + " shows option " + std::to_string(dropdown->value()) + ", not " + w[2];
+        return {};
+    };
+    m_steps["touch"] = [this](auto const& w) -> std::string {
+        if (w.size() < 3)
+            return "expected: touch down|move ID X Y, or touch up ID";
+        auto id = Numbers::parseInt(w[2]);
+        if (!id)
+            return "the finger id must be a whole number";
+        if (w[1] == "up") {
+            if (w.size() != 3)
+                return "expected: touch up ID";
+            m_engine.queueInput({ InputEvent::Type::TouchUp, *id });
+            std::erase(m_heldFingers, *id);
+            return {};
+        }
+        double x, y;
+        if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y))
+            return "expected: touch down|move ID X Y with X and Y in screen pixels";
+        Vec2 p { static_cast<float>(x), static_cast<float>(y) };
+        if (w[1] == "down") {
+            m_engine.queueInput({ InputEvent::Type::TouchDown, *id, p });
+            m_heldFingers.push_back(*id);
+        } else if (w[1] == "move") {
+            m_engine.queueInput({ InputEvent::Type::TouchMove, *id, p });
+        } else {
+            return "touch takes down, move or up";
+        }
+        return {};
+    };
+    m_steps["tap"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 3, "tap X Y"); !e.empty())
+            return e;
+        double x, y;
+        if (!parseNumber(w[1], x) || !parseNumber(w[2], y))
+            return "tap takes X and Y in screen pixels";
+        int id = freeFingerId();
+        m_engine.queueInput(
+            { InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } });
+        runFrames(1);
+        m_engine.queueInput({ InputEvent::Type::TouchUp, id });
+        runFrames(1);
+        return {};
+    };
+    m_steps["screenshot"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "screenshot FILE.png"); !e.empty())
+            return e;
+        // The frame as it is now, drawn afresh so that a capture never lags the state.
+        m_engine.render();
+        if (!m_engine.saveScreenshot(w[1]))
+            return "cannot write " + w[1];
+        return {};
+    };
+    m_steps["expect"] = [this](auto const& w) -> std::string {
+        if (w.size() < 2)
+            return "expected: expect scene|text|contains|visible|hidden|interactable|disabled|quit ...";
+        auto const& what = w[1];
+        if (what == "quit")
+            return m_engine.services().quitRequested() ? std::string {} : "the application has not quit";
+        if (what == "scene") {
+            if (w.size() != 3)
+                return "expected: expect scene NAME";
+            return m_engine.sceneName() == w[2]
+                ? std::string {}
+                : "the loaded scene is \"" + m_engine.sceneName() + "\", not \"" + w[2] + "\"";
+        }
+        if (w.size() < 3)
+            return "expect " + what + " needs a NAME";
+        std::string error;
+        Object* o = resolve(w[2], error);
+        if (what == "hidden")
+            return (!o || !o->activeInHierarchy()) ? std::string {} : describe(*o) + " is shown";
+        if (!o)
+            return error;
+        if (what == "visible")
+            return o->activeInHierarchy() ? std::string {} : describe(*o) + " is hidden";
+        if (what == "interactable" || what == "disabled") {
+            Component* control = nullptr;
+            for (auto const& c : o->components()) {
+                if (c->isPressTarget())
+                    control = c.get();
+            }
+            if (!control)
+                return describe(*o) + " is not a control";
+            bool can = control->isInteractable() && control->enabled() && o->activeInHierarchy();
+            if (what == "interactable")
+                return can ? std::string {} : describe(*o) + " cannot be pressed";
+            return !can ? std::string {} : describe(*o) + " can be pressed";
+        }
+        if (what == "text" || what == "contains") {
+            if (w.size() != 4)
+                return "expected: expect " + what + " NAME TEXT";
+            // A field shows what it holds, a dropdown its chosen option, anything else its label.
+            std::string shown;
+            if (auto* field = o->get<InputField>())
+                shown = field->text();
+            else if (auto* dropdown = o->get<Dropdown>())
+                shown = dropdown->selectedText();
+            else if (Label* l = labelOf(*o))
+                shown = l->text();
+            else
+                return describe(*o) + " has no label";
+            bool ok = what == "text" ? shown == w[3] : shown.find(w[3]) != std::string::npos;
+            return ok ? std::string {}
+                      : describe(*o) + " shows \"" + shown + "\""
+                    + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
+        }
+        return "unknown expectation \"" + what + "\"";
+    };
+}
+
+int ScenarioRunner::freeFingerId() const
+{
+    int id = 0;
+    while (std::find(m_heldFingers.begin(), m_heldFingers.end(), id) != m_heldFingers.end())
+        ++id;
+    return id;
+}
+
+void ScenarioRunner::runFrames(int count)
+{
+    m_engine.runFrames(count, m_dt);
+}
+
+std::string ScenarioRunner::pressAt(Object& o)
+{
+    if (!o.activeInHierarchy())
+        return describe(o) + " is hidden";
+    Component* control = nullptr;
+    for (auto const& c : o.components()) {
+        if (c->isPressTarget())
+            control = c.get();
+    }
+    if (!control)
+        return describe(o) + " is not a control that can be pressed";
+    if (!control->isInteractable() || !control->enabled())
+        return describe(o) + " is not interactable";
+    Vec2 centre = o.box().center();
+    Component* top = m_engine.pressTargetAt(centre);
+    if (top != control)
+        return describe(o) + " is covered"
+            + (top ? " by \"" + top->object().name() + "\"" : std::string(" by a panel"));
+    int id = freeFingerId();
+    Vec2 screen = m_engine.canvasToScreen(centre);
+    m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
+    runFrames(1);
+    m_engine.queueInput({ InputEvent::Type::TouchUp, id, screen });
+    runFrames(1);
+    return {};
+}
+
+Object* ScenarioRunner::resolve(std::string const& name, std::string& error) const
+{
+    error.clear();
+    if (name.empty() || name[0] != '@') {
+        Object* o = m_engine.find(name);
+        if (!o)
+            error = "there is no object \"" + name + "\" in the scene \"" + m_engine.sceneName() + "\"";
+        return o;
+    }
+    std::string handler = name.substr(1);
+    std::optional<std::string> argument;
+    if (auto open = handler.find('('); open != std::string::npos && handler.back() == ')') {
+        argument = handler.substr(open + 1, handler.size() - open - 2);
+        handler = handler.substr(0, open);
+    }
+    std::vector<Object*> found;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.activeSelf() || o.pendingDestroy())
+            return;
+        for (auto const& c : o.components()) {
+            if (c->runsHandler(
+                    handler, argument ? std::optional<std::string_view>(*argument) : std::nullopt)) {
+                found.push_back(&o);
+                break;
+            }
+        }
+        for (auto const& child : o.children())
+            walk(*child);
+    };
+    walk(m_engine.sceneRoot());
+    walk(m_engine.persistentRoot());
+    if (found.size() == 1)
+        return found.front();
+    error = found.empty() ? "no visible control runs " + name
+                          : std::to_string(found.size()) + " visible controls run " + name;
+    return nullptr;
+}
+
+bool ScenarioRunner::splitWords(std::string const& line, std::vector<std::string>& words, std::string& error)
+{
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    word += e == 'n' ? '\n' : e;
+                    continue;
+                }
+                word += d;
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+ScenarioRunner::Result ScenarioRunner::runFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return { false, path + ": cannot read the scenario file" };
+    std::ostringstream text;
+    text << in.rdbuf();
+    return runText(text.str(), path);
+}
+
+ScenarioRunner::Result ScenarioRunner::runText(std::string const& text, std::string const& sourceName)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::vector<std::string> words;
+        std::string error;
+        if (!splitWords(line, words, error))
+            return { false, sourceName + ":" + std::to_string(number) + ": " + error };
+        if (words.empty())
+            continue;
+        error = runStep(words);
+        if (!error.empty())
+            return { false, sourceName + ":" + std::to_string(number) + ": " + line + "\n  " + error };
+    }
+    return { true, {} };
+}
+
+std::string ScenarioRunner::runStep(std::vector<std::string> const& words)
+{
+    auto it = m_steps.find(words[0]);
+    if (it == m_steps.end())
+        return "unknown step \"" + words[0] + "\"";
+    return it->second(words);
+}
+
+} // namespace Platform

@@ -1,0 +1,422 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/PointerRouter.h"
+#include "platform/engine/RenderContext.h"
+#include "platform/services/Log.h"
+
+#include <QImage>
+#include <algorithm>
+#include <unordered_set>
+
+namespace Platform {
+
+Engine::Engine(Services& services)
+    : m_services(services)
+    , m_sceneRoot(std::make_unique<Object>("scene"))
+    , m_persistentRoot(std::make_unique<Object>("persistent"))
+    , m_pointer(std::make_unique<PointerRouter>(*this))
+    , m_framebuffer(std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32))
+{
+    m_sceneRoot->attach(*this);
+    m_persistentRoot->attach(*this);
+    m_framebuffer->fill(Qt::black);
+}
+
+Engine::~Engine()
+{
+    m_sceneRoot->detachAndNotify();
+    m_persistentRoot->detachAndNotify();
+    m_sceneRoot.reset();
+    m_persistentRoot.reset();
+}
+
+void Engine::setSceneList(std::vector<std::string> names)
+{
+    m_sceneList = std::move(names);
+}
+
+int Engine::sceneIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < m_sceneList.size(); ++i) {
+        if (m_sceneList[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Engine::registerScene(std::string name, SceneBuilder builder)
+{
+    MV_ASSERT(!hasScene(name),
+        "Engine::registerScene: a scene of this name is registered already; register each once");
+    m_builders.emplace_back(std::move(name), std::move(builder));
+}
+
+bool Engine::hasScene(std::string_view name) const
+{
+    return std::any_of(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });
+}
+
+bool Engine::loadScene(std::string const& name)
+{
+    if (!hasScene(name) || sceneIndex(name) < 0) {
+        Log::line("Engine: cannot load the scene \"" + name
+            + "\": it is not built in this version; staying on \"" + m_sceneName + "\"");
+        return false;
+    }
+    if (!m_inFrame)
+        return loadSceneNow(name);
+    m_requestedScene = name;
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string const& name)
+{
+    MV_ASSERT(!m_inFrame,
+        "Engine::loadSceneNow: called inside a frame; use loadScene, which waits for the frame's end");
+    if (!hasScene(name) || sceneIndex(name) < 0) {
+        Log::line("Engine: cannot load the scene \"" + name + "\": it is not built in this version");
+        return false;
+    }
+    performSceneLoad(name);
+    return true;
+}
+
+void Engine::onSceneLoaded(Weak<Component> owner, SceneLoaded handler)
+{
+    m_sceneListeners.push_back({ std::move(owner), std::move(handler) });
+}
+
+void Engine::dontDestroyOnLoad(Object& object)
+{
+    Object* parent = object.parent();
+    if (!parent || parent == m_persistentRoot.get())
+        return;
+    // Only whole top-level objects move; a child carries its parent along, as it must
+    // keep its place in the tree.
+    Object* top = &object;
+    while (top->parent() && top->parent() != m_sceneRoot.get() && top->parent() != m_persistentRoot.get())
+        top = top->parent();
+    if (top->parent() != m_sceneRoot.get())
+        return;
+    auto& siblings = m_sceneRoot->m_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto const& c) { return c.get() == top; });
+    MV_ASSERT(it != siblings.end(), "Engine::dontDestroyOnLoad: the object is not in the scene tree");
+    std::unique_ptr<Object> moved = std::move(*it);
+    siblings.erase(it);
+    moved->m_parent = m_persistentRoot.get();
+    m_persistentRoot->m_children.push_back(std::move(moved));
+}
+
+Object* Engine::find(std::string_view name) const
+{
+    // The objects that outlive scenes are the application's single instances; a scene
+    // object of the same name, such as a patient button named after its patient, must
+    // not stand in for them.
+    if (auto* o = m_persistentRoot->findChild(name))
+        return o;
+    return m_sceneRoot->findChild(name);
+}
+
+void Engine::destroy(Object& object)
+{
+    if (object.m_pendingDestroy)
+        return;
+    object.m_pendingDestroy = true;
+    m_toDestroy.push_back(object.weak());
+}
+
+void Engine::attachTree(Object& object)
+{
+    object.attach(*this);
+}
+
+void Engine::collectComponents(Object& root, std::vector<Weak<Component>>& out) const
+{
+    if (!root.activeSelf() || root.m_pendingDestroy)
+        return;
+    for (auto& c : root.m_components)
+        out.push_back(c->weak());
+    for (auto& child : root.m_children)
+        collectComponents(*child, out);
+}
+
+void Engine::frame(double dt)
+{
+    MV_ASSERT(!m_inFrame, "Engine::frame: called from inside a frame; frames do not nest");
+    m_inFrame = true;
+    m_deltaTime = dt;
+    m_time += dt;
+    ++m_frameCount;
+
+    applyInput();
+    runStartSteps();
+    runUpdates(static_cast<float>(dt));
+    runDelayedCalls();
+    runRoutines(Routine::Wait::Seconds);
+    if (m_renderingEnabled)
+        render();
+    runRoutines(Routine::Wait::EndOfFrame);
+    processDestroys();
+    m_inFrame = false;
+
+    if (!m_requestedScene.empty()) {
+        std::string name = std::exchange(m_requestedScene, {});
+        performSceneLoad(name);
+    }
+}
+
+void Engine::runFrames(int count, double dt)
+{
+    for (int i = 0; i < count; ++i)
+        frame(dt);
+}
+
+void Engine::applyInput()
+{
+    auto events = std::exchange(m_pendingInput, {});
+    m_input.applyFrame(events);
+    m_pointer->route(m_input, events);
+}
+
+void Engine::setFocus(Component* control)
+{
+    m_pointer->setFocus(control);
+}
+
+Component* Engine::focus() const
+{
+    return m_pointer->focus();
+}
+
+Component* Engine::pressTargetAt(Vec2 canvasPoint) const
+{
+    return m_pointer->pressTargetAt(canvasPoint);
+}
+
+void Engine::runStartSteps()
+{
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    for (auto& w : all) {
+        auto* c = w.get();
+        if (!c || c->m_started || !c->isActiveAndEnabled() || c->object().pendingDestroy())
+            continue;
+        c->m_started = true;
+        c->start();
+    }
+}
+
+void Engine::runUpdates(float dt)
+{
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    for (auto& w : all) {
+        auto* c = w.get();
+        if (!c || !c->m_started || !c->isActiveAndEnabled() || c->object().pendingDestroy())
+            continue;
+        c->update(dt);
+    }
+}
+
+void Engine::scheduleCall(Weak<Component> target, std::string name, double seconds)
+{
+    m_calls.push_back({ std::move(target), std::move(name), m_time + seconds, m_callOrder++ });
+}
+
+void Engine::cancelCalls(Component const& target)
+{
+    std::erase_if(m_calls, [&](DelayedCall const& c) { return c.target.get() == &target; });
+}
+
+void Engine::runDelayedCalls()
+{
+    // Calls scheduled by a call that runs now wait for a later frame.
+    std::vector<DelayedCall> due;
+    std::vector<DelayedCall> later;
+    // A tolerance keeps a 0.3 s delay at 60 Hz from slipping a frame through rounding.
+    double const now = m_time + 1e-9;
+    for (auto& c : m_calls)
+        (c.due <= now ? due : later).push_back(std::move(c));
+    m_calls = std::move(later);
+    std::sort(due.begin(), due.end(),
+        [](auto const& a, auto const& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& call : due) {
+        auto* c = call.target.get();
+        if (!c || c->object().pendingDestroy())
+            continue;
+        if (!c->callMethod(call.name))
+            reportMistake(
+                "Engine: the delayed call \"" + call.name + "\" reached a component that has no such method");
+    }
+}
+
+void Engine::runRoutines(Routine::Wait phase)
+{
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    double const now = m_time + 1e-9;
+    for (auto& w : all) {
+        auto* c = w.get();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        // Resume only routines that were waiting when this phase began.
+        size_t count = c->m_routines.size();
+        for (size_t i = 0; i < count && i < c->m_routines.size(); ++i) {
+            auto* comp = w.get();
+            if (!comp)
+                break;
+            auto& r = comp->m_routines[i];
+            if (r.done())
+                continue;
+            auto& p = r.promise();
+            bool ready = false;
+            if (phase == Routine::Wait::Seconds)
+                ready = (p.wait == Routine::Wait::NextFrame && p.suspendedFrame < m_frameCount)
+                    || (p.wait == Routine::Wait::Seconds && p.wakeAt <= now);
+            else
+                ready = p.wait == Routine::Wait::EndOfFrame;
+            if (!ready)
+                continue;
+            p.wait = Routine::Wait::None;
+            r.resume();
+            if (!w.get())
+                break;
+            auto& again = w.get()->m_routines[i];
+            if (!again.done()) {
+                again.promise().suspendedFrame = m_frameCount;
+                if (again.promise().wait == Routine::Wait::Seconds)
+                    again.promise().wakeAt = m_time + again.promise().seconds;
+            }
+        }
+        if (auto* comp = w.get())
+            std::erase_if(comp->m_routines, [](Routine const& r) { return r.done(); });
+    }
+}
+
+void Engine::processDestroys()
+{
+    while (!m_toDestroy.empty()) {
+        auto batch = std::exchange(m_toDestroy, {});
+        // A list of ten thousand rows goes in one sweep per parent, not one search per row.
+        std::unordered_set<Object const*> gone;
+        std::vector<Object*> parents;
+        for (auto& w : batch) {
+            Object* o = w.get();
+            if (!o || !o->m_parent || o->m_detached)
+                continue;
+            o->detachAndNotify();
+            gone.insert(o);
+            if (std::find(parents.begin(), parents.end(), o->m_parent) == parents.end())
+                parents.push_back(o->m_parent);
+        }
+        // A parent inside a subtree that goes is deleted with it, children and all.
+        for (auto* parent : parents) {
+            if (!parent->m_detached)
+                std::erase_if(parent->m_children, [&](auto const& c) { return gone.contains(c.get()); });
+        }
+    }
+    std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });
+}
+
+void Engine::performSceneLoad(std::string const& name)
+{
+    auto builder
+        = std::find_if(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });
+    MV_ASSERT(builder != m_builders.end(), "Engine::performSceneLoad: unknown scene");
+
+    // The old scene goes first, whole; delayed calls aimed at it die with it.
+    m_sceneRoot->detachAndNotify();
+    m_sceneRoot = std::make_unique<Object>("scene");
+    m_pointer->forgetPresses();
+    std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });
+
+    m_sceneName = name;
+    m_sceneIndexLoaded = sceneIndex(name);
+    m_sceneLoadTime = m_time;
+
+    // The builder fills a detached root so that awake() sees the whole scene at once.
+    auto fn = builder->second;
+    fn(*m_sceneRoot);
+    m_sceneRoot->attach(*this);
+
+    auto listeners = m_sceneListeners;
+    for (auto& l : listeners) {
+        if (l.owner)
+            l.handler(m_sceneIndexLoaded, m_sceneName);
+    }
+    processDestroys();
+}
+
+void Engine::setResolution(int width, int height)
+{
+    MV_ASSERT(width > 0 && height > 0, "Engine::setResolution: pass a positive width and height");
+    m_width = width;
+    m_height = height;
+    m_framebuffer = std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32);
+    m_framebuffer->fill(Qt::black);
+}
+
+QImage const& Engine::framebuffer() const
+{
+    return *m_framebuffer;
+}
+
+bool Engine::saveScreenshot(std::string const& path) const
+{
+    if (!m_framebuffer->save(QString::fromStdString(path), "PNG")) {
+        Log::line("Engine: cannot write the screen capture " + path);
+        return false;
+    }
+    return true;
+}
+
+void Engine::render()
+{
+    m_framebuffer->fill(RenderContext::qcolor(m_clearColor));
+    QPainter painter(m_framebuffer.get());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    RenderContext context(painter, canvasScale(), m_height);
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.activeSelf() || o.m_pendingDestroy)
+            return;
+        std::optional<Box> clip;
+        for (auto& c : o.m_components) {
+            if (!c->enabled())
+                continue;
+            c->render(context);
+            if (!clip)
+                clip = c->clipsChildrenTo();
+        }
+        if (!clip) {
+            for (auto& child : o.m_children)
+                walk(*child);
+            return;
+        }
+        // Only the children that show inside the clip are drawn, so a long list costs
+        // what its visible rows cost.
+        painter.save();
+        painter.setClipRect(context.toPixels(*clip), Qt::IntersectClip);
+        for (auto& child : o.m_children) {
+            if (child->box().overlaps(*clip))
+                walk(*child);
+        }
+        painter.restore();
+    };
+    walk(*m_sceneRoot);
+    walk(*m_persistentRoot);
+}
+
+void Engine::reportMistake(std::string const& message) const
+{
+    if (m_strict)
+        assertionFailed("strict engine", message, __FILE__, __LINE__);
+    Log::line(message);
+}
+
+} // namespace Platform

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Weak.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QImage;
+
+namespace Platform {
+
+class Component;
+class PointerRouter;
+class Services;
+
+// Runs the scene tree frame by frame. Time is always handed in by the caller: the window
+// host passes the real frame time, tests and scripts a fixed one.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Object& root)>;
+    using SceneLoaded = std::function<void(int index, std::string const& name)>;
+
+    explicit Engine(Services& services);
+    ~Engine();
+    Engine(Engine const&) = delete;
+    Engine& operator=(Engine const&) = delete;
+
+    Services& services() const { return m_services; }
+
+    // Scenes. The list fixes every scene's position; a name may be listed before its
+    // builder exists, and loading it is then refused with a log line.
+    void setSceneList(std::vector<std::string> names);
+    std::vector<std::string> const& sceneList() const { return m_sceneList; }
+    int sceneIndex(std::string_view name) const;
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    // Takes effect at the end of the current frame; returns false (and logs) for a
+    // name that has no scene.
+    bool loadScene(std::string const& name);
+    // For start-up and tests: loads at once. Must not be called inside a frame.
+    bool loadSceneNow(std::string const& name);
+    std::string const& sceneName() const { return m_sceneName; }
+    int sceneIndex() const { return m_sceneIndexLoaded; }
+    void onSceneLoaded(Weak<Component> owner, SceneLoaded handler);
+
+    Object& sceneRoot() { return *m_sceneRoot; }
+    Object& persistentRoot() { return *m_persistentRoot; }
+    // Moves the object to the root that survives scene loads.
+    void dontDestroyOnLoad(Object& object);
+    // Finds an object by name in the loaded scene and the persistent root; objects
+    // waiting to be destroyed are not found.
+    Object* find(std::string_view name) const;
+    // The component of type T on the object of that name; null when either is missing.
+    template<typename T> T* findComponent(std::string_view name) const
+    {
+        auto* o = find(name);
+        return o ? o->get<T>() : nullptr;
+    }
+    // Removes the object at the end of the frame.
+    void destroy(Object& object);
+
+    // One frame: input, start steps, frame steps, delayed calls and routines, rendering,
+    // end-of-frame routines, destroys, and last a requested scene load.
+    void frame(double dt);
+    void runFrames(int count, double dt);
+    double deltaTime() const { return m_deltaTime; }
+    double time() const { return m_time; }
+    double timeSinceSceneLoad() const { return m_time - m_sceneLoadTime; }
+    long long frameCount() const { return m_frameCount; }
+    bool inFrame() const { return m_inFrame; }
+
+    Input const& input() const { return m_input; }
+    void queueInput(InputEvent event) { m_pendingInput.push_back(std::move(event)); }
+
+    // The keyboard focus: the one control that typed text and editing keys reach. A
+    // finger that lands anywhere else takes it away.
+    Component* focus() const;
+    void setFocus(Component* control);
+
+    // The framebuffer: the screen every frame is drawn into.
+    int screenWidth() const { return m_width; }
+    int screenHeight() const { return m_height; }
+    void setResolution(int width, int height);
+    // Screen pixels per canvas unit; the canvas is 1080 units high.
+    float canvasScale() const { return m_height / 1080.f; }
+    Box canvasBox() const { return { 0, 0, m_width / canvasScale(), 1080.f }; }
+    Vec2 screenToCanvas(Vec2 p) const { return p * (1.f / canvasScale()); }
+    Vec2 canvasToScreen(Vec2 p) const { return p * canvasScale(); }
+    QImage const& framebuffer() const;
+    // The colour the framebuffer is cleared to before each frame is drawn.
+    void setClearColor(Color color) { m_clearColor = color; }
+    bool saveScreenshot(std::string const& path) const;
+    void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
+    void render();
+
+    // Delayed calls by name (Component::invoke).
+    void scheduleCall(Weak<Component> target, std::string name, double seconds);
+    void cancelCalls(Component const& target);
+
+    // In a strict engine (tests and scripts) a programmer mistake such as a call to an
+    // unbound name stops the program; otherwise it is logged and skipped.
+    bool strict() const { return m_strict; }
+    void setStrict(bool strict) { m_strict = strict; }
+    void reportMistake(std::string const& message) const;
+
+    // The pressable control under a canvas point, if any (nullptr when a blocking panel
+    // or nothing is there).
+    Component* pressTargetAt(Vec2 canvasPoint) const;
+
+    void attachTree(Object& object);
+
+private:
+    struct DelayedCall {
+        Weak<Component> target;
+        std::string name;
+        double due;
+        long long order;
+    };
+    struct SceneListener {
+        Weak<Component> owner;
+        SceneLoaded handler;
+    };
+
+    void collectComponents(Object& root, std::vector<Weak<Component>>& out) const;
+    void applyInput();
+    void runStartSteps();
+    void runUpdates(float dt);
+    void runDelayedCalls();
+    void runRoutines(Routine::Wait phase);
+    void processDestroys();
+    void performSceneLoad(std::string const& name);
+
+    Services& m_services;
+    std::unique_ptr<Object> m_sceneRoot;
+    std::unique_ptr<Object> m_persistentRoot;
+    std::vector<std::string> m_sceneList;
+    std::vector<std::pair<std::string, SceneBuilder>> m_builders;
+    std::string m_sceneName;
+    int m_sceneIndexLoaded { -1 };
+    std::string m_requestedScene;
+    std::vector<SceneListener> m_sceneListeners;
+    std::vector<Weak<Object>> m_toDestroy;
+    std::vector<DelayedCall> m_calls;
+    long long m_callOrder { 0 };
+    std::vector<InputEvent> m_pendingInput;
+    std::unique_ptr<PointerRouter> m_pointer;
+    Input m_input;
+    double m_deltaTime { 0 };
+    double m_time { 0 };
+    double m_sceneLoadTime { 0 };
+    long long m_frameCount { 0 };
+    bool m_inFrame { false };
+    bool m_strict { true };
+    bool m_renderingEnabled { true };
+    int m_width { 1620 };
+    int m_height { 1080 };
+    std::unique_ptr<QImage> m_framebuffer;
+    Color m_clearColor { Color::rgb(255, 255, 255) };
+};
+
+} // namespace Platform

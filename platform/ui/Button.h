@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+#include "platform/ui/HandlerList.h"
+#include "platform/ui/Theme.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Label;
+
+// A pressable control. A press runs its handlers in the order they were added. The
+// caption is the first label among the object's children; the button tints it to
+// match its state.
+class Button : public Component {
+public:
+    enum class Style {
+        Primary,
+        Secondary,
+        Quiet,
+        Danger,
+        Custom,
+    };
+
+    explicit Button(Style style = Style::Primary);
+
+    void onPress(std::string handler, std::function<void()> action, std::optional<std::string> argument = {});
+    void clearHandlers() { m_handlers.clear(); }
+    // Runs the handlers as a completed press would.
+    void press();
+
+    bool interactable() const { return m_interactable; }
+    void setInteractable(bool interactable) { m_interactable = interactable; }
+    // A choice that is made: while it cannot be pressed it is drawn in the house colour
+    // rather than greyed, since it is the one chosen.
+    void setChosen(bool chosen) { m_chosen = chosen; }
+    bool chosen() const { return m_chosen; }
+    bool pressed() const { return m_pressed; }
+
+    Style style() const { return m_style; }
+    void setStyle(Style style) { m_style = style; }
+    // For Style::Custom: the fill colour in the normal state.
+    void setColor(Color color) { m_color = color; }
+    Color color() const { return m_color; }
+    void setRadius(float radius) { m_radius = radius; }
+
+    bool isPressTarget() const override { return true; }
+    bool isInteractable() const override { return m_interactable; }
+    void pressBegan(Vec2) override;
+    void pressEnded(Vec2, bool inside) override;
+    bool runsHandler(std::string_view handler, std::optional<std::string_view> argument) const override;
+    void render(RenderContext&) override;
+
+    Label* caption() const;
+
+private:
+    Style m_style;
+    Color m_color { Theme::surface() };
+    float m_radius { Theme::radius };
+    bool m_interactable { true };
+    bool m_chosen { false };
+    bool m_pressed { false };
+    HandlerList<> m_handlers;
+};
+
+} // namespace Platform

@@ -1,0 +1,220 @@
+#include "platform/ui/Chart.h"
+
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderContext.h"
+#include "platform/ui/Theme.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+// The series colours, all from the house palette, in an order that keeps neighbours
+// apart on a projector as well as on the tablet.
+Color paletteColor(int index)
+{
+    Color const palette[] = { Theme::primary(), Theme::header(), Theme::success(), Theme::textMuted(),
+        Theme::primaryPressed() };
+    int const n = static_cast<int>(std::size(palette));
+    return palette[((index % n) + n) % n];
+}
+
+Color seriesColor(ChartSeries const& s, int position)
+{
+    return paletteColor(s.colorIndex >= 0 ? s.colorIndex : position);
+}
+
+QFont chartFont(float pixelSize, bool bold = false)
+{
+    QFont font(Theme::fontFamily());
+    font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+struct Chart::Impl {
+    QGraphicsScene scene;
+    QChart* chart { nullptr };
+    QImage picture;
+    QSize pictureSize;
+    bool dirty { true };
+
+    Impl()
+    {
+        chart = new QChart();
+        scene.addItem(chart);
+        chart->setBackgroundVisible(false);
+        chart->setPlotAreaBackgroundVisible(false);
+        chart->legend()->hide();
+        chart->setAnimationOptions(QChart::NoAnimation);
+    }
+
+    void paint(ChartData const& data, QSize size, float scale)
+    {
+        chart->removeAllSeries();
+        for (auto* axis : chart->axes()) {
+            chart->removeAxis(axis);
+            delete axis;
+        }
+
+        auto* bars = new QBarSeries();
+        float top = 0;
+        for (size_t i = 0; i < data.series.size(); ++i) {
+            auto const& s = data.series[i];
+            if (!s.shown)
+                continue;
+            auto* set = new QBarSet(QString::fromStdString(s.name));
+            auto color = RenderContext::qcolor(seriesColor(s, static_cast<int>(i)));
+            set->setColor(color);
+            set->setBorderColor(color);
+            set->setLabelColor(RenderContext::qcolor(Theme::text()));
+            set->setLabelFont(chartFont(Theme::textSmall * 0.75f * scale));
+            for (size_t k = 0; k < data.categories.size(); ++k) {
+                float v = k < s.values.size() && std::isfinite(s.values[k]) ? s.values[k] : 0.f;
+                set->append(v);
+                top = std::max(top, v);
+            }
+            bars->append(set);
+        }
+        bars->setLabelsVisible(true);
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        bars->setLabelsPrecision(4);
+        bars->setBarWidth(0.75);
+        chart->addSeries(bars);
+
+        QStringList categories;
+        for (auto const& c : data.categories)
+            categories << QString::fromStdString(c);
+        auto* x = new QBarCategoryAxis();
+        x->append(categories.isEmpty() ? QStringList { " " } : categories);
+        auto* y = new QValueAxis();
+        // Room above the tallest bar for its value label.
+        y->setRange(0, top > 0 ? top * 1.18 : 1.0);
+        y->applyNiceNumbers();
+        y->setLabelFormat("%.4g");
+        for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y) }) {
+            axis->setLabelsFont(chartFont(Theme::textSmall * 0.85f * scale));
+            axis->setLabelsColor(RenderContext::qcolor(Theme::textMuted()));
+            axis->setLinePenColor(RenderContext::qcolor(Theme::border()));
+            axis->setGridLineColor(RenderContext::qcolor(Theme::border()));
+        }
+        x->setGridLineVisible(false);
+        // Five categories share the width; a label is better smaller than cut short.
+        x->setTruncateLabels(false);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        chart->setGeometry(0, 0, size.width(), size.height());
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        scene.setSceneRect(0, 0, size.width(), size.height());
+        scene.render(
+            &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
+        pictureSize = size;
+        dirty = false;
+    }
+};
+
+Chart::Chart()
+    : m_impl(std::make_unique<Impl>())
+{
+    bind("redraw", [this] { redraw(); });
+}
+
+Chart::~Chart() = default;
+
+void Chart::clear()
+{
+    data.series.clear();
+    data.categories.clear();
+}
+
+void Chart::setLegendRows(int rows)
+{
+    m_legendRows = std::max(1, rows);
+}
+
+void Chart::redraw()
+{
+    ++m_redraws;
+    m_impl->dirty = true;
+}
+
+void Chart::render(RenderContext& context)
+{
+    QRectF area = context.toPixels(object().box());
+    // The shown series with their positions, which choose their colours.
+    std::vector<std::pair<int, ChartSeries const*>> legend;
+    for (size_t i = 0; i < data.series.size(); ++i) {
+        if (data.series[i].shown)
+            legend.emplace_back(static_cast<int>(i), &data.series[i]);
+    }
+    float const rowHeight = context.toPixels(Theme::textSmall * 1.6f);
+    int const rows = legend.empty() ? 0 : std::min<int>(m_legendRows, static_cast<int>(legend.size()));
+    float const legendHeight = rows * rowHeight + (rows ? context.toPixels(12) : 0);
+
+    QSize plot(std::max(1, static_cast<int>(area.width())),
+        std::max(1, static_cast<int>(area.height() - legendHeight)));
+    if (m_impl->dirty || plot != m_impl->pictureSize)
+        m_impl->paint(data, plot, context.scale());
+
+    auto& p = context.painter();
+    p.drawImage(area.topLeft(), m_impl->picture);
+    if (!rows)
+        return;
+
+    // The legend: the shown series in order, filling the rows from the top, each row
+    // centred under the plot.
+    QFont font = chartFont(context.toPixels(Theme::textSmall));
+    QFontMetricsF metrics(font);
+    p.setFont(font);
+    float const swatch = context.toPixels(Theme::textSmall * 0.8f);
+    float const gap = context.toPixels(14);
+    int const perRow = static_cast<int>(std::ceil(legend.size() / static_cast<double>(rows)));
+    for (int r = 0; r < rows; ++r) {
+        size_t first = static_cast<size_t>(r * perRow);
+        size_t last = std::min(legend.size(), first + perRow);
+        float width = 0;
+        for (size_t i = first; i < last; ++i)
+            width += swatch + gap / 2
+                + metrics.horizontalAdvance(QString::fromStdString(legend[i].second->name))
+                + (i + 1 < last ? gap * 2 : 0);
+        float x = area.center().x() - width / 2;
+        float y = area.bottom() - legendHeight + context.toPixels(12) + r * rowHeight;
+        for (size_t i = first; i < last; ++i) {
+            auto const& [position, series] = legend[i];
+            auto const& s = *series;
+            Color c = seriesColor(s, position);
+            p.setPen(Qt::NoPen);
+            p.setBrush(RenderContext::qcolor(c));
+            p.drawRoundedRect(
+                QRectF(x, y + (rowHeight - swatch) / 2, swatch, swatch), swatch / 4, swatch / 4);
+            x += swatch + gap / 2;
+            QString name = QString::fromStdString(s.name);
+            p.setPen(RenderContext::qcolor(Theme::text()));
+            p.drawText(QRectF(x, y, metrics.horizontalAdvance(name) + 2, rowHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, name);
+            x += metrics.horizontalAdvance(name) + gap * 2;
+        }
+    }
+}
+
+} // namespace Platform

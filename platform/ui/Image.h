@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+
+#include <memory>
+#include <string>
+
+class QImage;
+
+namespace Platform {
+
+// A picture from a file, drawn into its object's box with its proportions kept.
+class Image : public Component {
+public:
+    explicit Image(std::string path = {});
+    ~Image() override;
+
+    // False (and a log line) when the file cannot be read; the image then draws nothing.
+    bool setPicture(std::string const& path);
+    bool hasPicture() const;
+    std::string const& path() const { return m_path; }
+    void setPreserveAspect(bool preserve) { m_preserveAspect = preserve; }
+    void setOpacity(float opacity) { m_opacity = opacity; }
+    // Turns the picture about the centre of its box, counter-clockwise, in degrees.
+    void setRotation(float degrees) { m_rotation = degrees; }
+    float rotation() const { return m_rotation; }
+
+    void render(RenderContext&) override;
+
+private:
+    std::string m_path;
+    std::unique_ptr<QImage> m_image;
+    bool m_preserveAspect { true };
+    float m_opacity { 1 };
+    float m_rotation { 0 };
+};
+
+} // namespace Platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+#include "platform/ui/Theme.h"
+
+#include <string>
+
+namespace Platform {
+
+// A text label drawn inside its object's box. Line breaks in the text start new lines;
+// long text wraps, and shrinks when it would not fit the box otherwise.
+class Label : public Component {
+public:
+    enum class Align {
+        Left,
+        Center,
+        Right,
+    };
+    enum class VAlign {
+        Top,
+        Middle,
+        Bottom,
+    };
+
+    explicit Label(std::string text = {}, float size = Theme::textBody, Color color = Theme::text(),
+        Align align = Align::Center);
+
+    std::string const& text() const { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    float fontSize() const { return m_size; }
+    void setFontSize(float size) { m_size = size; }
+    Color color() const { return m_color; }
+    void setColor(Color color) { m_color = color; }
+    void setBold(bool bold) { m_bold = bold; }
+    void setAlign(Align align) { m_align = align; }
+    Align align() const { return m_align; }
+    void setVAlign(VAlign align) { m_valign = align; }
+    void setWrap(bool wrap) { m_wrap = wrap; }
+
+    void render(RenderContext&) override;
+
+private:
+    std::string m_text;
+    float m_size;
+    Color m_color;
+    Align m_align;
+    VAlign m_valign { VAlign::Middle };
+    bool m_bold { false };
+    bool m_wrap { true };
+};
+
+} // namespace Platform

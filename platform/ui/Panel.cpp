@@ -1,0 +1,37 @@
+#include "platform/ui/Panel.h"
+
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderContext.h"
+
+#include <QPainterPath>
+
+namespace Platform {
+
+Panel::Panel(Color fill, float radius)
+    : m_fill(fill)
+    , m_radius(radius)
+{
+}
+
+void Panel::render(RenderContext& context)
+{
+    auto& p = context.painter();
+    QRectF area = context.toPixels(object().box());
+    float r = context.toPixels(m_radius);
+    if (m_shadow) {
+        for (int i = 3; i >= 1; --i) {
+            QRectF s = area.translated(0, context.toPixels(2.f * i)).adjusted(-i, -i, i, i);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 20, 40, 10));
+            p.drawRoundedRect(s, r + i, r + i);
+        }
+    }
+    p.setBrush(RenderContext::qcolor(m_fill));
+    if (m_borderWidth > 0 && m_border.a > 0)
+        p.setPen(QPen(RenderContext::qcolor(m_border), context.toPixels(m_borderWidth)));
+    else
+        p.setPen(Qt::NoPen);
+    p.drawRoundedRect(area, r, r);
+}
+
+} // namespace Platform
