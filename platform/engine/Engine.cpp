@@ -1,6 +1,8 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Contacts.h"
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/services/Log.h"
@@ -16,6 +18,7 @@ Engine::Engine(Services& services)
     , m_sceneRoot(std::make_unique<Object>("scene"))
     , m_persistentRoot(std::make_unique<Object>("persistent"))
     , m_pointer(std::make_unique<PointerRouter>(*this))
+    , m_contacts(std::make_unique<Contacts>())
     , m_framebuffer(std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32))
 {
     m_sceneRoot->attach(*this);
@@ -152,6 +155,7 @@ void Engine::frame(double dt)
     applyInput();
     runStartSteps();
     runUpdates(static_cast<float>(dt));
+    m_contacts->step();
     runDelayedCalls();
     runRoutines(Routine::Wait::Seconds);
     if (m_renderingEnabled)
@@ -177,6 +181,15 @@ void Engine::applyInput()
     auto events = std::exchange(m_pendingInput, {});
     m_input.applyFrame(events);
     m_pointer->route(m_input, events);
+}
+
+Camera* Engine::mainCamera() const
+{
+    if (auto* camera = m_mainCamera.get();
+        camera && !camera->object().pendingDestroy() && camera->object().name() == Camera::mainName)
+        return camera;
+    // A camera renamed or added after its object joined the scene is found by name.
+    return findComponent<Camera>(Camera::mainName);
 }
 
 void Engine::setFocus(Component* control)

@@ -14,7 +14,9 @@ class QImage;
 
 namespace Platform {
 
+class Camera;
 class Component;
+class Contacts;
 class PointerRouter;
 class Services;
 
@@ -64,8 +66,9 @@ public:
     // Removes the object at the end of the frame.
     void destroy(Object& object);
 
-    // One frame: input, start steps, frame steps, delayed calls and routines, rendering,
-    // end-of-frame routines, destroys, and last a requested scene load.
+    // One frame: input, start steps, frame steps, trigger contacts, delayed calls and
+    // routines, rendering, end-of-frame routines, destroys, and last a requested scene
+    // load.
     void frame(double dt);
     void runFrames(int count, double dt);
     double deltaTime() const { return m_deltaTime; }
@@ -97,6 +100,12 @@ public:
     bool saveScreenshot(std::string const& path) const;
     void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
     void render();
+
+    // The world: the camera of the object "Main Camera" (set by the camera itself) and
+    // the trigger contacts between box colliders, worked out after the frame steps.
+    Camera* mainCamera() const;
+    void setMainCamera(Weak<Camera> camera) { m_mainCamera = std::move(camera); }
+    Contacts& contacts() { return *m_contacts; }
 
     // Delayed calls by name (Component::invoke).
     void scheduleCall(Weak<Component> target, std::string name, double seconds);
@@ -149,6 +158,8 @@ private:
     long long m_callOrder { 0 };
     std::vector<InputEvent> m_pendingInput;
     std::unique_ptr<PointerRouter> m_pointer;
+    std::unique_ptr<Contacts> m_contacts;
+    Weak<Camera> m_mainCamera;
     Input m_input;
     double m_deltaTime { 0 };
     double m_time { 0 };

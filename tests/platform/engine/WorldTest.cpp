@@ -1,0 +1,257 @@
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Contacts.h"
+#include "platform/engine/Polyline.h"
+#include "platform/engine/RenderContext.h"
+#include "platform/engine/WorldSprite.h"
+#include "support/EngineFixture.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+// A scene with the main camera and whatever the test adds under the root.
+struct World : Testing::EngineFixture {
+    Object* root { nullptr };
+    Camera* camera { nullptr };
+
+    explicit World(std::function<void(Object&)> build = {})
+    {
+        engine->setSceneList({ "W" });
+        engine->registerScene("W", [this, build](Object& r) {
+            r.addChild(Camera::mainName).add<Camera>();
+            if (build)
+                build(r);
+        });
+        EXPECT_TRUE(engine->loadSceneNow("W"));
+        root = &engine->sceneRoot();
+        camera = Camera::main(*engine);
+    }
+
+    QColor pixel(Vec2 screen) const
+    {
+        auto const& fb = engine->framebuffer();
+        return fb.pixelColor(static_cast<int>(screen.x), fb.height() - 1 - static_cast<int>(screen.y));
+    }
+};
+
+// Counts the contact calls its object receives, and with which other object.
+struct ContactLog : Component {
+    std::vector<std::string> calls;
+    ContactLog()
+    {
+        bindWithArgument(Contacts::beganMethod, [this](void const* a) { note("began", a); });
+        bindWithArgument(Contacts::endedMethod, [this](void const* a) { note("ended", a); });
+    }
+    void note(std::string const& what, void const* argument)
+    {
+        auto const* contact = static_cast<Contact const*>(argument);
+        calls.push_back(what + " " + (contact->other ? contact->other->object().name() : "?"));
+    }
+};
+
+// Moves its box in the frame step, as a scene does before the contacts are worked out.
+struct Mover : Component {
+    Vec2 target;
+    void update(float) override { object().get<BoxCollider>()->setCenter(target); }
+};
+
+BoxCollider& box(Object& root, std::string const& name, Vec2 centre, Vec2 size, float degrees = 0)
+{
+    auto& o = root.addChild(name);
+    auto& c = o.add<BoxCollider>();
+    c.setCenter(centre);
+    c.setSize(size);
+    c.setRotation(degrees);
+    o.add<ContactLog>();
+    return c;
+}
+
+} // namespace
+
+TEST(World, TheMainCameraMapsScreenPixelsToTheWorldAndBack)
+{
+    World w;
+    ASSERT_NE(w.camera, nullptr);
+    EXPECT_EQ(w.camera->object().name(), "Main Camera");
+    EXPECT_EQ(w.camera->screenToWorld({ 810, 540 }), (Vec2 { 0, 0 })) << "the world's origin is the centre";
+    EXPECT_EQ(w.camera->screenToWorld({ 1620, 0 }), (Vec2 { 810, -540 })) << "one unit per pixel";
+
+    w.camera->setPosition({ 100, -20 });
+    w.camera->setOrthographicSize(5);
+    EXPECT_NEAR(w.camera->unitsPerPixel(), 10.f / 1080, 1e-7);
+    Vec2 world = w.camera->screenToWorld({ 0, 1080 });
+    EXPECT_NEAR(world.x, 100 - 7.5f, 1e-4);
+    EXPECT_NEAR(world.y, -20 + 5, 1e-4);
+    for (Vec2 p : { Vec2 { 0, 0 }, Vec2 { 333.5f, 1001 }, Vec2 { 1620, 1080 } }) {
+        Vec2 back = w.camera->worldToScreen(w.camera->screenToWorld(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+    }
+
+    w.engine->setResolution(1920, 1200);
+    EXPECT_NEAR(w.camera->worldToScreen({ 100, -15 }).y, 1200, 1e-3) << "the size holds at any resolution";
+}
+
+TEST(World, WithoutAMainCameraNothingIsFoundAndTheWorldDrawsNothing)
+{
+    Testing::EngineFixture f;
+    f.engine->setSceneList({ "W" });
+    f.engine->registerScene("W", [](Object& r) {
+        r.addChild("Other Camera").add<Camera>();
+        auto& line = r.addChild("line").add<Polyline>();
+        line.setPoints({ { -100, 0 }, { 100, 0 } });
+        r.addChild("dot").add<WorldSprite>();
+    });
+    ASSERT_TRUE(f.engine->loadSceneNow("W"));
+    EXPECT_EQ(Camera::main(*f.engine), nullptr);
+    f.frames(1);
+    EXPECT_EQ(
+        f.engine->framebuffer().pixelColor(810, 540), QColor(RenderContext::qcolor(Theme::background())));
+}
+
+TEST(World, APolylineDrawsThroughTheCameraAndGrowsAsPointsAreAdded)
+{
+    Polyline* line = nullptr;
+    World w([&](Object& r) {
+        line = &r.addChild("line").add<Polyline>();
+        line->setColor(Color::rgb(255, 0, 0));
+        line->setWidth(10);
+    });
+    // The world's origin is the screen's centre (810, 540).
+    line->addPoint({ -400, 0 });
+    line->addPoint({ 0, 0 });
+    w.frames(1);
+    QColor red(255, 0, 0);
+    EXPECT_EQ(w.pixel({ 610, 540 }), red);
+    EXPECT_NE(w.pixel({ 1010, 540 }), red) << "not yet drawn there";
+    EXPECT_NE(w.pixel({ 610, 560 }), red) << "ten units wide, not more";
+
+    line->addPoint({ 0, 300 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 610, 540 }), red) << "the old points stay";
+    EXPECT_EQ(w.pixel({ 810, 740 }), red) << "the new segment is drawn";
+
+    line->setPoint(0, { 400, 0 });
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 610, 540 }), red) << "a moved point redraws the line";
+    EXPECT_EQ(w.pixel({ 1010, 540 }), red);
+
+    w.camera->setOrthographicSize(270); // two pixels per unit
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 810 + 2 * 300, 540 }), red) << "the camera's scale applies to a drawn line";
+    EXPECT_EQ(w.pixel({ 810 + 2 * 300, 548 }), red) << "and to its width";
+
+    line->setEnabled(false);
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 810 + 2 * 300, 540 }), red) << "a switched-off line is not drawn";
+}
+
+TEST(World, AMarkerIsDrawnAtItsWorldPosition)
+{
+    WorldSprite* marker = nullptr;
+    World w([&](Object& r) {
+        marker = &r.addChild("marker").add<WorldSprite>();
+        marker->setColor(Color::rgb(0, 0, 255));
+        marker->setSize(60);
+    });
+    marker->setPosition({ 200, -100 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 1010, 440 }), QColor(0, 0, 255));
+    EXPECT_EQ(w.pixel({ 1010 + 25, 440 }), QColor(0, 0, 255));
+    EXPECT_NE(w.pixel({ 1010 + 40, 440 }), QColor(0, 0, 255));
+    marker->object().setActive(false);
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 1010, 440 }), QColor(0, 0, 255));
+}
+
+TEST(World, BoxesOverlapByTheirTurnedShapeNotTheirBounds)
+{
+    struct Case {
+        char const* what;
+        Vec2 centre;
+        Vec2 size;
+        float degrees;
+        bool overlaps;
+    };
+    // Against a box of 100 x 10 at the origin, lying along x.
+    Case const cases[] = {
+        { "crossing at right angles", { 0, 0 }, { 100, 10 }, 90, true },
+        { "a turned box whose bounds reach but whose shape does not", { 80, 40 }, { 100, 10 }, -45, false },
+        { "the same turn, moved in", { 40, 20 }, { 100, 10 }, 45, true },
+        { "side by side along y, touching only", { 0, 10 }, { 100, 10 }, 0, false },
+        { "side by side along y, a little into each other", { 0, 9.9f }, { 100, 10 }, 0, true },
+        { "end to end along x, apart", { 101, 0 }, { 100, 10 }, 0, false },
+        { "inside", { 0, 0 }, { 20, 2 }, 10, true },
+    };
+    World w;
+    auto& fixed = box(*w.root, "fixed", { 0, 0 }, { 100, 10 });
+    for (auto const& c : cases) {
+        auto& other = box(*w.root, c.what, c.centre, c.size, c.degrees);
+        EXPECT_EQ(fixed.overlaps(other), c.overlaps) << c.what;
+        EXPECT_EQ(other.overlaps(fixed), c.overlaps) << c.what << " (the other way)";
+    }
+}
+
+TEST(World, ContactsBeginAndEndOnceAfterTheFrameStepAndOnlyBetweenObjects)
+{
+    World w;
+    auto& a = box(*w.root, "a", { 0, 0 }, { 100, 10 });
+    auto& b = box(*w.root, "b", { 0, 300 }, { 100, 10 }, 90);
+    auto& mover = b.object().add<Mover>();
+    mover.target = { 0, 300 };
+    // A second box on a's own object never touches a.
+    auto& second = a.object().add<BoxCollider>();
+    second.setCenter({ -45, 0 });
+    second.setSize({ 8, 8 });
+    auto& logA = *a.object().get<ContactLog>();
+    auto& logB = *b.object().get<ContactLog>();
+
+    w.frames(2);
+    EXPECT_TRUE(logA.calls.empty());
+
+    mover.target = { 0, 0 };
+    w.frames(1);
+    EXPECT_EQ(logA.calls, (std::vector<std::string> { "began b" }))
+        << "a box moved in the frame step meets in that same frame";
+    EXPECT_EQ(logB.calls, (std::vector<std::string> { "began a" }));
+
+    w.frames(5);
+    EXPECT_EQ(logA.calls.size(), 1u) << "a lasting overlap begins once";
+
+    mover.target = { 0, 300 };
+    w.frames(1);
+    EXPECT_EQ(logA.calls, (std::vector<std::string> { "began b", "ended b" }));
+
+    mover.target = { 0, 0 };
+    w.frames(1);
+    b.object().setActive(false);
+    w.frames(1);
+    EXPECT_EQ(logA.calls.back(), "ended b") << "a hidden box ends its contacts";
+    b.object().setActive(true);
+    w.frames(1);
+    EXPECT_EQ(logA.calls.back(), "began b");
+
+    w.engine->destroy(b.object());
+    w.frames(1);
+    EXPECT_EQ(logA.calls.back(), "ended b") << "a box waiting to be destroyed ends its contacts";
+    EXPECT_TRUE(w.engine->contacts().current().empty());
+}
+
+TEST(World, AFilterKeepsChosenOverlapsFromCountingAsContacts)
+{
+    World w;
+    auto& a = box(*w.root, "a", { 0, 0 }, { 100, 10 });
+    auto& b = box(*w.root, "b", { 0, 0 }, { 100, 10 }, 90);
+    bool ignore = true;
+    a.setFilter([&](BoxCollider const& other) { return !(ignore && &other == &b); });
+    w.frames(1);
+    EXPECT_TRUE(a.object().get<ContactLog>()->calls.empty());
+    EXPECT_TRUE(b.object().get<ContactLog>()->calls.empty()) << "either box's filter is enough";
+    ignore = false;
+    w.frames(1);
+    EXPECT_EQ(a.object().get<ContactLog>()->calls, (std::vector<std::string> { "began b" }));
+}
