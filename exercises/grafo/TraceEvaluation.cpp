@@ -55,9 +55,11 @@ int roundedIndex(float x, int last)
 
 } // namespace
 
-TraceEvaluation::Cell TraceEvaluation::cellOf(Vec2 screenPixels, float offSetX, float offSetY, int tamX, int tamY)
+TraceEvaluation::Cell TraceEvaluation::cellOf(
+    Vec2 screenPixels, float offSetX, float offSetY, int tamX, int tamY)
 {
-    return { roundedIndex(screenPixels.x * offSetX, tamX - 1), roundedIndex(screenPixels.y * offSetY, tamY - 1) };
+    return { roundedIndex(screenPixels.x * offSetX, tamX - 1),
+        roundedIndex(screenPixels.y * offSetY, tamY - 1) };
 }
 
 TraceEvaluation::Result TraceEvaluation::evaluate(std::vector<Vec2> const& valores,
