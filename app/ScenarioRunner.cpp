@@ -211,7 +211,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
     };
     m_steps["expect"] = [this](auto const& w) -> std::string {
         if (w.size() < 2)
-            return "expected: expect scene|text|contains|visible|hidden|interactable|disabled|quit ...";
+            return "expected: expect scene|text|contains|visible|hidden|interactable|disabled|width|quit ...";
         auto const& what = w[1];
         if (what == "quit")
             return m_engine.services().quitRequested() ? std::string {} : "the application has not quit";
@@ -232,6 +232,19 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
             return error;
         if (what == "visible")
             return o->activeInHierarchy() ? std::string {} : describe(*o) + " is hidden";
+        if (what == "width") {
+            double expected = 0;
+            if (w.size() != 4 || !parseNumber(w[3], expected))
+                return "expected: expect width NAME PIXELS";
+            if (!o->activeInHierarchy())
+                return describe(*o) + " is hidden";
+            // In framebuffer pixels, the unit of every length the exercises measure.
+            double shown = o->box().width * m_engine.canvasScale();
+            return std::abs(shown - expected) <= 1
+                ? std::string {}
+                : describe(*o) + " is " + Numbers::formatFloat(static_cast<float>(shown))
+                    + " framebuffer pixels wide, not " + w[3];
+        }
         if (what == "interactable" || what == "disabled") {
             Component* control = nullptr;
             for (auto const& c : o->components()) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Display.h"
 #include "platform/services/Services.h"
 #include "screens/ScreenSizeEdit.h"
 
@@ -15,6 +16,7 @@
 #include <QTouchEvent>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -51,10 +53,11 @@ void WindowHost::adjustRefreshRate()
 void WindowHost::tick()
 {
     qint64 now = m_clock.nsecsElapsed();
-    double dt = (now - m_lastNanos) / 1e9;
+    // The real frame time, however long: reaction times and intervals are sums of frame
+    // times, so a stall must lengthen them as it did the patient's wait. The engine logs
+    // a long frame so that a stalled run can be recognised.
+    double dt = std::max(0.0, (now - m_lastNanos) / 1e9);
     m_lastNanos = now;
-    // A stall (a debugger, a suspended laptop) must not turn into one huge step.
-    dt = std::clamp(dt, 0.0, 0.25);
     reportDisplay();
     m_engine.frame(dt);
     if (m_engine.services().quitRequested()) {
@@ -70,26 +73,39 @@ void WindowHost::reportDisplay()
     // The exercises measure in framebuffer pixels, so the density they need is pixels of
     // the framebuffer per inch of glass as the window shows the frame now: the screen's
     // density over the scale of the frame in the window. A resize, another screen or
-    // another resolution changes it, and it is stored again then.
+    // another resolution changes it, and it is stored again then, from the source it came
+    // from (measured, or a diagonal chosen by hand).
     auto& display = m_engine.services().display();
     QScreen* s = screen();
     QRectF v = viewport();
     if (!s || v.width() <= 0 || v.height() <= 0) {
         display.setDensity(std::nullopt);
+        display.setFrameScale(std::nullopt);
         return;
     }
+    // What the stored density depends on, to see whether any of it changed.
+    auto figures = [&display] {
+        auto d = display.density().value_or(Platform::Display::Density {});
+        auto r = display.largestResolution().value_or(Platform::Display::Size {});
+        return std::array<float, 5> { d.x, d.y, display.frameScale().value_or(0), static_cast<float>(r.width),
+            static_cast<float>(r.height) };
+    };
+    auto before = figures();
     double ratio = s->devicePixelRatio();
     display.setLargestResolution(Platform::Display::Size {
         static_cast<int>(s->size().width() * ratio), static_cast<int>(s->size().height() * ratio) });
-    auto before = display.density();
+    // The viewport is in logical pixels, the screen's resolution in device pixels.
+    display.setFrameScale(static_cast<float>(m_engine.screenWidth() / (v.width() * ratio)));
     display.setDensity(Platform::Display::Density {
         static_cast<float>(s->physicalDotsPerInchX() * m_engine.screenWidth() / v.width()),
         static_cast<float>(s->physicalDotsPerInchY() * m_engine.screenHeight() / v.height()) });
-    auto after = display.density();
-    bool changed = after
-        && (!before || std::abs(before->x - after->x) > 0.01f || std::abs(before->y - after->y) > 0.01f);
+    auto after = figures();
+    bool changed = false;
+    for (size_t i = 0; i < after.size(); ++i)
+        changed = changed || std::abs(after[i] - before[i]) > 1e-4f * std::max(1.f, std::abs(before[i]));
     if (changed)
-        ScreenSizeEdit::guardarDensidadMedida(m_engine.services());
+        ScreenSizeEdit::recomputeStoredDensity(
+            m_engine.services(), m_engine.screenWidth(), m_engine.screenHeight());
 }
 
 QRectF WindowHost::viewport() const

@@ -11,17 +11,49 @@
 
 using namespace Platform;
 
-void ReglaDensidad::render(RenderContext& context)
+namespace {
+
+// Of the panel's height, from its top: where the bar's line lies.
+constexpr float alturaLinea = 0.35f;
+constexpr float altoMarca = 18;
+
+} // namespace
+
+void ReglaDensidad::awake()
+{
+    if (!m_barra)
+        m_barra = &object().addChild(
+            "ReglaDensidadBarra", Rect::anchored(0.5f, 1 - alturaLinea, 0, 0, 0, altoMarca));
+}
+
+void ReglaDensidad::update(float)
+{
+    placeBar();
+}
+
+void ReglaDensidad::placeBar()
 {
     auto densidad = Display::storedDensity(engine().services().settings());
+    m_barra->setActive(densidad.has_value());
     if (!densidad)
         return;
-    Box box = object().box();
     // The density counts framebuffer pixels, whatever the canvas scale.
-    float largo = centimetros / 2.54f * *densidad;
+    float largo = centimetros / 2.54f * *densidad / engine().canvasScale();
+    Rect r = m_barra->rect();
+    r.size.x = largo;
+    m_barra->setRect(r);
+}
+
+void ReglaDensidad::render(RenderContext& context)
+{
+    if (!m_barra->activeSelf())
+        return;
+    Box box = object().box();
     QRectF area = context.toPixels(box);
-    float x0 = static_cast<float>(area.center().x()) - largo / 2;
-    float y = static_cast<float>(area.top() + area.height() * 0.35);
+    QRectF barra = context.toPixels(m_barra->box());
+    float largo = static_cast<float>(barra.width());
+    float x0 = static_cast<float>(barra.left());
+    float y = static_cast<float>(barra.center().y());
     auto& p = context.painter();
     p.setPen(QPen(RenderContext::qcolor(Theme::text()), context.toPixels(3), Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x0, y), QPointF(x0 + largo, y));

@@ -1,9 +1,11 @@
 #include "screens/ScreenSizeEdit.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Display.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/Ui.h"
 #include "screens/ReglaDensidad.h"
 
@@ -52,7 +54,35 @@ std::optional<float> ScreenSizeEdit::guardarDensidadMedida(Services& services)
         return std::nullopt;
     float densidad = (medida->x + medida->y) * 0.5f;
     services.settings().setFloat("dpi", densidad);
+    services.settings().setFloat(chosenDiagonalKey, 0);
     return densidad;
+}
+
+float ScreenSizeEdit::densityOfDiagonal(float inches, Display const& display, int frameWidth, int frameHeight)
+{
+    double w = frameWidth;
+    double h = frameHeight;
+    double scale = 1;
+    auto largest = display.largestResolution();
+    auto shown = display.frameScale();
+    if (largest && shown) {
+        w = largest->width;
+        h = largest->height;
+        scale = *shown;
+    }
+    return static_cast<float>(std::sqrt(w * w + h * h) / inches * scale);
+}
+
+void ScreenSizeEdit::recomputeStoredDensity(Services& services, int frameWidth, int frameHeight)
+{
+    float diagonal = services.settings().getFloat(chosenDiagonalKey, 0);
+    if (!(std::isfinite(diagonal) && diagonal > 0)) {
+        guardarDensidadMedida(services);
+        return;
+    }
+    float densidad = densityOfDiagonal(diagonal, services.display(), frameWidth, frameHeight);
+    if (Display::plausible(densidad))
+        services.settings().setFloat("dpi", densidad);
 }
 
 void ScreenSizeEdit::start()
@@ -132,17 +162,11 @@ bool ScreenSizeEdit::GetDpi(Label const& label)
             + "\" is not a screen size; the stored density stays as it was");
         return false;
     }
-    int w = engine().screenWidth();
-    int h = engine().screenHeight();
-    if (auto mayor = engine().services().display().largestResolution()) {
-        w = mayor->width;
-        h = mayor->height;
-    } else {
-        Log::line("ScreenSizeEdit: the display reports no resolution; the frame's own size is used");
-    }
-    // Half the diagonal in pixels over the diagonal in inches, as this system has always
-    // measured a size chosen by hand.
-    float densidad = 0.5f * std::sqrt(static_cast<float>(w) * w + static_cast<float>(h) * h) / *diagonal;
+    auto const& display = engine().services().display();
+    if (!display.largestResolution() || !display.frameScale())
+        Log::line("ScreenSizeEdit: no window reports the screen's resolution; the frame's own size stands "
+                  "for the screen");
+    float densidad = densityOfDiagonal(*diagonal, display, engine().screenWidth(), engine().screenHeight());
     if (!Display::plausible(densidad)) {
         Log::line(
             "ScreenSizeEdit: a screen of " + texto + " inches gives no usable density; the stored one stays");
@@ -150,5 +174,6 @@ bool ScreenSizeEdit::GetDpi(Label const& label)
     }
     dpi = densidad;
     engine().services().settings().setFloat("dpi", dpi);
+    engine().services().settings().setFloat(chosenDiagonalKey, *diagonal);
     return true;
 }

@@ -102,6 +102,8 @@ private:
     std::map<std::string, std::function<void()>, std::less<>> m_methods;
     std::map<std::string, std::function<void(void const*)>, std::less<>> m_argumentMethods;
     std::vector<Routine> m_routines;
+    // Delayed calls aimed at this component that the engine still holds.
+    int m_pendingCalls { 0 };
 };
 
 } // namespace Platform

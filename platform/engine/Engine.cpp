@@ -6,6 +6,7 @@
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
 
 #include <QImage>
 #include <algorithm>
@@ -148,6 +149,11 @@ void Engine::frame(double dt)
 {
     MV_ASSERT(!m_inFrame, "Engine::frame: called from inside a frame; frames do not nest");
     m_inFrame = true;
+    // A long frame is taken as it was, since every time measured is a sum of frames; the
+    // log names it so that a run measured across a stall can be recognised.
+    if (dt > longFrameSeconds)
+        Log::line("Engine: a frame of " + Numbers::formatFloat(static_cast<float>(dt)) + " s in the scene \""
+            + m_sceneName + "\"; the times measured in it include the stall");
     m_deltaTime = dt;
     m_time += dt;
     ++m_frameCount;
@@ -236,12 +242,23 @@ void Engine::runUpdates(float dt)
 
 void Engine::scheduleCall(Weak<Component> target, std::string name, double seconds)
 {
+    if (auto* c = target.get())
+        ++c->m_pendingCalls;
     m_calls.push_back({ std::move(target), std::move(name), m_time + seconds, m_callOrder++ });
 }
 
-void Engine::cancelCalls(Component const& target)
+void Engine::cancelCalls(Component& target)
 {
+    if (target.m_pendingCalls == 0)
+        return;
     std::erase_if(m_calls, [&](DelayedCall const& c) { return c.target.get() == &target; });
+    target.m_pendingCalls = 0;
+}
+
+void Engine::forgetComponent(Component& component)
+{
+    cancelCalls(component);
+    component.stopAllRoutines();
 }
 
 void Engine::runDelayedCalls()
@@ -251,8 +268,17 @@ void Engine::runDelayedCalls()
     std::vector<DelayedCall> later;
     // A tolerance keeps a 0.3 s delay at 60 Hz from slipping a frame through rounding.
     double const now = m_time + 1e-9;
-    for (auto& c : m_calls)
-        (c.due <= now ? due : later).push_back(std::move(c));
+    for (auto& c : m_calls) {
+        auto* target = c.target.get();
+        if (!target)
+            continue;
+        if (c.due <= now) {
+            --target->m_pendingCalls;
+            due.push_back(std::move(c));
+        } else {
+            later.push_back(std::move(c));
+        }
+    }
     m_calls = std::move(later);
     std::sort(due.begin(), due.end(),
         [](auto const& a, auto const& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });

@@ -68,8 +68,9 @@ public:
 
     // One frame: input, start steps, frame steps, trigger contacts, delayed calls and
     // routines, rendering, end-of-frame routines, destroys, and last a requested scene
-    // load.
+    // load. A frame longer than longFrameSeconds is logged with the scene's name.
     void frame(double dt);
+    static constexpr double longFrameSeconds = 0.25;
     void runFrames(int count, double dt);
     double deltaTime() const { return m_deltaTime; }
     double time() const { return m_time; }
@@ -109,7 +110,11 @@ public:
 
     // Delayed calls by name (Component::invoke).
     void scheduleCall(Weak<Component> target, std::string name, double seconds);
-    void cancelCalls(Component const& target);
+    void cancelCalls(Component& target);
+    std::size_t pendingCallCount() const { return m_calls.size(); }
+    // A component that leaves the scene takes its delayed calls and routines with it, so
+    // that none waits (and is scanned every frame) until it would have fallen due.
+    void forgetComponent(Component& component);
 
     // In a strict engine (tests and scripts) a programmer mistake such as a call to an
     // unbound name stops the program; otherwise it is logged and skipped.

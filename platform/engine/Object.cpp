@@ -110,6 +110,8 @@ void Object::detachAndNotify()
     for (auto& c : m_components) {
         if (c->m_awoken)
             c->onDestroy();
+        if (m_engine)
+            m_engine->forgetComponent(*c);
     }
 }
 

@@ -25,6 +25,13 @@ void Display::setLargestResolution(std::optional<Size> size)
     m_largest = size;
 }
 
+void Display::setFrameScale(std::optional<float> scale)
+{
+    if (scale && (!std::isfinite(*scale) || *scale <= 0))
+        scale.reset();
+    m_frameScale = scale;
+}
+
 std::optional<float> Display::storedDensity(Settings const& settings)
 {
     float dpi = settings.getFloat("dpi", 0);

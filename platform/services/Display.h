@@ -30,6 +30,12 @@ public:
     std::optional<Size> largestResolution() const { return m_largest; }
     void setLargestResolution(std::optional<Size> size);
 
+    // Framebuffer pixels per pixel of the screen, as the window shows the frame now
+    // (scaled to fit, letter-boxed): below 1 when the frame is shown larger than its size.
+    std::optional<float> frameScale() const { return m_frameScale; }
+    // A scale that is not a finite positive number counts as none.
+    void setFrameScale(std::optional<float> scale);
+
     // The stored "dpi" that lengths are measured with; none when it was never stored or
     // is not a usable density, so that no length is ever divided by zero.
     static std::optional<float> storedDensity(Settings const& settings);
@@ -38,6 +44,7 @@ public:
 private:
     std::optional<Density> m_density;
     std::optional<Size> m_largest;
+    std::optional<float> m_frameScale;
 };
 
 } // namespace Platform

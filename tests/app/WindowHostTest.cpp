@@ -1,10 +1,13 @@
 #include "app/WindowHost.h"
 
 #include "app/Application.h"
+#include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Display.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "screens/ScreenSizeEdit.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -54,6 +57,28 @@ TEST(WindowHost, ReportsFramebufferPixelsPerInchAsShownAndStoresThemAgainOnAResi
         EXPECT_EQ(display.largestResolution()->width,
             static_cast<int>(screen->size().width() * screen->devicePixelRatio()));
     }
+}
+
+TEST(WindowHost, AResizeAfterASizeChosenByHandKeepsTheChosenDiagonal)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    auto& settings = app.services().settings();
+    WindowHost window(app.engine());
+    window.resize(810, 540);
+    ASSERT_TRUE(esperar([&] { return app.services().display().frameScale().has_value(); }));
+    Platform::ScenarioRunner runner(app.engine());
+    auto r = runner.runText("click @toggleSizes\nclick @GetDpi(10.1)\n", "steps");
+    ASSERT_TRUE(r.ok) << r.message;
+    float elegida = settings.getFloat("dpi");
+    float medida = (app.services().display().density()->x + app.services().display().density()->y) / 2;
+    ASSERT_GT(std::abs(elegida - medida), 1) << "the screen's measurement must differ to tell them apart";
+
+    // Twice as large a window shows each framebuffer pixel on twice the glass.
+    window.resize(1620, 1080);
+    ASSERT_TRUE(esperar([&] { return std::abs(settings.getFloat("dpi") - elegida / 2) < 0.01; }))
+        << "stored " << settings.getFloat("dpi") << ", chosen at half size " << elegida;
+    EXPECT_FLOAT_EQ(settings.getFloat(ScreenSizeEdit::chosenDiagonalKey), 10.1f);
 }
 
 TEST(WindowHost, ACancelledTouchSequenceLiftsEveryFingerItLeftDown)

@@ -81,15 +81,67 @@ TEST(ScreenSizeEdit, TheStartScreenStoresTheMeasuredDensityAgainEachTimeItStarts
     EXPECT_EQ(app.engine().screenHeight(), 1080);
 }
 
-TEST(ScreenSizeEdit, ASizeButtonStoresHalfTheDiagonalInPixelsOverTheDiagonalInInches)
+TEST(ScreenSizeEdit, ASizeButtonStoresTheDiagonalInFramebufferPixelsPerInchOfGlass)
 {
-    Tamanos t("10.1\r\n12.2\n\n");
-    EXPECT_EQ(t.botones(), (std::vector<std::string> { "10.1\"", "12.2\"" }));
-    EXPECT_EQ(t.edit->SupportedSizes, (std::vector<std::string> { "10.1", "12.2" }));
+    double const diagonal1920 = std::sqrt(1920.0 * 1920 + 1200.0 * 1200);
+    double const diagonalFrame = std::sqrt(1620.0 * 1620 + 1080.0 * 1080);
+    struct Caso {
+        char const* what;
+        std::optional<Display::Size> screen;
+        std::optional<float> frameScale;
+        int frameWidth, frameHeight;
+        double dpi;
+    } const casos[] = {
+        // A 10.1" screen of 1920 x 1200 with a frame of its own size filling it.
+        { "frame filling the screen", Display::Size { 1920, 1200 }, 1.f, 1920, 1200, diagonal1920 / 10.1 },
+        // The 1620 x 1080 frame on the same screen, shown 1800 x 1200 between two bars: each
+        // framebuffer pixel is 1800 / 1620 screen pixels wide.
+        { "letter-boxed", Display::Size { 1920, 1200 }, 1620.f / 1800, 1620, 1080,
+            diagonal1920 / 10.1 * 0.9 },
+        // A window that shows the frame at half its size packs twice the pixels per inch.
+        { "shown at half size", Display::Size { 1920, 1200 }, 2.f, 1620, 1080, diagonal1920 / 10.1 * 2 },
+        // Without a window the frame stands for the whole screen.
+        { "no window", Display::Size { 1920, 1200 }, std::nullopt, 1620, 1080, diagonalFrame / 10.1 },
+        { "no resolution", std::nullopt, 0.9f, 1620, 1080, diagonalFrame / 10.1 },
+    };
+    for (auto const& caso : casos) {
+        Tamanos t("10.1\r\n12.2\n\n", caso.screen);
+        t.services->display().setFrameScale(caso.frameScale);
+        t.engine->setResolution(caso.frameWidth, caso.frameHeight);
+        EXPECT_EQ(t.botones(), (std::vector<std::string> { "10.1\"", "12.2\"" })) << caso.what;
+        EXPECT_EQ(t.edit->SupportedSizes, (std::vector<std::string> { "10.1", "12.2" })) << caso.what;
+        t.pulsar("10.1");
+        EXPECT_NEAR(t.dpi(), caso.dpi, 1e-3) << caso.what;
+        EXPECT_FLOAT_EQ(t.edit->dpi, t.dpi()) << caso.what;
+        EXPECT_FALSE(t.engine->find("sizes")->activeSelf()) << caso.what << ": the panel closes";
+    }
+    // The filling case is the full ratio, twice what the halved rule stored (112.087).
+    EXPECT_NEAR(diagonal1920 / 10.1, 224.174, 1e-3);
+}
+
+TEST(ScreenSizeEdit, ANewScaleRecomputesTheDensityFromTheSourceItCameFrom)
+{
+    Tamanos t("10.1\n");
+    auto& display = t.services->display();
+    display.setFrameScale(0.9f);
+    display.setDensity(Display::Density { 300, 300 });
     t.pulsar("10.1");
-    EXPECT_NEAR(t.dpi(), 0.5 * std::sqrt(1920.0 * 1920 + 1200.0 * 1200) / 10.1, 1e-3);
-    EXPECT_NEAR(t.dpi(), 112.087, 1e-3);
-    EXPECT_FALSE(t.engine->find("sizes")->activeSelf()) << "the panel closes once a size is chosen";
+    double const elegida = std::sqrt(1920.0 * 1920 + 1200.0 * 1200) / 10.1;
+    ASSERT_NEAR(t.dpi(), elegida * 0.9, 1e-3);
+
+    // The window is made half as large: the chosen diagonal stays the source, and the
+    // measurement the window reports with the new scale does not replace it.
+    display.setFrameScale(1.8f);
+    display.setDensity(Display::Density { 600, 600 });
+    ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
+    EXPECT_NEAR(t.dpi(), elegida * 1.8, 1e-3);
+
+    // The start screen measures afresh when the display reports its density; from then
+    // on a new scale recomputes the measured density.
+    ASSERT_EQ(ScreenSizeEdit::guardarDensidadMedida(*t.services), 600.f);
+    display.setDensity(Display::Density { 150, 152 });
+    ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
+    EXPECT_FLOAT_EQ(t.dpi(), 151);
 }
 
 TEST(ScreenSizeEdit, ALineThatIsNoUsableSizeMakesAButtonThatDoesNothing)
@@ -97,11 +149,13 @@ TEST(ScreenSizeEdit, ALineThatIsNoUsableSizeMakesAButtonThatDoesNothing)
     for (char const* linea : { "diez", "0", "-7", "1e30", "10,1" }) {
         Tamanos t(std::string(linea) + "\n");
         t.services->settings().setFloat("dpi", 150);
+        t.services->settings().setFloat(ScreenSizeEdit::chosenDiagonalKey, 12.2f);
         ASSERT_EQ(t.botones().size(), 1u) << linea;
         t.pulsar(linea);
         EXPECT_FLOAT_EQ(t.dpi(), 150) << linea;
         EXPECT_TRUE(t.engine->find("sizes")->activeSelf()) << linea;
         EXPECT_EQ(Display::storedDensity(t.services->settings()), 150.f);
+        EXPECT_FLOAT_EQ(t.services->settings().getFloat(ScreenSizeEdit::chosenDiagonalKey), 12.2f) << linea;
     }
     // Nothing stored at all reads as no density, so no length is divided by zero.
     Tamanos t("10.1\n");

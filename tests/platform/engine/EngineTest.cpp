@@ -6,7 +6,9 @@
 #include "platform/ui/Ui.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Platform;
 
@@ -38,6 +40,17 @@ struct Waiter : Component {
         resumedAt.push_back(engine().frameCount());
         co_await EndOfFrame {};
         resumedAt.push_back(engine().frameCount());
+    }
+};
+
+// Sums the frame times it is given, and holds a routine that waits far ahead.
+struct Holder : Component {
+    double total { 0 };
+    void update(float dt) override { total += dt; }
+    Routine hold(std::shared_ptr<int> token)
+    {
+        co_await WaitSeconds { 300000 };
+        ++*token;
     }
 };
 
@@ -85,6 +98,63 @@ TEST(Engine, DelayedCallsRunAfterTheirTimeAndAreDroppedWithTheirTarget)
     log.clear();
     f.frames(30);
     EXPECT_TRUE(std::find(log.begin(), log.end(), "r:later") == log.end());
+}
+
+TEST(Engine, AComponentThatGoesTakesItsDelayedCallsAndRoutinesAlong)
+{
+    std::vector<std::string> log; // outlives the engine, whose end still reports destroys
+    Testing::EngineFixture f;
+    f.engine->setSceneList({ "A", "B" });
+    f.engine->registerScene("A", [&](Object& root) {
+        root.addChild("r").add<Recorder>(&log, "r");
+        root.addChild("h").add<Recorder>(&log, "h");
+        root.addChild("w").add<Holder>();
+    });
+    f.engine->registerScene("B", [&](Object&) {});
+    f.engine->loadSceneNow("A");
+    f.frames(1);
+    auto* keep = f.engine->find("h")->get<Recorder>();
+    auto* gone = f.engine->find("r")->get<Recorder>();
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> routineAlive = token;
+    f.engine->find("w")->get<Holder>()->startRoutine(f.engine->find("w")->get<Holder>()->hold(token));
+    token.reset();
+    for (int i = 0; i < 32; ++i)
+        gone->invoke("Later", 300000);
+    keep->invoke("Later", 0.5);
+    ASSERT_EQ(f.engine->pendingCallCount(), 33u);
+
+    // A destroyed component's calls go with it; another's stay and still run.
+    f.engine->destroy(gone->object());
+    f.frames(1);
+    EXPECT_EQ(f.engine->pendingCallCount(), 1u);
+    f.frames(30);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h:later"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:later"), 0);
+    EXPECT_EQ(f.engine->pendingCallCount(), 0u);
+
+    // A scene load takes every call and routine of the scene it leaves.
+    keep->invoke("Later", 300000);
+    EXPECT_FALSE(routineAlive.expired());
+    f.engine->loadScene("B");
+    EXPECT_EQ(f.engine->pendingCallCount(), 0u);
+    EXPECT_TRUE(routineAlive.expired());
+}
+
+TEST(Engine, ALongFrameIsTakenWholeAndLoggedWithItsScene)
+{
+    Testing::EngineFixture f;
+    f.engine->setSceneList({ "Prueba" });
+    f.engine->registerScene("Prueba", [&](Object& root) { root.addChild("w").add<Holder>(); });
+    f.engine->loadSceneNow("Prueba");
+    auto* holder = f.engine->find("w")->get<Holder>();
+    Log::beginCapture();
+    f.frames(1, 0.25);
+    EXPECT_FALSE(Log::contains("a frame of")) << "a quarter of a second is not yet a stall";
+    f.frames(1, 1.75);
+    EXPECT_DOUBLE_EQ(f.engine->deltaTime(), 1.75);
+    EXPECT_NEAR(holder->total, 2.0, 1e-6) << "the stall counts in full";
+    EXPECT_TRUE(Log::contains("a frame of 1.75 s in the scene \"Prueba\""));
 }
 
 TEST(EngineDeathTest, CallToAnUnboundNameFailsLoudly)
