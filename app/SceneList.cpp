@@ -3,6 +3,7 @@
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
+#include "reports/EscenaResultados.h"
 #include "reports/EscenaResultadosEntreEjercicios.h"
 #include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"
@@ -53,4 +54,5 @@ void SceneList::registerAll(Platform::Engine& engine)
         engine.registerScene("S4inicio_" + std::to_string(id),
             [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });
     engine.registerScene("S5ResultadosEntreEjercicios", &EscenaResultadosEntreEjercicios::buildScene);
+    engine.registerScene("S9resultados", &EscenaResultados::buildScene);
 }

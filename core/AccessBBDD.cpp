@@ -343,6 +343,23 @@ bool AccessBBDD::setObservaciones(std::string const& observaciones, int idSesion
     }
 }
 
+std::optional<std::string> AccessBBDD::selectObservaciones(int idSesion)
+{
+    auto* db = connection("selectObservaciones");
+    if (!db)
+        return std::nullopt;
+    try {
+        SQLite::Statement query(*db, "select observaciones from Sesion where idSesion = ?");
+        query.bind(1, idSesion);
+        if (!query.executeStep())
+            return std::nullopt;
+        return textOf(query.getColumn(0));
+    } catch (std::exception const& e) {
+        logFailure("selectObservaciones", e);
+        return std::nullopt;
+    }
+}
+
 bool AccessBBDD::setFinalizado(int idSesion)
 {
     auto* db = connection("setFinalizado");

@@ -6,6 +6,7 @@
 #include "core/Usuario.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     std::string selectPath(int idSesion);
     bool setPath(std::string const& pathCSV, int idSesion);
     bool setObservaciones(std::string const& observaciones, int idSesion);
+    // The session's stored observations ("" when none were written); none when the
+    // database cannot be read or holds no such session.
+    std::optional<std::string> selectObservaciones(int idSesion);
     bool setFinalizado(int idSesion);
 
     bool createEjercicio(Ejercicio const& ejer, int actualizado);

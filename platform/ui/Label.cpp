@@ -22,7 +22,7 @@ void Label::render(RenderContext& context)
         return;
     QRectF area = context.toPixels(object().box());
     QString text = QString::fromStdString(m_text);
-    int flags = (m_wrap ? Qt::TextWordWrap : 0);
+    int flags = (m_wrap && !m_elide ? Qt::TextWordWrap : 0);
     flags |= m_align == Align::Left ? Qt::AlignLeft
         : m_align == Align::Right   ? Qt::AlignRight
                                     : Qt::AlignHCenter;
@@ -36,13 +36,17 @@ void Label::render(RenderContext& context)
     // Dictionary texts vary in length between languages; a text that would overflow its
     // box is drawn smaller instead of being cut.
     float pixelSize = context.toPixels(m_size);
-    for (int attempt = 0; attempt < 12; ++attempt) {
+    for (int attempt = 0; attempt < 12 && !m_elide; ++attempt) {
         font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
         QFontMetricsF metrics(font);
         QRectF needed = metrics.boundingRect(QRectF(0, 0, area.width(), 1e6), flags, text);
         if (needed.height() <= area.height() + 1 && needed.width() <= area.width() + 1)
             break;
         pixelSize *= 0.9f;
+    }
+    if (m_elide) {
+        font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
+        text = QFontMetricsF(font).elidedText(text.simplified(), Qt::ElideRight, area.width());
     }
     auto& p = context.painter();
     p.setFont(font);

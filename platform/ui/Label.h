@@ -37,6 +37,9 @@ public:
     Align align() const { return m_align; }
     void setVAlign(VAlign align) { m_valign = align; }
     void setWrap(bool wrap) { m_wrap = wrap; }
+    // One line at the set size, cut with an ellipsis when it is wider than the box: for
+    // typed texts such as names, which may be of any length.
+    void setElide(bool elide) { m_elide = elide; }
 
     void render(RenderContext&) override;
 
@@ -48,6 +51,7 @@ private:
     VAlign m_valign { VAlign::Middle };
     bool m_bold { false };
     bool m_wrap { true };
+    bool m_elide { false };
 };
 
 } // namespace Platform

@@ -77,10 +77,9 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     EXPECT_EQ(s.texto("media[0][1]"), "32");
     EXPECT_FALSE(s.finalizada());
 
-    Log::beginCapture();
     s.pulsar("sceneButtons[2]"); // after the last exercise the session ends
     EXPECT_EQ(s.control().juegoActual, 4) << "two beyond the last position";
-    EXPECT_TRUE(Log::contains("\"S9resultados\""));
+    EXPECT_EQ(s.engine().sceneName(), "S9resultados");
     EXPECT_TRUE(s.finalizada());
     EXPECT_TRUE(s.guardadas(3).empty());
     EXPECT_EQ(s.guardadas(5).size(), 1u);

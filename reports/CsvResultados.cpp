@@ -1,0 +1,127 @@
+#include "reports/CsvResultados.h"
+
+#include "flow/CsvSesion.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Text.h"
+#include "reports/TablaResultados.h"
+
+using Platform::Numbers;
+using Platform::Text;
+
+namespace {
+
+std::string pieza(std::vector<std::string> const& t, int k)
+{
+    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
+}
+
+std::string celda(std::string const& texto)
+{
+    return texto + ";";
+}
+
+std::string celdaNumero(std::optional<float> v)
+{
+    return v ? celda(Numbers::formatFloat(*v)) : CsvResultados::vacia;
+}
+
+std::string sinSeparadores(std::string texto)
+{
+    for (char const* c : { "\\", "/", ":" })
+        texto = Text::replaceAll(texto, c, "_");
+    return texto;
+}
+
+} // namespace
+
+void CsvResultados::comenzar(std::vector<std::string> const& S, std::vector<std::string> const& T,
+    Usuario const& paciente, std::optional<int> edad)
+{
+    header.clear();
+    for (int k = 11; k <= 15; ++k)
+        header += celda(pieza(S, k));
+    header += celda(pieza(T, 33));
+    mean = celda(CsvSesion::celdaTexto(paciente.nombre));
+    mean += celda(Numbers::formatInt(paciente.sexo));
+    mean += edad ? celda(Numbers::formatInt(*edad)) : vacia;
+    mean += celda(CsvSesion::celdaTexto(paciente.patologia));
+    mean += celda(CsvSesion::celdaTexto(paciente.fechaSesion));
+    mean += celda("Mean");
+    variablesCSV.clear();
+}
+
+void CsvResultados::prepararRepeticiones(int repeticiones)
+{
+    variablesCSV.clear();
+    variablesCSV.reserve(repeticiones > 0 ? repeticiones : 0);
+    for (int k = 1; k <= repeticiones; ++k)
+        variablesCSV.push_back(" ; ; ; ; ;" + std::to_string(k) + ";");
+}
+
+void CsvResultados::anadirEjercicio(int id, std::vector<std::string> const& T,
+    std::string const& nombreEjercicio, std::vector<Ejercicio> const& filas,
+    LecturaResultados::Medias const& medias)
+{
+    auto const* tabla = TablaResultados::de(id);
+    if (!tabla)
+        return;
+    int const n = LecturaResultados::variables(id);
+    bool const dos = LecturaResultados::dosValores(id);
+    int const columnas = dos ? 2 * n : n;
+
+    for (int i = 0; i < n; ++i) {
+        std::string variable = nombreEjercicio;
+        if (tabla->primeraEtiqueta >= 0)
+            variable += "_" + pieza(T, tabla->primeraEtiqueta + i);
+        header += celda(variable + "_" + pieza(T, tabla->cabecera[tabla->colPrimero]));
+        if (dos)
+            header += celda(variable + "_" + pieza(T, tabla->cabecera[tabla->colSegundo]));
+    }
+
+    std::string vacias;
+    for (int c = 0; c < columnas; ++c)
+        vacias += vacia;
+    if (filas.empty()) {
+        for (auto& linea : variablesCSV)
+            linea += vacias;
+        mean += vacias;
+        return;
+    }
+    for (std::size_t r = 0; r < variablesCSV.size(); ++r) {
+        if (r >= filas.size()) {
+            variablesCSV[r] += vacias;
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            variablesCSV[r] += celdaNumero(LecturaResultados::primerValor(filas[r], id, i));
+            if (dos)
+                variablesCSV[r] += celdaNumero(LecturaResultados::segundoValor(filas[r], id, i));
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        mean += celdaNumero(
+            i < static_cast<int>(medias.primero.size()) ? std::optional(medias.primero[i]) : std::nullopt);
+        if (dos)
+            mean += celdaNumero(i < static_cast<int>(medias.segundo.size()) ? std::optional(medias.segundo[i])
+                                                                            : std::nullopt);
+    }
+}
+
+std::string CsvResultados::contenido()
+{
+    header = Text::replaceAll(sinSeparadores(header), " ", "-");
+    std::string texto;
+    texto.reserve(header.size()
+        + (variablesCSV.empty() ? 0 : variablesCSV.size() * variablesCSV.front().size()) + mean.size()
+        + variablesCSV.size() + 2);
+    texto += header;
+    texto += '\n';
+    for (auto const& linea : variablesCSV) {
+        texto += linea;
+        texto += '\n';
+    }
+    texto += mean;
+    texto += '\n';
+    return texto;
+}

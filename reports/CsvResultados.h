@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/Ejercicio.h"
+#include "core/Usuario.h"
+#include "reports/LecturaResultados.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The results CSV of one session: a caption line, one line per repetition number with
+// every exercise's values side by side, and a line of means, each cell followed by ";".
+// The session results screen fills the lines while it starts; an export writes them.
+class CsvResultados {
+public:
+    // The caption line and the mean line with the patient's columns. `S` is the results
+    // screen's dictionary entry, `T` the hub's, both split; an unknown age is an empty cell.
+    void comenzar(std::vector<std::string> const& S, std::vector<std::string> const& T,
+        Usuario const& paciente, std::optional<int> edad);
+    // One line per repetition number 1 to `repeticiones`, with the patient's columns empty.
+    void prepararRepeticiones(int repeticiones);
+    // The exercise's captions, the values of its saved rows in stored order and its means.
+    // Exercises are added by id, 0 to 5.
+    void anadirEjercicio(int idEjercicio, std::vector<std::string> const& T,
+        std::string const& nombreEjercicio, std::vector<Ejercicio> const& filas,
+        LecturaResultados::Medias const& medias);
+
+    // The whole file: the caption line with its blanks, colons and slashes replaced (so that
+    // every caption is one word), the repetition lines and the mean line, each ending in a
+    // line feed, UTF-8 without a byte-order mark.
+    std::string contenido();
+
+    std::string header;
+    std::vector<std::string> variablesCSV;
+    std::string mean;
+
+    static constexpr char const* vacia = " ;";
+};

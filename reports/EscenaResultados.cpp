@@ -1,0 +1,237 @@
+#include "reports/EscenaResultados.h"
+
+#include "flow/CambioEscena.h"
+#include "platform/ui/Ui.h"
+#include "reports/SResultados.h"
+#include "screens/Encabezado.h"
+#include "screens/OpenMobileKeyboard.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr float u = SResultados::unidad;
+constexpr int numeroTextos = 22;
+
+// The pages fill the space between the tabs and the bar of exports.
+Rect const areaPaginas = Rect::centered(810, 484, 1556, 688);
+
+Rect columnaTabla(int k)
+{
+    return { { 0, 0.5f }, { 0, 0.5f }, { (56 + 90.5f * k) * u, 0 }, { 78 * u, 30 * u }, { 0.5f, 0.5f } };
+}
+
+struct Constructor {
+    SResultados& pantalla;
+
+    void texto(Object& o, int i)
+    {
+        o.setName("texts[" + std::to_string(i) + "]");
+        pantalla.texts[i] = o.get<Label>();
+    }
+
+    Label& etiqueta(
+        Object& parent, int i, Rect rect, float size, Color color, Label::Align align = Label::Align::Left)
+    {
+        auto& o = Ui::label(parent, "", rect, "", size, color, align);
+        texto(o, i);
+        return *pantalla.texts[i];
+    }
+
+    Object& boton(Object& parent, std::string name, int i, Rect rect, Button::Style style)
+    {
+        auto& b = Ui::button(parent, std::move(name), rect, "", style, Theme::textBody);
+        texto(*b.children().front(), i);
+        return b;
+    }
+
+    // A patient field: its caption, and under it the value as the caption's first child.
+    void campo(Object& pagina, int i, float x, float y, float ancho)
+    {
+        auto& caption = etiqueta(pagina, i, Rect::anchored(0, 1, x + ancho / 2, y, ancho, 36),
+            Theme::textSmall, Theme::textMuted());
+        caption.setBold(true);
+        auto& valor = *Ui::label(caption.object(), "valor[" + std::to_string(i) + "]",
+            { { 0, 0 }, { 1, 0 }, { 0, -32 }, { 0, 56 }, { 0.5f, 0.5f } }, "", Theme::textLarge,
+            Theme::text(), Label::Align::Left)
+                           .get<Label>();
+        valor.setElide(true);
+    }
+
+    // A block: its caption row under the header panel, and under that the container of its rows.
+    void bloque(Object& pagina, int id, Rect donde)
+    {
+        auto& ancla = pagina.addChild("Bloque[" + std::to_string(id) + "]", donde);
+        auto& cabecera
+            = ancla.addChild("HeaderPanel[" + std::to_string(id) + "]", Rect::anchored(0, 1, 0, 0, 0, 0));
+        auto& marco = cabecera.addChild("cabecera[" + std::to_string(id) + "]", Rect::fill());
+        auto& fila = Ui::panel(marco, "filaCabecera[" + std::to_string(id) + "]",
+            { { 0, 1 }, { 0, 1 }, { 0, -60 }, { 300, 38 * u }, { 0, 1 } }, Theme::header(), 10);
+        // The two leading children: the row's rule and the place of the row labels.
+        Ui::panel(fila, "filaCabeceraLinea", { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 0, 2 }, { 0.5f, 0.5f } },
+            Theme::primary(), 0);
+        fila.addChild("filaCabeceraEtiquetas", columnaTabla(0));
+        for (int k = 0; k < 4; ++k) {
+            auto name = "Headers[" + std::to_string(id) + "][" + std::to_string(k) + "]";
+            auto& l = *Ui::label(fila, name, columnaTabla(k), "", Theme::textSmall, Theme::onPrimary())
+                           .get<Label>();
+            l.setBold(true);
+        }
+        auto& titulo = *Ui::label(fila, "tituloBloque[" + std::to_string(id) + "]",
+            { { 0, 1 }, { 1, 1 }, { 0, 34 }, { 0, 52 }, { 0.5f, 0.5f } }, "", Theme::textLarge, Theme::text(),
+            Label::Align::Left)
+                            .get<Label>();
+        titulo.setBold(true);
+        titulo.setElide(true);
+        pantalla.HeaderPanel[id] = &cabecera;
+        auto& filas = ancla.addChild("VariablesPanel[" + std::to_string(id) + "]",
+            { { 0, 1 }, { 0, 1 }, { 0, -60 - 38 * u }, { 372.5f * u, 30 * u }, { 0, 1 } });
+        pantalla.VariablesPanel[id] = &filas;
+    }
+};
+
+// A block row spans its container, which the block makes as wide as its caption row.
+Object& plantillaFila(Object& parent, std::string const& name, std::string const& prefix)
+{
+    auto& fila = Ui::panel(
+        parent, name, { { 0, 1 }, { 1, 1 }, { 0, 0 }, { 0, 30 * u }, { 0.5f, 1 } }, Theme::surface(), 0);
+    for (int k = 0; k < 4; ++k) {
+        auto& l = *Ui::label(
+            fila, prefix + "[" + std::to_string(k) + "]", columnaTabla(k), "", Theme::textBody, Theme::text())
+                       .get<Label>();
+        l.setBold(true);
+    }
+    return fila;
+}
+
+} // namespace
+
+void EscenaResultados::buildScene(Object& root)
+{
+    auto& nav = CambioEscena::addTo(root);
+    (void)nav;
+    auto& canvas = root.addChild("Canvas");
+    auto& pantalla = canvas.add<SResultados>();
+    pantalla.texts.assign(numeroTextos, nullptr);
+    Constructor c { pantalla };
+
+    Ui::panel(canvas, "Fondo", Rect::fill(), Theme::background(), 0);
+
+    // The header: back to the patient list, the title, the session selector, the start screen.
+    auto cabecera = Encabezado::build(canvas, "bAtras", "texts[0]");
+    c.texto(cabecera.titulo->object(), 0);
+    cabecera.titulo->object().setRect(Rect::anchored(0, 0.5f, 290 + 230, 0, 460, 90));
+    cabecera.titulo->setElide(true);
+    cabecera.atras->get<Button>()->onPress("bAtras", [&pantalla] { pantalla.bAtras(); });
+    c.texto(*cabecera.atras->children().front(), 10);
+    auto& inicio = c.boton(*cabecera.barra, "bInicio", 19,
+        Rect::anchored(1, 0.5f, -48 - 110, 0, 220, Theme::minTouch), Button::Style::Secondary);
+    inicio.get<Button>()->onPress("bInicio", [&pantalla] { pantalla.bInicio(); });
+    c.etiqueta(*cabecera.barra, 6, Rect::anchored(1, 0.5f, -48 - 220 - 24 - 440 - 24 - 100, 0, 200, 60),
+        Theme::textBody, Theme::textMuted(), Label::Align::Right);
+    auto& selector = Ui::dropdown(
+        *cabecera.barra, "dSesiones", Rect::anchored(1, 0.5f, -48 - 220 - 24 - 220, 0, 440, Theme::minTouch));
+    pantalla.dSesiones = selector.get<Dropdown>();
+    pantalla.dSesiones->onValueChanged("dropDownSelect", [&pantalla](int i) { pantalla.dropDownSelect(i); });
+
+    // The tabs, with the picture of the shown one at the right.
+    float const anchoPestana = 320;
+    for (int i = 0; i < 4; ++i) {
+        float x = 48 + anchoPestana / 2 + i * (anchoPestana + 16);
+        auto& b = c.boton(canvas, "titles[" + std::to_string(i) + "]", 2 + i,
+            Rect::centered(x, 900, anchoPestana, Theme::buttonHeight), Button::Style::Custom);
+        b.children().front()->get<Label>()->setColor(Theme::onPrimary());
+        b.get<Button>()->onPress(
+            "ChangePanel", [&pantalla, i] { pantalla.ChangePanel(i); }, std::to_string(i));
+        pantalla.titles[i] = b.get<Button>();
+    }
+    auto& marca = Ui::panel(canvas, "marcaPestana",
+        Rect::centered(48 + anchoPestana / 2, 850, anchoPestana, 8), Theme::header(), 4);
+    pantalla.marcaPestana = &marca;
+    auto& dibujo = Ui::image(canvas, "panelImage", Rect::centered(1620 - 48 - 80, 900, 160, 100), "");
+    pantalla.panelImage = dibujo.get<Image>();
+    pantalla.panelsSprites = { "previews/mano_derecha.png", "previews/tapping_0.png", "previews/pinza_0.png",
+        "previews/grafo_0.png" };
+
+    // The pages. A tab capture takes the area between the two markers.
+    auto& paginas = canvas.addChild("Paginas", areaPaginas);
+    for (int i = 0; i < 4; ++i) {
+        auto& pagina
+            = Ui::panel(paginas, "panelsGO[" + std::to_string(i) + "]", Rect::fill(), Theme::surface(), 24);
+        pagina.get<Panel>()->setShadow(true);
+        pantalla.panelsGO[i] = &pagina;
+    }
+    pantalla.screenshotLimits[0] = &canvas.addChild("screenshotLimits[0]",
+        Rect::centered(areaPaginas.position.x - areaPaginas.size.x / 2,
+            areaPaginas.position.y - areaPaginas.size.y / 2, 0, 0));
+    pantalla.screenshotLimits[1] = &canvas.addChild("screenshotLimits[1]",
+        Rect::centered(areaPaginas.position.x + areaPaginas.size.x / 2,
+            areaPaginas.position.y + areaPaginas.size.y / 2, 0, 0));
+
+    // Tab 0, the patient page: the patient's data on the left, the observations on the right.
+    auto& paciente = *pantalla.panelsGO[0];
+    for (int i = 11; i <= 15; ++i)
+        c.campo(paciente, i, 56, -70 - 118 * (i - 11), 660);
+    c.etiqueta(
+         paciente, 16, Rect::anchored(0, 1, 800 + 350, -70, 700, 36), Theme::textSmall, Theme::textMuted())
+        .setBold(true);
+    auto& notas = Ui::panel(paciente, "notasPaciente", Rect::anchored(0, 1, 800 + 350, -112 - 110, 700, 220),
+        Theme::background(), 14);
+    auto& propias = Ui::label(
+        notas, "observations", Rect::fill(18), "", Theme::textBody, Theme::text(), Label::Align::Left);
+    pantalla.observations = propias.get<Label>();
+    pantalla.observations->setVAlign(Label::VAlign::Top);
+    c.etiqueta(
+         paciente, 17, Rect::anchored(0, 1, 800 + 350, -384, 700, 36), Theme::textSmall, Theme::textMuted())
+        .setBold(true);
+    auto& campo = Ui::inputField(
+        paciente, "ifObservaciones", Rect::anchored(0, 1, 800 + 350, -384 - 42 - 50, 700, 100));
+    campo.add<OpenMobileKeyboard>();
+    c.texto(*campo.children().front(), 21);
+    pantalla.ifObservaciones = campo.get<InputField>();
+    pantalla.ifObservaciones->setCharacterLimit(2000);
+    pantalla.ifObservaciones->onValueChanged("inputFieldObservacionest",
+        [&pantalla](std::string const& t) { pantalla.inputFieldObservacionest(t); });
+
+    // Tabs 1 to 3: two blocks each. The drawings of the graphomotor test go beside its
+    // block on tab 3, in VisorDibujos.
+    auto pareja = [&](int pagina, int a, int b, float anchoA, float anchoB, float hueco) {
+        float const x = (areaPaginas.size.x - (anchoA + hueco + anchoB) * u) / 2;
+        c.bloque(*pantalla.panelsGO[pagina], a, Rect::anchored(0, 1, x, -20, 0, 0));
+        c.bloque(*pantalla.panelsGO[pagina], b, Rect::anchored(0, 1, x + (anchoA + hueco) * u, -20, 0, 0));
+    };
+    pareja(1, 0, 1, 192.5f, 282.5f, 60);
+    pareja(2, 2, 3, 372.5f, 282.5f, 30);
+    c.bloque(*pantalla.panelsGO[3], 4, Rect::anchored(0, 1, 40, -10, 0, 0));
+    c.bloque(*pantalla.panelsGO[3], 5, Rect::anchored(0, 1, 40, -10 - 60 - 38 * u - 4 * 30 * u - 20, 0, 0));
+    auto& visor
+        = pantalla.panelsGO[3]->addChild("VisorDibujos", Rect::anchored(1, 0.5f, -40 - 430, 0, 860, 620));
+    visor.setActive(false);
+    pantalla.rowTemplate = &plantillaFila;
+
+    // The bar of exports: the CSV, the report and sharing (bound and shown by the report's
+    // components), the saved path and the notice of a failed export.
+    auto& exportar = c.boton(canvas, "bExportar", 7,
+        Rect::anchored(0, 0, 48 + 160, 70, 320, Theme::buttonHeight), Button::Style::Primary);
+    exportar.get<Button>()->onPress("printCsvDudodation", [&pantalla] { pantalla.printCsvDudodation(); });
+    auto& informe = c.boton(canvas, "buttonPrintDudodation", 8,
+        Rect::anchored(0, 0, 392 + 140, 70, 280, Theme::buttonHeight), Button::Style::Secondary);
+    informe.setActive(false);
+    auto& compartir = c.boton(canvas, "bCompartir", 9,
+        Rect::anchored(0, 0, 696 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
+    compartir.setActive(false);
+    auto& abrirPdf
+        = Ui::button(canvas, "pdfButton", Rect::anchored(1, 0, -48 - 40, 70, 80, Theme::buttonHeight), "",
+            Button::Style::Quiet, Theme::textBody);
+    pantalla.pdfButton = &abrirPdf;
+
+    Rect const zonaRuta = Rect::anchored(0, 0, 960 + 254, 70, 508, 96);
+    auto& ruta = Ui::label(
+        canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
+    ruta.get<Label>()->setWrap(true);
+    pantalla.resultsParent[9] = &ruta;
+    auto& aviso = Ui::panel(canvas, "avisoExportacion", zonaRuta, Theme::danger().withAlpha(0.1f), 14);
+    aviso.setActive(false);
+    c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
+    pantalla.avisoExportacion = &aviso;
+}

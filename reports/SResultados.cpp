@@ -1,0 +1,334 @@
+#include "reports/SResultados.h"
+
+#include "core/EstadoJuego.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "reports/BloqueResultados.h"
+#include "reports/EdadPaciente.h"
+#include "reports/TablaResultados.h"
+
+#include <algorithm>
+
+using namespace Platform;
+
+namespace {
+
+Color const colorPestana { 0.9058824f, 0.07843138f, 0.4392157f, 1 };
+Color const colorPestanaGris { 0.52f, 0.52f, 0.52f, 1 };
+
+std::string pieza(std::vector<std::string> const& t, int k)
+{
+    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
+}
+
+EstadoJuego* estado()
+{
+    return EstadoJuego::estadoJuego;
+}
+
+AccessBBDD* acceso()
+{
+    auto* e = estado();
+    return e && e->acceso ? e->acceso.get() : nullptr;
+}
+
+} // namespace
+
+SResultados::SResultados()
+{
+    bind("bAtras", [this] { bAtras(); });
+    bind("bInicio", [this] { bInicio(); });
+    bind("printCsvDudodation", [this] { printCsvDudodation(); });
+    bind("CambiarTextos", [this] { CambiarTextos(); });
+    bind("checkExerciseFinished", [this] { checkExerciseFinished(); });
+}
+
+std::vector<std::string> SResultados::textosPantalla() const
+{
+    auto* e = estado();
+    return e ? Text::split(e->sResultados, ';') : std::vector<std::string> {};
+}
+
+std::vector<std::string> SResultados::textosTablas() const
+{
+    auto* e = estado();
+    return e ? Text::split(e->sResultadosEntreEjercicios, ';') : std::vector<std::string> {};
+}
+
+std::vector<Ejercicio> const& SResultados::filasDe(int idEjercicio) const
+{
+    static std::vector<Ejercicio> const ninguna;
+    return idEjercicio >= 0 && idEjercicio < 6 ? m_filasPorEjercicio[idEjercicio] : ninguna;
+}
+
+void SResultados::leerFilas()
+{
+    // One read of the whole session serves the tabs, the blocks and the CSV; each
+    // exercise's rows keep their stored order.
+    auto* db = acceso();
+    int const idSesion = estado() ? estado()->usuarioActual.idSesion : -1;
+    m_filas = db && idSesion >= 0 ? db->selectEjercicio(idSesion) : std::vector<Ejercicio> {};
+    for (auto& filas : m_filasPorEjercicio)
+        filas.clear();
+    for (auto const& fila : m_filas) {
+        if (fila.idEjercicio >= 0 && fila.idEjercicio < 6)
+            m_filasPorEjercicio[fila.idEjercicio].push_back(fila);
+        else
+            Log::line("SResultados: a saved row of session " + std::to_string(fila.idSesion)
+                + " names exercise " + std::to_string(fila.idEjercicio)
+                + ", which does not exist; it is not shown");
+    }
+}
+
+void SResultados::start()
+{
+    if (pdfButton)
+        pdfButton->setActive(false);
+    if (auto* e = estado()) {
+        e->escena = 0;
+        if (e->width > 0 && e->height > 0)
+            engine().setResolution(e->width, e->height);
+    }
+    leerFilas();
+    CambiarTextos();
+    ActualizarDropDown();
+    leerObservaciones();
+    std::size_t k = 0;
+    for (auto const& filas : m_filasPorEjercicio)
+        k = std::max(k, filas.size());
+    csv.prepararRepeticiones(static_cast<int>(k));
+    checkExerciseFinished();
+    for (int id = 0; id < 6; ++id)
+        SetPanel(id);
+}
+
+void SResultados::update(float)
+{
+    auto& input = engine().input();
+    // Backspace edits the observations while they have the keyboard.
+    if (input.keyDown(Key::Escape) || (input.keyDown(Key::Backspace) && !engine().focus()))
+        bAtras();
+}
+
+void SResultados::CambiarTextos()
+{
+    auto S = textosPantalla();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        texts[i]->setText(pieza(S, static_cast<int>(i)));
+        Log::line(
+            texts[i]->object().name() + " | " + pieza(S, static_cast<int>(i)) + " | " + texts[i]->text());
+    }
+
+    auto* e = estado();
+    Usuario const paciente = e ? e->usuarioActual : Usuario {};
+    edad = EdadPaciente::enAnos(paciente.fechaNacimiento, Clock::now());
+    if (!edad)
+        Log::line("SResultados: the birth date \"" + paciente.fechaNacimiento + "\" of patient "
+            + std::to_string(paciente.idUser) + " \"" + paciente.nombre
+            + "\" is not a day, month and year up to today; the age is shown as -");
+    csv.comenzar(S, textosTablas(), paciente, edad);
+
+    auto valor = [this](int i, std::string texto) {
+        if (i < static_cast<int>(texts.size()) && texts[i] && !texts[i]->object().children().empty()) {
+            if (auto* l = texts[i]->object().children().front()->get<Label>())
+                l->setText(std::move(texto));
+        }
+    };
+    valor(11, paciente.nombre);
+    valor(12, paciente.sexString(e ? e->leng : 0));
+    valor(13, edad ? Numbers::formatInt(*edad) + " " + pieza(S, 18) : "-");
+    valor(14, paciente.patologia);
+    valor(15, paciente.fechaSesion);
+    if (observations)
+        observations->setText(paciente.observaciones);
+    ChangePanel(0);
+}
+
+void SResultados::ActualizarDropDown()
+{
+    auto* e = estado();
+    if (!e)
+        return;
+    sesionActual = Sesion(e->usuarioActual.idSesion, e->usuarioActual.fechaSesion);
+    auto* db = acceso();
+    listaSesiones = db ? db->selectSesion(e->usuarioActual.idUser) : std::vector<Sesion> {};
+    listaSesionesBuena.clear();
+    listaSesionesBuena.reserve(listaSesiones.size() + 1);
+    // The shown session heads the list even when it is not finished (a session left with
+    // nothing saved), so that the selector never names another session than the one shown.
+    if (sesionActual.idSesion >= 0)
+        listaSesionesBuena.push_back(sesionActual);
+    bool quitada = false;
+    for (auto const& s : listaSesiones) {
+        if (!quitada && s.idSesion == sesionActual.idSesion) {
+            quitada = true;
+            listaSesionesBuena.front().fecha = s.fecha;
+            continue;
+        }
+        listaSesionesBuena.push_back(s);
+    }
+    if (!dSesiones)
+        return;
+    std::vector<std::string> opciones;
+    opciones.reserve(listaSesionesBuena.size());
+    for (auto const& s : listaSesionesBuena)
+        opciones.push_back(s.fecha);
+    dSesiones->clearOptions();
+    dSesiones->addOptions(opciones);
+    dSesiones->setValueWithoutNotify(0);
+    dSesiones->setInteractable(listaSesionesBuena.size() > 1);
+}
+
+void SResultados::dropDownSelect(int i)
+{
+    auto* e = estado();
+    if (!e || i < 0 || i >= static_cast<int>(listaSesionesBuena.size()))
+        return;
+    e->usuarioActual.setSesion(listaSesionesBuena[i].idSesion);
+    e->usuarioActual.setFechaSesion(listaSesionesBuena[i].fecha);
+    engine().loadScene("S9resultados");
+}
+
+void SResultados::leerObservaciones()
+{
+    if (!ifObservaciones)
+        return;
+    auto* db = acceso();
+    auto guardadas = db && sesionActual.idSesion >= 0 ? db->selectObservaciones(sesionActual.idSesion)
+                                                      : std::optional<std::string> {};
+    ifObservaciones->setTextWithoutNotify(guardadas.value_or(""));
+    // Every edit is stored at once; a field that could not show what is stored would
+    // overwrite it with the first keystroke, so it stays closed.
+    ifObservaciones->setInteractable(guardadas.has_value());
+    if (!guardadas)
+        Log::line("SResultados: the observations of session " + std::to_string(sesionActual.idSesion)
+            + " cannot be read; they cannot be edited here");
+}
+
+void SResultados::inputFieldObservacionest(std::string const& text)
+{
+    auto* db = acceso();
+    if (!db || !db->setObservaciones(text, sesionActual.idSesion))
+        Log::line("SResultados: the observations of session " + std::to_string(sesionActual.idSesion)
+            + " could not be stored");
+}
+
+void SResultados::checkExerciseFinished()
+{
+    for (int id = 0; id < 6; ++id)
+        exerciseDone[id] = !m_filasPorEjercicio[id].empty();
+    for (auto* b : titles) {
+        if (!b)
+            continue;
+        b->setInteractable(true);
+        b->setColor(colorPestana);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!exerciseDone[2 * k] && !exerciseDone[2 * k + 1] && titles[k + 1]) {
+            titles[k + 1]->setInteractable(false);
+            titles[k + 1]->setColor(colorPestanaGris);
+        }
+    }
+}
+
+void SResultados::ChangePanel(int index)
+{
+    if (index < 0 || index >= static_cast<int>(panelsGO.size())) {
+        Log::line("SResultados::ChangePanel: there is no tab " + std::to_string(index));
+        return;
+    }
+    if (auto const& dibujo = panelsSprites[index]; panelImage && !dibujo.empty())
+        panelImage->setPicture(dibujo.front() == '/' ? dibujo : engine().services().resourcePath(dibujo));
+    for (auto* pagina : panelsGO) {
+        if (pagina)
+            pagina->setActive(false);
+    }
+    if (panelsGO[index])
+        panelsGO[index]->setActive(true);
+    if (marcaPestana && titles[index]) {
+        Rect r = marcaPestana->rect();
+        r.position.x = titles[index]->object().rect().position.x;
+        marcaPestana->setRect(r);
+    }
+}
+
+void SResultados::SetPanel(int id)
+{
+    auto T = textosTablas();
+    auto* e = estado();
+    std::string const nombre = e ? Text::part(e->sNombreEjercicios, ';', id) : std::string();
+    float const ancho = HeaderPanel[id]
+        ? BloqueResultados::prepararCabecera(*HeaderPanel[id], Headers[id], id, T, nombre, unidad)
+        : 0;
+    // The rows span their container, as wide as the caption row so that every column
+    // meets its caption.
+    if (VariablesPanel[id] && ancho > 0) {
+        Rect r = VariablesPanel[id]->rect();
+        r.size.x = ancho;
+        VariablesPanel[id]->setRect(r);
+    }
+    panels = CreatePanel(id);
+    if (auto const* tabla = TablaResultados::de(id); tabla && tabla->primeraEtiqueta >= 0)
+        SetPanelProperties(panels, tabla->primeraEtiqueta, numberResults[id], T);
+    ActualizarResultados(panels, id);
+}
+
+std::vector<Object*> SResultados::CreatePanel(int idExercise)
+{
+    if (idExercise < 0 || idExercise >= 6 || !VariablesPanel[idExercise])
+        return {};
+    return BloqueResultados::crearFilas(*VariablesPanel[idExercise], idExercise, rowTemplate, unidad);
+}
+
+void SResultados::SetPanelProperties(
+    std::vector<Object*> const& panel, int index, int panelCount, std::vector<std::string> const& textos)
+{
+    BloqueResultados::ponerEtiquetas(panel, index, panelCount, textos, unidad);
+}
+
+void SResultados::ActualizarResultados(std::vector<Object*> const& rows, int id)
+{
+    auto const& filas = filasDe(id);
+    auto medias = LecturaResultados::medias(filas, id);
+    BloqueResultados::ponerMedias(rows, id, filas, medias);
+    auto* e = estado();
+    csv.anadirEjercicio(
+        id, textosTablas(), e ? Text::part(e->sNombreEjercicios, ';', id) : std::string(), filas, medias);
+}
+
+Label* SResultados::etiquetaRuta() const
+{
+    Object* o = resultsParent[9];
+    if (!o)
+        return nullptr;
+    if (auto* l = o->get<Label>())
+        return l;
+    return o->getInChildren<Label>();
+}
+
+void SResultados::printCsvDudodation()
+{
+    Log::line("SResultados: the results export is not available yet");
+}
+
+void SResultados::bAtras()
+{
+    engine().loadScene("S2buscarUsuario");
+}
+
+void SResultados::bInicio()
+{
+    engine().loadScene("S1login");
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/Ejercicio.h"
+#include "core/Sesion.h"
+#include "platform/engine/Component.h"
+#include "reports/CsvResultados.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class Dropdown;
+class Image;
+class InputField;
+class Label;
+class Object;
+} // namespace Platform
+
+// The session results screen, "S9resultados": the patient page, a selector of the
+// patient's finished sessions, and the means of every exercise of the shown session on
+// three more tab pages; it keeps the clinician's observations on the session and exports
+// the results CSV. The scene is built by EscenaResultados; the blocks are filled by
+// BloqueResultados and the CSV lines by CsvResultados.
+//
+// Names for scripts: "titles[i]" the tab buttons, "panelsGO[i]" the pages, "texts[i]"
+// the dictionary labels (the patient values are "valor[11]" to "valor[15]"),
+// "dSesiones", "ifObservaciones", "observations", "Headers[id][k]" the block captions,
+// "fila[id][i]" a block row with the labels "valor[id][i][k]", "rutaGuardada" the saved
+// path, "avisoExportacion" the failed-export notice, and the buttons "bAtras",
+// "bInicio" and "bExportar".
+class SResultados : public Platform::Component {
+public:
+    SResultados();
+    void start() override;
+    void update(float dt) override;
+
+    void CambiarTextos();
+    void ActualizarDropDown();
+    void dropDownSelect(int i);
+    void inputFieldObservacionest(std::string const& text);
+    void checkExerciseFinished();
+    void ChangePanel(int index);
+    void SetPanel(int idEjercicio);
+    std::vector<Platform::Object*> CreatePanel(int idExercise);
+    void SetPanelProperties(std::vector<Platform::Object*> const& panel, int index, int panelCount,
+        std::vector<std::string> const& textos);
+    void ActualizarResultados(std::vector<Platform::Object*> const& panels, int idEjercicio);
+    void printCsvDudodation();
+
+    // Back to the patient list, and to the start screen.
+    void bAtras();
+    void bInicio();
+
+    // The saved rows of the shown session, read once when the screen starts: all of them
+    // in stored order, and those of each exercise id.
+    std::vector<Ejercicio> const& filasSesion() const { return m_filas; }
+    std::vector<Ejercicio> const& filasDe(int idEjercicio) const;
+
+    std::vector<Platform::Label*> texts;
+    Platform::Label* observations { nullptr };
+    Platform::InputField* ifObservaciones { nullptr };
+    Platform::Dropdown* dSesiones { nullptr };
+    std::vector<Sesion> listaSesiones;
+    std::vector<Sesion> listaSesionesBuena;
+    Sesion sesionActual { -1, "" };
+    std::array<Platform::Object*, 6> HeaderPanel {};
+    std::array<std::array<Platform::Label*, 4>, 6> Headers {};
+    std::array<Platform::Object*, 6> VariablesPanel {};
+    std::vector<Platform::Object*> panels;
+    // The row template: makes one row named `name` under `parent`, its labels named
+    // prefix + "[k]".
+    std::function<Platform::Object&(
+        Platform::Object& parent, std::string const& name, std::string const& prefix)>
+        rowTemplate;
+    std::array<int, 6> numberResults { 1, 5, 4, 1, 4, 1 };
+    std::array<Platform::Button*, 4> titles {};
+    std::array<Platform::Object*, 4> panelsGO {};
+    Platform::Image* panelImage { nullptr };
+    std::array<std::string, 4> panelsSprites;
+    // Marks the tab shown under its button.
+    Platform::Object* marcaPestana { nullptr };
+    std::array<bool, 6> exerciseDone {};
+    Platform::Object* pdfButton { nullptr };
+    // Entry 9 holds the label that says where a file was saved.
+    std::array<Platform::Object*, 10> resultsParent {};
+    // Shown when an export could not be written.
+    Platform::Object* avisoExportacion { nullptr };
+    // The corners of the area a tab capture takes: lower left, upper right.
+    std::array<Platform::Object*, 2> screenshotLimits {};
+
+    CsvResultados csv;
+    std::optional<int> edad;
+
+    // Canvas units per unit of the block layout, in which a row is 30 high.
+    static constexpr float unidad = 2.2f;
+
+private:
+    std::vector<std::string> textosPantalla() const;
+    std::vector<std::string> textosTablas() const;
+    void leerFilas();
+    void leerObservaciones();
+    Platform::Label* etiquetaRuta() const;
+
+    std::vector<Ejercicio> m_filas;
+    std::array<std::vector<Ejercicio>, 6> m_filasPorEjercicio;
+};
