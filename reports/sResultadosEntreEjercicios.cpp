@@ -13,7 +13,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Theme.h"
+#include "reports/BloqueResultados.h"
 #include "reports/LecturaResultados.h"
+#include "reports/TablaResultados.h"
 
 #include <algorithm>
 
@@ -21,26 +23,23 @@ using namespace Platform;
 
 namespace {
 
-// What each exercise shows where: the dictionary pieces of the captions (-1 for none),
-// the first row label, the single series name when the rows carry none, the columns of
-// the row labels and values, the caption bars' column count and anchored positions.
+// What the hub adds to an exercise's results table: the captions of the pending
+// repetition's table, the single series name when the rows carry none, the caption bars'
+// column count and anchored positions.
 struct Disposicion {
-    std::array<int, 4> cabecera;
     std::array<int, 3> cabeceraRep;
-    int primeraEtiqueta;
     int serieUnica;
-    int colEtiqueta, colPrimero, colSegundo, colReps;
     int columnas;
     Vec2 a1, a2;
 };
 
 constexpr Disposicion disposiciones[6] = {
-    { { 6, 33, -1, -1 }, { 6, -1, -1 }, -1, 6, -1, 0, -1, 1, 1, { -55, -20 }, { -51.49998f, -50 } },
-    { { -1, 7, 33, -1 }, { -1, 7, -1 }, 15, -1, 0, 1, -1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
-    { { -1, 8, 9, 33 }, { -1, 8, 9 }, 16, -1, 0, 1, 2, 3, 3, { -155, -20 }, { -142, -50 } },
-    { { 10, 11, 33, -1 }, { 10, 11, -1 }, -1, 11, -1, 0, 1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
-    { { -1, 12, 33, -1 }, { -1, 12, -1 }, 20, -1, 0, 1, -1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
-    { { 13, 14, 33, -1 }, { 13, 14, -1 }, -1, 13, -1, 0, 1, 2, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { 6, -1, -1 }, 6, 1, { -55, -20 }, { -51.49998f, -50 } },
+    { { -1, 7, -1 }, -1, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { -1, 8, 9 }, -1, 3, { -155, -20 }, { -142, -50 } },
+    { { 10, 11, -1 }, 11, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { -1, 12, -1 }, -1, 2, { -100, -20 }, { -96.74999f, -50 } },
+    { { 13, 14, -1 }, 13, 2, { -100, -20 }, { -96.74999f, -50 } },
 };
 
 Disposicion const* disposicion(int id)
@@ -117,17 +116,18 @@ void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
     panels = CreatePanel(id, lastRepetition);
     dataSeriesStrings.clear();
 
+    auto const* tabla = TablaResultados::de(id);
     if (auto const* d = disposicion(id)) {
         for (int k = 0; k < 4; ++k)
-            headerText[k]->setText(pieza(t, d->cabecera[k]));
+            headerText[k]->setText(pieza(t, tabla->cabecera[k]));
         for (int k = 0; k < 3; ++k)
             headerRepText[k]->setText(
                 d->cabeceraRep[k] < 0 ? "" : GetFixedMeanString(pieza(t, d->cabeceraRep[k])));
         int filas = numberResults[id];
-        if (d->primeraEtiqueta >= 0) {
-            SetPanelProperties(panels, d->primeraEtiqueta, filas, t);
+        if (tabla->primeraEtiqueta >= 0) {
+            SetPanelProperties(panels, tabla->primeraEtiqueta, filas, t);
             for (int j = 0; j < filas; ++j)
-                dataSeriesStrings.push_back(pieza(t, d->primeraEtiqueta + j));
+                dataSeriesStrings.push_back(pieza(t, tabla->primeraEtiqueta + j));
         } else {
             dataSeriesStrings.push_back(GetFixedMeanString(pieza(t, d->serieUnica)));
         }
@@ -173,20 +173,7 @@ std::vector<Object*> sResultadosEntreEjercicios::CreatePanel(int idExercise, boo
 void sResultadosEntreEjercicios::SetPanelProperties(
     std::vector<Object*> const& panel, int index, int panelCount, std::vector<std::string> const& t)
 {
-    for (int i = 0; i < panelCount && i < static_cast<int>(panel.size()); ++i) {
-        Object& fila = *panel[i];
-        Label* etiqueta = columna(fila, 0);
-        if (!etiqueta)
-            continue;
-        etiqueta->setText(pieza(t, index + i));
-        etiqueta->setAlign(Label::Align::Left);
-        etiqueta->setVAlign(Label::VAlign::Middle);
-        etiqueta->setBold(false);
-        Object& o = etiqueta->object();
-        Rect r = o.rect();
-        r.position.x += 10 * unidadTabla;
-        o.setRect(r);
-    }
+    BloqueResultados::ponerEtiquetas(panel, index, panelCount, t, unidadTabla);
 }
 
 void sResultadosEntreEjercicios::SetHeaderProperties(int c, Vec2 a1, Vec2 a2)
@@ -231,7 +218,7 @@ std::vector<Ejercicio> const& sResultadosEntreEjercicios::filasGuardadas(int id)
 void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const& rows, int id)
 {
     auto const& filas = filasGuardadas(id);
-    if (auto const* d = disposicion(id)) {
+    if (auto const* d = TablaResultados::de(id)) {
         bool const dos = LecturaResultados::dosValores(id);
         auto m = LecturaResultados::medias(filas, id);
         for (size_t i = 0; i < rows.size() && i < m.repeticiones.size(); ++i) {
@@ -252,7 +239,7 @@ void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows,
 {
     auto* datos = engine().findComponent<DatosQueGuardar>("Datos");
     auto pendiente = datos ? datos->GetLastTask(id) : std::nullopt;
-    auto const* d = disposicion(id);
+    auto const* d = TablaResultados::de(id);
     if (pendiente && d) {
         for (size_t i = 0; i < rows.size(); ++i) {
             int v = static_cast<int>(i);
