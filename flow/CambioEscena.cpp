@@ -185,6 +185,8 @@ void CambioEscena::SiguienteEjercicio_NoGuardar()
 
 void CambioEscena::RepetirEjercicio()
 {
+    if (sessionEnded())
+        return;
     if (auto* d = datos())
         d->LastTask.reset();
     click();
@@ -227,11 +229,13 @@ void CambioEscena::Next()
     auto* c = control();
     if (!c)
         return;
-    c->juegoActual += 1;
-    if (c->juegoActual < c->numeroEjercicios())
+    // After the last exercise the sequencer ends the session and keeps its position.
+    if (!c->sessionEnded() && c->juegoActual + 1 < c->numeroEjercicios()) {
+        c->juegoActual += 1;
         c->ResultadosEntreEjercicios();
-    else
+    } else {
         c->SiguienteEjercicio(false);
+    }
 }
 
 void CambioEscena::Load()
@@ -257,6 +261,9 @@ void CambioEscena::PasandoSinGuardar()
 
 void CambioEscena::Repitiendo()
 {
+    // A run is never begun in a session the clinician has ended: no pending record.
+    if (sessionEnded())
+        return;
     if (auto* d = datos())
         d->LastTask = Ejercicio(0, 0);
     if (auto* c = control())
@@ -271,10 +278,15 @@ void CambioEscena::irResultados()
 
 void CambioEscena::PasandoEjercicio()
 {
-    if (auto* d = datos())
+    auto* d = datos();
+    if (d)
         d->LastTask = Ejercicio(0, 0);
-    if (auto* c = control())
+    if (auto* c = control()) {
         c->SiguienteEjercicio(false);
+        // Past the last exercise the session has ended, and no run is pending in it.
+        if (d && c->sessionEnded())
+            d->LastTask.reset();
+    }
 }
 
 void CambioEscena::Saliendo()
@@ -300,6 +312,16 @@ DatosQueGuardar* CambioEscena::datos() const
     if (!d)
         Log::line("CambioEscena: there is no results collector \"Datos\" in this scene");
     return d;
+}
+
+bool CambioEscena::sessionEnded() const
+{
+    auto* c = engine().findComponent<ControlEjercicios>("ControlEjercicios");
+    if (c && c->sessionEnded()) {
+        Log::line("CambioEscena: the session has been ended; no further run starts in it");
+        return true;
+    }
+    return false;
 }
 
 ControlEjercicios* CambioEscena::control() const

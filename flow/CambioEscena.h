@@ -73,6 +73,8 @@ private:
     void click();
     DatosQueGuardar* datos() const;
     ControlEjercicios* control() const;
+    // Whether the sequencer holds a session the clinician has ended (logged when so).
+    bool sessionEnded() const;
 
     bool m_esperando { false };
 };

@@ -7,6 +7,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Text.h"
 
+#include <algorithm>
+
 using Platform::Log;
 
 ControlEjercicios* ControlEjercicios::controlEjercicios = nullptr;
@@ -43,6 +45,7 @@ void ControlEjercicios::awake()
 void ControlEjercicios::ActualizarEjercicios()
 {
     juegoActual = 0;
+    m_sessionEnded = false;
     auto* estado = EstadoJuego::estadoJuego;
     ejercicios = estado ? &estado->usuarioActual.listaJuegos : nullptr;
 }
@@ -59,6 +62,10 @@ void ControlEjercicios::ResultadosEntreEjercicios()
 
 bool ControlEjercicios::SaveGame()
 {
+    if (m_sessionEnded) {
+        Log::line("ControlEjercicios: the session has been ended; the run is not stored in it");
+        return false;
+    }
     auto* collector = datos();
     if (!collector || !collector->Guardar(juegoActual))
         return false;
@@ -68,6 +75,10 @@ bool ControlEjercicios::SaveGame()
 
 void ControlEjercicios::SaltarEjercicio()
 {
+    if (m_sessionEnded) {
+        terminarSesion();
+        return;
+    }
     juegoActual += 1;
     if (juegoActual < numeroEjercicios())
         ResultadosEntreEjercicios();
@@ -77,6 +88,10 @@ void ControlEjercicios::SaltarEjercicio()
 
 void ControlEjercicios::SiguienteEjercicio(bool guardar)
 {
+    if (m_sessionEnded) {
+        terminarSesion();
+        return;
+    }
     if (guardar)
         SaveGame();
     juegoActual += 1;
@@ -89,6 +104,10 @@ void ControlEjercicios::SiguienteEjercicio(bool guardar)
 
 void ControlEjercicios::RepetirEjercicio()
 {
+    if (m_sessionEnded) {
+        Log::line("ControlEjercicios: the session has been ended; no exercise is started in it");
+        return;
+    }
     int id = getJuegoActual();
     if (id < 0)
         return;
@@ -99,7 +118,9 @@ void ControlEjercicios::RepetirEjercicio()
 
 void ControlEjercicios::IrResultados()
 {
-    if (algoGuardado) {
+    // A second press of the results button would write a second CSV file of the same
+    // session and point the session row at it.
+    if (algoGuardado && !m_sessionEnded) {
         if (auto* collector = datos())
             collector->GuardarCSV();
     }
@@ -108,10 +129,13 @@ void ControlEjercicios::IrResultados()
 
 void ControlEjercicios::terminarSesion()
 {
-    if (algoGuardado) {
+    // The position stays on the last exercise, so that nothing reads past the list.
+    juegoActual = std::clamp(juegoActual, 0, std::max(0, numeroEjercicios() - 1));
+    if (!m_sessionEnded && algoGuardado) {
         if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
             estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
     }
+    m_sessionEnded = true;
     engine().loadScene("S9resultados");
 }
 

@@ -33,6 +33,10 @@ public:
     int getJuegoActual() const;
     std::string getNombreJuegoActual() const;
     int numeroEjercicios() const;
+    // Whether the clinician has ended the session (the results button, or moving on past
+    // the last exercise): from then on no run is started or stored in it and the session
+    // CSV file is not written again. A new session (ActualizarEjercicios) is open again.
+    bool sessionEnded() const { return m_sessionEnded; }
 
     // A position in ejercicios, not an exercise id.
     int juegoActual { 0 };
@@ -45,4 +49,5 @@ private:
     DatosQueGuardar* datos() const;
 
     bool m_duplicado { false };
+    bool m_sessionEnded { false };
 };

@@ -107,6 +107,15 @@ void sResultadosEntreEjercicios::start()
     CheckNextButton(idEjercicio);
 }
 
+void sResultadosEntreEjercicios::update(float)
+{
+    auto* control = ControlEjercicios::controlEjercicios;
+    if (!control || !control->sessionEnded())
+        return;
+    for (size_t i = 1; i <= 3 && i < sceneButtons.size(); ++i)
+        sceneButtons[i]->setInteractable(false);
+}
+
 void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
 {
     auto t = textos();

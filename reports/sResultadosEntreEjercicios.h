@@ -31,6 +31,8 @@ class sResultadosEntreEjercicios : public Platform::Component {
 public:
     sResultadosEntreEjercicios();
     void start() override;
+    // Once the clinician has ended the session, start, move on and skip stay disabled.
+    void update(float dt) override;
 
     void SetPanel(bool lastRepetition, int idEjercicio);
     std::vector<Platform::Object*> CreatePanel(int idExercise, bool last);

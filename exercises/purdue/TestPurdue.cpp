@@ -71,16 +71,19 @@ void TestPurdue::update(float dt)
         contadorText->setText(countdownText(tiempoPrevio));
     if (tiempoPrevio >= 0 || fin) {
         if (!fin) {
-            // A finger that is already on a point when the test starts was not counted
-            // as a touch, so its press must not count as a point either.
+            // A finger that is already down when the test starts was not counted as a
+            // touch, so its press must not count as a point either.
             m_heldAtStart.clear();
-            for (auto* b : botones) {
-                if (b && b->pressed())
-                    m_heldAtStart.push_back(b);
+            for (auto const& touch : input().touches()) {
+                if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+                    m_heldAtStart.push_back(touch.fingerId);
             }
         }
         return;
     }
+    // A finger held from before the start is forgotten once it is lifted, so that the
+    // next press of the point it rested on counts like any other.
+    std::erase_if(m_heldAtStart, [this](int finger) { return !stillDown(finger); });
 
     if (cuentaAtras)
         cuentaAtras->setActive(false);
@@ -95,11 +98,8 @@ void TestPurdue::ToqueBotones(int a)
     if (tiempoPrevio > 0 || fin)
         return;
     Button* point = a >= 0 && a < static_cast<int>(botones.size()) ? botones[a] : nullptr;
-    if (auto it = std::find(m_heldAtStart.begin(), m_heldAtStart.end(), point);
-        point && it != m_heldAtStart.end()) {
-        m_heldAtStart.erase(it);
+    if (point && liftedByHeldFinger(*point))
         return;
-    }
     contadorToqueBotones += 1;
     // Each point takes one press: its picture turns to the pressed one and it stops
     // accepting presses, so that pressing one point twice cannot stand for two points.
@@ -108,6 +108,30 @@ void TestPurdue::ToqueBotones(int a)
             look->SetImage1();
         point->setInteractable(false);
     }
+}
+
+bool TestPurdue::stillDown(int finger) const
+{
+    return std::any_of(input().touches().begin(), input().touches().end(), [finger](Touch const& t) {
+        return t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+}
+
+bool TestPurdue::liftedByHeldFinger(Button const& point)
+{
+    // The press of a point fires as its finger lifts over it; when that finger came down
+    // before the start, the press began too early to count.
+    Box area = point.object().box();
+    for (auto const& touch : input().touches()) {
+        if (touch.phase != TouchPhase::Ended)
+            continue;
+        auto held = std::find(m_heldAtStart.begin(), m_heldAtStart.end(), touch.fingerId);
+        if (held != m_heldAtStart.end() && area.contains(engine().screenToCanvas(touch.position))) {
+            m_heldAtStart.erase(held);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TestPurdue::Timer()

@@ -56,9 +56,12 @@ protected:
 private:
     void tick();
     void countTouches();
+    bool stillDown(int finger) const;
+    bool liftedByHeldFinger(Platform::Button const& point);
 
-    // Points held down when the countdown ended: their press began too early to count.
-    std::vector<Platform::Button*> m_heldAtStart;
+    // Fingers down when the countdown ended, until they lift: a press of theirs began
+    // too early to count.
+    std::vector<int> m_heldAtStart;
     float m_dt { 0 };
     std::string m_pointsText;
     std::string m_missesText;

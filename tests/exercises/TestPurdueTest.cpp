@@ -179,6 +179,32 @@ TEST(TestPurdue, PressesBegunInTheCountdownCountNothing)
         run.app.services().resourcePath("exercises/punto_pulsado.png"));
 }
 
+TEST(TestPurdue, AFingerHeldThroughTheStartThatLeavesItsPointSpoilsNoLaterPress)
+{
+    enum class Leaves { SlidesOffAndLifts, IsCancelled, SlidesOffAndStaysDown };
+    for (auto leaves : { Leaves::SlidesOffAndLifts, Leaves::IsCancelled, Leaves::SlidesOffAndStaysDown }) {
+        SCOPED_TRACE(static_cast<int>(leaves));
+        CoordinationRun run;
+        run.runTo(200);
+        run.down(0, run.point(0));
+        run.runTo(countdownEndFrame + 20);
+        run.engine().queueInput({ InputEvent::Type::TouchMove, 0, offPoints });
+        run.frames(1);
+        if (leaves == Leaves::SlidesOffAndLifts)
+            run.up(0);
+        if (leaves == Leaves::IsCancelled)
+            run.engine().queueInput({ InputEvent::Type::TouchCancel, 0 });
+        run.frames(2);
+
+        // A fresh tap on the same point, by another finger when the first is still down.
+        run.tap(run.point(0), leaves == Leaves::SlidesOffAndStaysDown ? 1 : 0);
+        run.frames(1);
+        EXPECT_EQ(run.datos().contadorBotonesTiempoMaximo, 1);
+        EXPECT_EQ(run.datos().toquesFueraDelospuntos, 0);
+        EXPECT_FALSE(run.pressable(0));
+    }
+}
+
 TEST(TestPurdue, EscapeAndBackspaceTogglePauseInEveryStateWhileTheTestGoesOn)
 {
     CoordinationRun run;

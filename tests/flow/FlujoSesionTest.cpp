@@ -8,13 +8,19 @@ using Platform::Log;
 
 namespace {
 
-bool hayFicheroDeSesion(Testing::TempDir const& dir)
+int ficherosDeSesion(Testing::TempDir const& dir)
 {
+    int n = 0;
     for (auto const& e : std::filesystem::directory_iterator(dir.path())) {
         if (e.path().filename().string().rfind("Dudodation_", 0) == 0)
-            return true;
+            ++n;
     }
-    return false;
+    return n;
+}
+
+bool hayFicheroDeSesion(Testing::TempDir const& dir)
+{
+    return ficherosDeSesion(dir) > 0;
 }
 
 } // namespace
@@ -78,7 +84,8 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     EXPECT_FALSE(s.finalizada());
 
     s.pulsar("sceneButtons[2]"); // after the last exercise the session ends
-    EXPECT_EQ(s.control().juegoActual, 4) << "two beyond the last position";
+    EXPECT_EQ(s.control().juegoActual, 2) << "the sequencer stays on the last exercise";
+    EXPECT_TRUE(s.control().sessionEnded());
     EXPECT_EQ(s.engine().sceneName(), "S9resultados");
     EXPECT_TRUE(s.finalizada());
     EXPECT_TRUE(s.guardadas(3).empty());
@@ -97,7 +104,7 @@ TEST(FlujoSesion, TheSessionIsFinishedOnlyWhenSomethingWasSaved)
             ASSERT_TRUE(s.control().SaveGame());
         }
         s.nav().Next();
-        EXPECT_EQ(s.control().juegoActual, 2);
+        EXPECT_EQ(s.control().juegoActual, 0);
         EXPECT_EQ(s.finalizada(), guardar);
         EXPECT_EQ(s.control().algoGuardado, guardar);
     }
@@ -111,13 +118,16 @@ TEST(FlujoSesion, TheSessionIsFinishedOnlyWhenSomethingWasSaved)
 
 TEST(FlujoSesion, LeavingForTheResultsWritesTheFileOnlyWhenSomethingWasSaved)
 {
+    {
+        Testing::SesionDePrueba s({ 1, 2 });
+        s.irAlHub();
+        s.control().IrResultados();
+        EXPECT_FALSE(hayFicheroDeSesion(s.dir));
+        EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
+        EXPECT_FALSE(s.finalizada());
+    }
     Testing::SesionDePrueba s({ 1, 2 });
     s.irAlHub();
-    s.control().IrResultados();
-    EXPECT_FALSE(hayFicheroDeSesion(s.dir));
-    EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
-    EXPECT_FALSE(s.finalizada());
-
     s.datos().toquesDedos = { 3, 3, 3, 3, 3 };
     s.datos().repetitions = { 1, 1, 1, 1, 1 };
     ASSERT_TRUE(s.control().SaveGame());
@@ -126,6 +136,73 @@ TEST(FlujoSesion, LeavingForTheResultsWritesTheFileOnlyWhenSomethingWasSaved)
     EXPECT_TRUE(hayFicheroDeSesion(s.dir));
     EXPECT_NE(s.estado().acceso->selectPath(s.idSesion()), "");
     EXPECT_TRUE(s.finalizada());
+}
+
+// Once the session has ended the results screen takes over; should the hub show again
+// (or a press still reach it), nothing may add to the ended session.
+TEST(FlujoSesion, ASessionTheClinicianHasEndedTakesNoFurtherRun)
+{
+    enum class Fin { Finish, NextAfterLast, SkipAfterLast };
+    for (auto fin : { Fin::Finish, Fin::NextAfterLast, Fin::SkipAfterLast }) {
+        SCOPED_TRACE(static_cast<int>(fin));
+        Testing::SesionDePrueba s({ 0, 1 });
+        s.irAlHub();
+        s.repeticion([](DatosQueGuardar& d) {
+            d.numToques = 40;
+            d.repetitions[0] = 1;
+        });
+        s.pulsar("Accept");
+        if (fin == Fin::Finish) {
+            s.pulsar("sceneButtons[0]");
+            s.trasLaEspera();
+        } else {
+            s.pulsar("sceneButtons[2]");
+            if (fin == Fin::NextAfterLast)
+                s.nav().Next();
+            else
+                s.pulsar("sceneButtons[3]");
+        }
+        s.frames(1);
+        EXPECT_EQ(s.engine().sceneName(), "S9resultados");
+        ASSERT_TRUE(s.control().sessionEnded());
+        EXPECT_EQ(s.control().juegoActual, fin == Fin::Finish ? 0 : 1);
+        EXPECT_TRUE(s.finalizada());
+        int ficheros = ficherosDeSesion(s.dir);
+        std::string ruta = s.estado().acceso->selectPath(s.idSesion());
+        EXPECT_EQ(ficheros, fin == Fin::Finish ? 1 : 0);
+
+        s.irAlHub();
+        // Start, move on and skip are disabled; reached anyway, no run starts and the
+        // position holds.
+        for (auto const* boton : { "sceneButtons[1]", "sceneButtons[2]", "sceneButtons[3]" })
+            EXPECT_FALSE(s.pulsable(boton)) << boton;
+        Log::beginCapture();
+        s.nav().RepetirEjercicio();
+        s.nav().Repitiendo();
+        s.nav().Next();
+        s.control().SaltarEjercicio();
+        s.trasLaEspera();
+        EXPECT_EQ(s.engine().sceneName(), "S9resultados") << "moving on leads to the results again";
+        EXPECT_FALSE(s.datos().LastTask) << "no pending record in an ended session";
+        EXPECT_EQ(s.control().juegoActual, fin == Fin::Finish ? 0 : 1);
+
+        // A run that reaches the sequencer anyway is not stored, and a second Finish
+        // writes no second file and keeps the session's path.
+        s.datos().numToques = 12;
+        s.datos().repetitions[0] = 1;
+        EXPECT_FALSE(s.control().SaveGame());
+        EXPECT_EQ(s.guardadas(0).size(), 1u);
+        s.irAlHub();
+        s.pulsar("sceneButtons[0]");
+        s.trasLaEspera();
+        EXPECT_EQ(ficherosDeSesion(s.dir), ficheros);
+        EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), ruta);
+        EXPECT_EQ(s.engine().sceneName(), "S9resultados") << "the way to the results stays open";
+
+        // The next session is open again.
+        s.control().ActualizarEjercicios();
+        EXPECT_FALSE(s.control().sessionEnded());
+    }
 }
 
 TEST(FlujoSesion, RepeatingWaitsForTheDelayAndLeavesAPendingRecordForTheStartScene)

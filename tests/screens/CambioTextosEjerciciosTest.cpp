@@ -71,6 +71,8 @@ TEST(CambioTextosEjercicios, AnExerciseCanBePassedOverFromItsInstructionScene)
     EXPECT_TRUE(s.guardadas(1).empty());
     s.pulsar("PasarEjercicio");
     s.trasLaEspera();
-    EXPECT_EQ(s.control().juegoActual, 2);
+    EXPECT_TRUE(s.control().sessionEnded());
+    EXPECT_EQ(s.control().juegoActual, 1) << "the sequencer stays on the last exercise";
+    EXPECT_FALSE(s.datos().LastTask) << "no run is pending in the ended session";
     EXPECT_FALSE(s.finalizada());
 }
