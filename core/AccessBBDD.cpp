@@ -1,6 +1,7 @@
 #include "core/AccessBBDD.h"
 
 #include "core/EsquemaBBDD.h"
+#include "core/PatientIndexStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 
@@ -73,10 +74,11 @@ void AccessBBDD::open(std::string const& path)
 
     if (EsquemaBBDD::readVersion(*m_db) == dbVersion) {
         Platform::Log::line("match");
-        return;
+    } else {
+        Platform::Log::line("no init Ajustes or no match");
+        EsquemaBBDD::upgrade(*m_db);
     }
-    Platform::Log::line("no init Ajustes or no match");
-    EsquemaBBDD::upgrade(*m_db);
+    PatientIndexStore::addLookupIndexes(*m_db);
 }
 
 SQLite::Database* AccessBBDD::connection(char const* operation)
@@ -146,6 +148,8 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
         int idUser = 0;
         while (query.executeStep())
             idUser = query.getColumn(0).getInt();
+        if (idUser > 0 && activo == 1)
+            indexPut(idUser, nombre, false);
         return idUser;
     } catch (std::exception const& e) {
         logFailure("createUser", e);
@@ -171,7 +175,8 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         update.bind(5, observaciones);
         update.bind(6, fecha);
         update.bind(7, idUser);
-        update.exec();
+        if (update.exec() > 0)
+            indexPut(idUser, nombre, true);
         return true;
     } catch (std::exception const& e) {
         logFailure("UpdateUser", e);
@@ -209,6 +214,7 @@ bool AccessBBDD::BorrarUsuario(int idUser)
             deleteEjercicios.exec();
         }
         transaction.commit();
+        indexRemove(idUser);
         return true;
     } catch (std::exception const& e) {
         logFailure("BorrarUsuario", e);
@@ -469,4 +475,6 @@ void AccessBBDD::close()
     // Every statement is released when its operation returns, so closing cannot find
     // one still open.
     m_db.reset();
+    m_index = PatientIndex();
+    m_indexLoaded = false;
 }

@@ -2,9 +2,11 @@
 
 #include "core/Ejercicio.h"
 #include "core/EsquemaBBDD.h"
+#include "core/PatientIndex.h"
 #include "core/Sesion.h"
 #include "core/Usuario.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +45,12 @@ public:
     // Removes the patient, the patient's sessions and their exercise rows, all or nothing.
     bool BorrarUsuario(int idUser);
     std::vector<Usuario> listarUsuarios();
+    // The active patients in list order, with their search forms: read on first use and
+    // again whenever another connection has changed the file since; this connection's
+    // own patient writes update it as they happen. Empty when the file is not open.
+    PatientIndex const& patientIndex();
+    // One patient by id, whether active or not; nothing when there is no such row.
+    std::optional<Usuario> selectUsuario(int idUser);
 
     int createSesion(std::string const& idUser, std::string const& listaDeJuegos, std::string const& brazo,
         int finalizado, std::string const& fecha, int actualizado);
@@ -69,6 +77,12 @@ public:
 private:
     void open(std::string const& path);
     SQLite::Database* connection(char const* operation);
+    // Keep the patient index, and the keys stored for it, in step with a patient write.
+    void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
+    void indexRemove(int idUser);
 
     std::unique_ptr<SQLite::Database> m_db;
+    PatientIndex m_index;
+    bool m_indexLoaded { false };
+    int64_t m_indexDataVersion { -1 };
 };

@@ -1,11 +1,13 @@
 #include "screens/SBuscarUsuario.h"
 
 #include "core/EstadoJuego.h"
+#include "core/PatientIndex.h"
 #include "flow/CambioEscena.h"
 #include "flow/ControlEjercicios.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MessageBus.h"
 #include "platform/services/Log.h"
+#include "platform/services/NameKeys.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
 #include "screens/Encabezado.h"
@@ -46,20 +48,36 @@ void SBuscarUsuario::start()
 {
     MessageBus::instance().registerFor(*this, "BotonApretado");
     CambiarTextos();
-    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
-        listaUsuarios = estado->acceso->listarUsuarios();
-    Repaint(listaUsuarios);
-    // The search looks at lower-case names; they are made once, in list order.
-    m_nombresMinusculas.clear();
-    m_nombresMinusculas.reserve(listaUsuarios.size());
-    for (auto const& u : listaUsuarios)
-        m_nombresMinusculas.push_back(RegionComparer::toLower(u.nombre));
+    m_busqueda.clear();
+    Repaint(filtrar(m_busqueda));
     if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
         engine().destroy(control->object());
 }
 
+PatientIndex const& SBuscarUsuario::indice() const
+{
+    static PatientIndex const vacio;
+    auto* estado = EstadoJuego::estadoJuego;
+    return estado && estado->acceso ? estado->acceso->patientIndex() : vacio;
+}
+
+std::vector<uint32_t> SBuscarUsuario::filtrar(std::string const& busqueda) const
+{
+    return indice().find(busqueda.empty() ? std::string() : NameKeys::searchForm(busqueda));
+}
+
+void SBuscarUsuario::seguirAlIndice()
+{
+    auto const& actual = indice();
+    if (&actual == m_indiceVisto && actual.generation() == m_generacionVista)
+        return;
+    // The clinician stays where the list was scrolled to, and the pick stays painted.
+    dibujar(filtrar(m_busqueda), true);
+}
+
 void SBuscarUsuario::update(float)
 {
+    seguirAlIndice();
     if (engine().input().keyDown(Key::Escape))
         engine().loadScene("S1login");
 }
@@ -76,33 +94,46 @@ void SBuscarUsuario::CambiarTextos()
     }
 }
 
-void SBuscarUsuario::Repaint(std::vector<Usuario>& lista)
+void SBuscarUsuario::Repaint(std::vector<uint32_t> posiciones)
 {
-    m_comparer.sort(lista);
+    m_otrosPintados = false;
+    dibujar(std::move(posiciones), false);
+}
+
+void SBuscarUsuario::dibujar(std::vector<uint32_t> posiciones, bool conservarDesplazamiento)
+{
+    auto const& actual = indice();
+    m_indiceVisto = &actual;
+    m_generacionVista = actual.generation();
     MessageBus::instance().post(this, "Relist");
-    m_mostrados = lista;
-    m_pintura.assign(m_mostrados.size(), Pintura::Plantilla);
-    for (size_t i = 0; i < m_mostrados.size(); ++i) {
-        if (usuarioOk && m_mostrados[i].Equals(userRecibido))
-            m_pintura[i] = Pintura::Seleccionado;
-    }
+    m_mostrados = std::move(posiciones);
     if (auto* lista = parentScroll ? parentScroll->get<ScrollList>() : nullptr) {
         float alto = plantillaUsuario ? plantillaUsuario()->rect().size.y : 104;
+        float desplazamiento = lista->scrollOffset();
         lista->setRows(
             static_cast<int>(m_mostrados.size()), alto, [this](int fila) { return crearBoton(fila); });
-        lista->setScrollOffset(0);
+        lista->setScrollOffset(conservarDesplazamiento ? desplazamiento : 0);
     }
     if (sinPacientes)
-        sinPacientes->setActive(listaUsuarios.empty());
+        sinPacientes->setActive(actual.empty());
     if (sinCoincidencias)
-        sinCoincidencias->setActive(!listaUsuarios.empty() && lista.empty());
+        sinCoincidencias->setActive(!actual.empty() && m_mostrados.empty());
 }
 
 std::unique_ptr<Object> SBuscarUsuario::crearBoton(int fila)
 {
-    if (fila < 0 || fila >= static_cast<int>(m_mostrados.size()) || !plantillaUsuario)
+    auto const& actual = indice();
+    if (fila < 0 || fila >= static_cast<int>(m_mostrados.size()) || !plantillaUsuario
+        || m_mostrados[static_cast<size_t>(fila)] >= actual.size())
         return nullptr;
-    auto const& u = m_mostrados[static_cast<size_t>(fila)];
+    auto posicion = m_mostrados[static_cast<size_t>(fila)];
+    int id = actual.idAt(posicion);
+    std::optional<Usuario> leido;
+    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
+        leido = estado->acceso->selectUsuario(id);
+    // A row gone from the file since the index was read still shows by its name until
+    // the index catches up, at the latest in the next frame.
+    Usuario u = leido ? *leido : Usuario(id, std::string(actual.nameAt(posicion)), 0, "", "", "");
     auto boton = plantillaUsuario();
     // A copy is named after the patient, and its labels after it, so that every name in
     // the scene stays unique.
@@ -115,17 +146,12 @@ std::unique_ptr<Object> SBuscarUsuario::crearBoton(int fila)
         }
     }
     auto* seleccion = boton->get<UserSelectButton>();
-    seleccion->user = u;
-    switch (m_pintura[static_cast<size_t>(fila)]) {
-    case Pintura::Seleccionado:
+    bool elegido = usuarioOk && u.Equals(userRecibido);
+    seleccion->user = std::move(u);
+    if (elegido)
         seleccion->pintarSeleccionado();
-        break;
-    case Pintura::Otro:
+    else if (m_otrosPintados)
         seleccion->pintarNoSeleccionado();
-        break;
-    case Pintura::Plantilla:
-        break;
-    }
     return boton;
 }
 
@@ -137,8 +163,7 @@ void SBuscarUsuario::BotonApretado(Notification const& notification)
     userRecibido = *picked;
     // The buttons that show repaint themselves on this message; the rows out of view
     // are painted alike when they come into view.
-    for (size_t i = 0; i < m_mostrados.size(); ++i)
-        m_pintura[i] = m_mostrados[i].Equals(userRecibido) ? Pintura::Seleccionado : Pintura::Otro;
+    m_otrosPintados = true;
     if (butSiguiente)
         butSiguiente->setInteractable(true);
     if (butEditar)
@@ -165,13 +190,8 @@ void SBuscarUsuario::BuscarPorNombre(std::string const& busqueda)
     bool blanco = enBlanco(busqueda);
     if (blanco && campoNombreTexto)
         campoNombreTexto->setTextWithoutNotify({});
-    std::string buscada = RegionComparer::toLower(busqueda);
-    std::vector<Usuario> encontrados;
-    for (size_t i = 0; i < listaUsuarios.size(); ++i) {
-        if (blanco || m_nombresMinusculas[i].find(buscada) != std::string::npos)
-            encontrados.push_back(listaUsuarios[i]);
-    }
-    Repaint(encontrados);
+    m_busqueda = blanco ? std::string() : busqueda;
+    Repaint(filtrar(m_busqueda));
 }
 
 void SBuscarUsuario::bAtras()

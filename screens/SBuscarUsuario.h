@@ -2,10 +2,11 @@
 
 #include "core/Usuario.h"
 #include "platform/engine/Component.h"
-#include "platform/services/RegionComparer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@ class Object;
 struct Notification;
 } // namespace Platform
 
+class PatientIndex;
+
 // The patient list: every active patient as one button, sorted by name and filtered by
 // the search text. Picking a patient makes it the current one and opens the way to a
 // new session, to editing it and, when it has a finished session, to its results.
+// The list is drawn from the database's patient index, which keeps each name's order
+// and search keys; only the rows in view are read in full and built as buttons, and a
+// patient added, edited or deleted while the list is open shows at once, in the search
+// that is typed.
 class SBuscarUsuario : public Platform::Component {
 public:
     static void buildScene(Platform::Object& root);
@@ -35,8 +42,9 @@ public:
     void bSiguiente();
     void bResultados();
     void CambiarTextos();
-    // Draws the list anew: sorted by name, the old buttons gone, one new button each.
-    void Repaint(std::vector<Usuario>& lista);
+    // Draws the list anew from positions of the patient index (which are in name
+    // order): the old buttons gone, one new button for each row that comes into view.
+    void Repaint(std::vector<uint32_t> posiciones);
 
     std::vector<Platform::Label*> tTextos;
     Platform::InputField* campoNombreTexto { nullptr };
@@ -49,27 +57,24 @@ public:
     Platform::Object* sinPacientes { nullptr };
     Platform::Object* sinCoincidencias { nullptr };
 
-    std::vector<Usuario> listaUsuarios;
     Usuario userRecibido;
     bool usuarioOk { false };
 
 private:
-    // How a patient's button is painted: as the template made it, as the pick, or as one
-    // of the others after a pick.
-    enum class Pintura {
-        Plantilla,
-        Seleccionado,
-        Otro,
-    };
-
     // Only the rows that show exist as buttons; this makes the one of row i.
     std::unique_ptr<Platform::Object> crearBoton(int fila);
+    PatientIndex const& indice() const;
+    std::vector<uint32_t> filtrar(std::string const& busqueda) const;
+    // Lists again what the search finds, when the index changed since the list was drawn.
+    void seguirAlIndice();
+    void dibujar(std::vector<uint32_t> posiciones, bool conservarDesplazamiento);
 
-    Platform::RegionComparer m_comparer;
-    // The patients the list shows, in order, and how each button is painted, also while
-    // the button is scrolled out of view.
-    std::vector<Usuario> m_mostrados;
-    std::vector<Pintura> m_pintura;
-    // The names of listaUsuarios in lower case, in the same order, made once.
-    std::vector<std::string> m_nombresMinusculas;
+    // The rows the list shows, as positions in the index, and the index state they
+    // belong to.
+    std::vector<uint32_t> m_mostrados;
+    PatientIndex const* m_indiceVisto { nullptr };
+    uint64_t m_generacionVista { 0 };
+    std::string m_busqueda;
+    // After a pick every other row shows as not picked, until the next repaint.
+    bool m_otrosPintados { false };
 };

@@ -7,6 +7,8 @@
 #include "platform/ui/ScrollList.h"
 #include "screens/UserSelectButton.h"
 
+#include <SQLiteCpp/Database.h>
+
 using namespace Platform;
 
 namespace {
@@ -181,4 +183,77 @@ TEST(SBuscarUsuario, PatientsNamedLikeTheSessionObjectsAreListedAndKept)
     s.pasos("frames 2\n");
     using Names = std::vector<std::string>;
     EXPECT_EQ(s.mostrados(), (Names { "Ana", "ControlEjercicios", "Datos" }));
+}
+
+TEST(SBuscarUsuario, SearchIgnoresAccentsAndSaysWhenNothingMatchesInEitherLanguage)
+{
+    Lista s({ "José Pérez", "JOSEFA", "María", "Ángel" });
+    using Names = std::vector<std::string>;
+    struct Caso {
+        char const* busqueda;
+        Names esperados;
+    };
+    Caso const casos[] = {
+        { "jose", { "José Pérez", "JOSEFA" } },
+        { "JOSÉ", { "José Pérez", "JOSEFA" } },
+        { "perez", { "José Pérez" } },
+        { "angel", { "Ángel" } },
+        { "ía", { "María" } },
+        { "xyz", {} },
+    };
+    for (auto const& c : casos) {
+        s.de<InputField>("campoNombreTexto").setText(c.busqueda);
+        s.engine().runFrames(1, 1.0 / 60);
+        EXPECT_EQ(s.mostrados(), c.esperados) << "search \"" << c.busqueda << "\"";
+    }
+    EXPECT_TRUE(s.visible("sinCoincidencias"));
+    EXPECT_EQ(s.de<Label>("sinCoincidencias").text(), "No patient matches this search.");
+
+    s.app.services().setSystemLanguage("es");
+    s.pasos("key Escape\nframes 2\nclick @bSbuscarUsuario\nframes 2\ntype @BuscarPorNombre xyz\n");
+    EXPECT_TRUE(s.visible("sinCoincidencias"));
+    EXPECT_EQ(s.de<Label>("sinCoincidencias").text(), "Ningún paciente coincide con esta búsqueda.");
+}
+
+TEST(SBuscarUsuario, APatientAddedEditedOrDeletedShowsAtOnceInTheOpenListAndItsSearch)
+{
+    Lista s({ "Ana", "Juan", "DANIEL", "Pedro" });
+    using Names = std::vector<std::string>;
+    s.pasos("type @BuscarPorNombre an\n");
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "DANIEL", "Juan" }));
+    auto idDe = [&](std::string const& nombre) {
+        for (auto const& u : s.db().listarUsuarios()) {
+            if (u.nombre == nombre)
+                return u.idUser;
+        }
+        return -1;
+    };
+    auto renombrar = [&](std::string const& de, std::string const& a) {
+        ASSERT_TRUE(s.db().UpdateUser(a, "1/1/1970", 1, "", "", "01/01/2024 10:00", 1, 0, idDe(de)));
+    };
+
+    s.paciente("Anabel");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "Anabel", "DANIEL", "Juan" })) << "added";
+    renombrar("Pedro", "Fernando");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Ana", "Anabel", "DANIEL", "Fernando", "Juan" })) << "now found";
+    renombrar("Ana", "Zoë");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando", "Juan" })) << "no longer found";
+    ASSERT_TRUE(s.db().BorrarUsuario(idDe("Juan")));
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando" })) << "deleted";
+
+    // A second program on the same data folder adds a patient.
+    {
+        SQLite::Database otro(s.data.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
+        otro.exec("insert into User (nombre, activo) values ('Iván', 1)");
+    }
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando", "Iván" }));
+
+    // Cleared, the search lists everyone in order, the edited patient at its new place.
+    s.pasos("type @BuscarPorNombre \"\"\n");
+    EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando", "Iván", "Zoë" }));
 }

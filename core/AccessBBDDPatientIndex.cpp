@@ -1,0 +1,76 @@
+// The patient list's side of AccessBBDD: the index of names it is drawn from, kept in
+// step with every patient write, and the one-patient read of the rows it shows.
+#include "core/AccessBBDD.h"
+#include "core/PatientIndexStore.h"
+#include "platform/services/Log.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace {
+
+std::string textOf(SQLite::Column const& column)
+{
+    return column.isNull() ? std::string() : column.getString();
+}
+
+} // namespace
+
+PatientIndex const& AccessBBDD::patientIndex()
+{
+    if (!m_db)
+        return m_index;
+    // The counter moves only when another connection (a second copy of the program, a
+    // tool) commits; this connection's own writes reach the index as they are made.
+    int64_t version = -1;
+    try {
+        version = m_db->execAndGet("PRAGMA data_version").getInt64();
+    } catch (std::exception const& e) {
+        Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
+    }
+    if (m_indexLoaded && version == m_indexDataVersion && version != -1)
+        return m_index;
+    if (PatientIndexStore::load(*m_db, m_index)) {
+        m_indexLoaded = true;
+        m_indexDataVersion = version;
+    }
+    return m_index;
+}
+
+std::optional<Usuario> AccessBBDD::selectUsuario(int idUser)
+{
+    auto* db = connection("selectUsuario");
+    if (!db)
+        return std::nullopt;
+    try {
+        SQLite::Statement query(*db,
+            "select idUser,nombre,sexo,patologia,observaciones,fechaNacimiento from User WHERE idUser = ?");
+        query.bind(1, idUser);
+        if (!query.executeStep())
+            return std::nullopt;
+        return Usuario(query.getColumn(0).getInt(), textOf(query.getColumn(1)), query.getColumn(2).getInt(),
+            textOf(query.getColumn(3)), textOf(query.getColumn(4)), textOf(query.getColumn(5)));
+    } catch (std::exception const& e) {
+        Platform::Log::line(std::string("AccessBBDD selectUsuario: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+void AccessBBDD::indexPut(int idUser, std::string const& nombre, bool onlyIfListed)
+{
+    if (!m_db)
+        return;
+    auto entry = PatientIndexStore::entryFor(idUser, nombre);
+    PatientIndexStore::store(*m_db, entry);
+    if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser)))
+        m_index.put(std::move(entry));
+}
+
+void AccessBBDD::indexRemove(int idUser)
+{
+    if (!m_db)
+        return;
+    PatientIndexStore::forget(*m_db, idUser);
+    if (m_indexLoaded)
+        m_index.remove(idUser);
+}

@@ -1,0 +1,165 @@
+#include "core/PatientIndex.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+bool before(std::string_view keyA, std::string_view nameA, std::string_view keyB, std::string_view nameB)
+{
+    // Names the collation holds equal keep the order of their bytes, the order in which
+    // the database hands them over.
+    if (int c = keyA.compare(keyB); c != 0)
+        return c < 0;
+    return nameA < nameB;
+}
+
+std::string terminated(std::string_view form)
+{
+    std::string out;
+    out.reserve(form.size() + 1);
+    for (char c : form) {
+        if (c != '\0')
+            out += c;
+    }
+    out += '\0';
+    return out;
+}
+
+} // namespace
+
+void PatientIndex::Column::insert(size_t i, std::string_view text)
+{
+    uint32_t begin = i ? ends[i - 1] : 0;
+    bytes.insert(begin, text);
+    auto size = static_cast<uint32_t>(text.size());
+    ends.insert(ends.begin() + static_cast<std::ptrdiff_t>(i), begin + size);
+    for (size_t k = i + 1; k < ends.size(); ++k)
+        ends[k] += size;
+}
+
+void PatientIndex::Column::erase(size_t i)
+{
+    uint32_t begin = i ? ends[i - 1] : 0;
+    uint32_t size = ends[i] - begin;
+    bytes.erase(begin, size);
+    ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t k = i; k < ends.size(); ++k)
+        ends[k] -= size;
+}
+
+void PatientIndex::Column::clear()
+{
+    bytes.clear();
+    ends.clear();
+}
+
+void PatientIndex::assign(std::vector<Entry> entries)
+{
+    std::vector<uint32_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        auto const& x = entries[a];
+        auto const& y = entries[b];
+        return before(x.sortKey, x.nombre, y.sortKey, y.nombre);
+    });
+    m_ids.clear();
+    m_names.clear();
+    m_keys.clear();
+    m_search.clear();
+    m_ids.reserve(entries.size());
+    for (auto* column : { &m_names, &m_keys, &m_search })
+        column->ends.reserve(entries.size());
+    for (uint32_t i : order) {
+        auto const& e = entries[i];
+        m_ids.push_back(e.idUser);
+        m_names.bytes += e.nombre;
+        m_names.ends.push_back(static_cast<uint32_t>(m_names.bytes.size()));
+        m_keys.bytes += e.sortKey;
+        m_keys.ends.push_back(static_cast<uint32_t>(m_keys.bytes.size()));
+        m_search.bytes += terminated(e.searchForm);
+        m_search.ends.push_back(static_cast<uint32_t>(m_search.bytes.size()));
+    }
+    ++m_generation;
+}
+
+size_t PatientIndex::placeFor(std::string_view sortKey, std::string_view nombre) const
+{
+    size_t low = 0;
+    size_t high = m_ids.size();
+    while (low < high) {
+        size_t mid = low + (high - low) / 2;
+        if (before(m_keys.at(mid), m_names.at(mid), sortKey, nombre))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+std::optional<size_t> PatientIndex::positionOf(int idUser) const
+{
+    auto it = std::find(m_ids.begin(), m_ids.end(), idUser);
+    if (it == m_ids.end())
+        return std::nullopt;
+    return static_cast<size_t>(it - m_ids.begin());
+}
+
+void PatientIndex::put(Entry entry)
+{
+    if (auto old = positionOf(entry.idUser)) {
+        m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(*old));
+        m_names.erase(*old);
+        m_keys.erase(*old);
+        m_search.erase(*old);
+    }
+    size_t at = placeFor(entry.sortKey, entry.nombre);
+    m_ids.insert(m_ids.begin() + static_cast<std::ptrdiff_t>(at), entry.idUser);
+    m_names.insert(at, entry.nombre);
+    m_keys.insert(at, entry.sortKey);
+    m_search.insert(at, terminated(entry.searchForm));
+    ++m_generation;
+}
+
+void PatientIndex::remove(int idUser)
+{
+    auto at = positionOf(idUser);
+    if (!at)
+        return;
+    m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(*at));
+    m_names.erase(*at);
+    m_keys.erase(*at);
+    m_search.erase(*at);
+    ++m_generation;
+}
+
+std::vector<uint32_t> PatientIndex::find(std::string_view searchForm) const
+{
+    std::vector<uint32_t> found;
+    if (searchForm.empty()) {
+        found.resize(m_ids.size());
+        std::iota(found.begin(), found.end(), 0u);
+        return found;
+    }
+    // A form with a zero byte cannot be inside one name.
+    if (searchForm.find('\0') != std::string_view::npos)
+        return found;
+    std::boyer_moore_horspool_searcher searcher(searchForm.begin(), searchForm.end());
+    auto const* data = m_search.bytes.data();
+    auto const* end = data + m_search.bytes.size();
+    auto const* from = data;
+    auto const& ends = m_search.ends;
+    while (from < end) {
+        auto hit = std::search(from, end, searcher);
+        if (hit == end)
+            break;
+        auto offset = static_cast<uint32_t>(hit - data);
+        auto position
+            = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), offset) - ends.begin());
+        found.push_back(static_cast<uint32_t>(position));
+        // The next name starts where this one ends; one match per name is enough.
+        from = data + ends[position];
+    }
+    return found;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/PatientIndex.h"
+
+#include <string>
+
+namespace SQLite {
+class Database;
+}
+
+// Keeps the collation keys and search forms of the patients' names in the database file,
+// in a table of their own beside the four of the schema, so that a list start reads them
+// instead of making a hundred thousand of them again. The table is only a cache: rows
+// that are missing, belong to an older name or to other rules are made anew when the
+// list is read, so a file written without it, or by a program that does not know it,
+// lists exactly as before.
+class PatientIndexStore {
+public:
+    // Fills the index with the active patients; false (index untouched) when the
+    // patients cannot be read. Keys that had to be made are stored for the next time,
+    // when the file can be written.
+    static bool load(SQLite::Database& db, PatientIndex& index);
+
+    static PatientIndex::Entry entryFor(int idUser, std::string nombre);
+    // Both only log a failure: the next load repairs what they could not write.
+    static void store(SQLite::Database& db, PatientIndex::Entry const& entry);
+    static void forget(SQLite::Database& db, int idUser);
+
+    // Indexes on the columns that the session and result reads look rows up by, so that
+    // they cost what one patient's rows cost, not what the whole file holds.
+    static void addLookupIndexes(SQLite::Database& db);
+};

@@ -1,0 +1,164 @@
+#include "core/AccessBBDD.h"
+#include "platform/services/RegionComparer.h"
+#include "support/TestSupport.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PatientIndexTest : public ::testing::Test {
+protected:
+    std::string dbPath() const { return dir.file("dudodacionManos.db"); }
+    SQLite::Database raw() const { return SQLite::Database(dbPath(), SQLite::OPEN_READWRITE); }
+
+    std::string scalar(std::string const& sql) const
+    {
+        auto db = raw();
+        SQLite::Statement query(db, sql);
+        return query.executeStep() ? query.getColumn(0).getString() : "";
+    }
+
+    static Names listed(AccessBBDD& db)
+    {
+        auto const& index = db.patientIndex();
+        Names names;
+        for (size_t i = 0; i < index.size(); ++i)
+            names.emplace_back(index.nameAt(i));
+        return names;
+    }
+
+    static Names found(AccessBBDD& db, std::string const& form)
+    {
+        auto const& index = db.patientIndex();
+        Names names;
+        for (auto i : index.find(form))
+            names.emplace_back(index.nameAt(i));
+        return names;
+    }
+
+    // The order the list has always had: the database's order by name, then a stable
+    // sort by the en-US collation.
+    static Names formerOrder(AccessBBDD& db)
+    {
+        auto users = db.listarUsuarios();
+        Platform::RegionComparer().sort(users);
+        Names names;
+        for (auto const& u : users)
+            names.push_back(u.nombre);
+        return names;
+    }
+
+    static int add(AccessBBDD& db, std::string const& nombre)
+    {
+        return db.createUser(nombre, "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+    }
+
+    Testing::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(PatientIndexTest, AFileWrittenWithoutTheKeysListsInTheOrderItAlwaysHad)
+{
+    std::string const schema
+        = "CREATE TABLE User(idUser INTEGER UNIQUE PRIMARY KEY AUTOINCREMENT, nombre TEXT "
+          "UNIQUE, fechaNacimiento TEXT, sexo INTEGER, fecha TEXT, patologia TEXT, "
+          "observaciones TEXT, activo INTEGER, actualizado INTEGER)";
+    {
+        SQLite::Database db(dbPath(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(schema);
+        db.exec("CREATE TABLE Ajustes(idioma INTEGER, version INTEGER); insert into Ajustes values (1, 2)");
+        SQLite::Statement insert(
+            db, "insert into User (nombre, fechaNacimiento, activo) values (?, '1/1/1970', ?)");
+        for (auto const* name : { "pedro", "Óscar", "Ana", "ana", "ÁLVARO", "alvaro", "Zoë", "O'Neill",
+                 "10 Ana", "2 Ana", "Jose\u0301", "José", "Łukasz", "Пётр", "Hidden" }) {
+            insert.reset();
+            insert.bind(1, name);
+            insert.bind(2, std::string(name) == "Hidden" ? 0 : 1);
+            insert.exec();
+        }
+    }
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "first open, keys made" : "second open, keys read back");
+        AccessBBDD db(dir.path().string());
+        auto names = listed(db);
+        EXPECT_EQ(names, formerOrder(db));
+        EXPECT_EQ(names.size(), 14u) << "the inactive patient is not listed";
+        EXPECT_EQ(scalar("select count(*) from PatientNameKeys"), "14");
+    }
+    // The patient table and its rows are as they were.
+    EXPECT_EQ(scalar("select sql from sqlite_master where name = 'User'"), schema);
+    EXPECT_EQ(scalar("select group_concat(nombre, '|') from (select nombre from User order by idUser)"),
+        "pedro|Óscar|Ana|ana|ÁLVARO|alvaro|Zoë|O'Neill|10 Ana|2 Ana|Jose\u0301|José|Łukasz|Пётр|Hidden");
+}
+
+TEST_F(PatientIndexTest, FollowsThisProgramsWritesAndAnotherConnectionsAlike)
+{
+    AccessBBDD db(dir.path().string());
+    int ana = add(db, "Ana");
+    add(db, "Juan");
+    add(db, "DANIEL");
+    add(db, "Pedro");
+    EXPECT_EQ(listed(db), (Names { "Ana", "DANIEL", "Juan", "Pedro" }));
+    EXPECT_EQ(found(db, "an"), (Names { "Ana", "DANIEL", "Juan" }));
+
+    // This connection's writes: added, edited (moves), deleted.
+    int jose = add(db, "José");
+    EXPECT_EQ(listed(db), (Names { "Ana", "DANIEL", "José", "Juan", "Pedro" }));
+    EXPECT_EQ(found(db, "jose"), (Names { "José" }));
+    ASSERT_TRUE(db.UpdateUser("Zoë", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0, ana));
+    EXPECT_EQ(listed(db), (Names { "DANIEL", "José", "Juan", "Pedro", "Zoë" }));
+    ASSERT_TRUE(db.BorrarUsuario(jose));
+    EXPECT_EQ(listed(db), (Names { "DANIEL", "Juan", "Pedro", "Zoë" }));
+    EXPECT_EQ(scalar("select count(*) from PatientNameKeys where idUser = " + std::to_string(jose)), "0");
+
+    // Another program on the same file, which knows nothing of the keys: a new patient,
+    // a renamed one, a deactivated one.
+    {
+        auto other = raw();
+        other.exec("insert into User (nombre, activo) values ('Élodie', 1)");
+        other.exec("update User set nombre = 'Abel' where nombre = 'Pedro'");
+        other.exec("update User set activo = 0 where nombre = 'Juan'");
+    }
+    EXPECT_EQ(listed(db), (Names { "Abel", "DANIEL", "Élodie", "Zoë" }));
+    EXPECT_EQ(found(db, "elo"), (Names { "Élodie" }));
+    EXPECT_EQ(found(db, "pedro"), Names {});
+}
+
+TEST_F(PatientIndexTest, KeysMadeUnderOtherRulesAreMadeAgain)
+{
+    {
+        AccessBBDD db(dir.path().string());
+        add(db, "Bea");
+        add(db, "Álvaro");
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
+    }
+    // Keys from another collation: swapped, so that trusting them would list Bea first.
+    {
+        auto other = raw();
+        other.exec("update PatientNameKeysVersion set version = 'older rules'");
+        other.exec("update PatientNameKeys set sortKey = x'01' where nombre = 'Bea'");
+    }
+    AccessBBDD db(dir.path().string());
+    EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
+    EXPECT_NE(scalar("select version from PatientNameKeysVersion"), "older rules");
+}
+
+TEST_F(PatientIndexTest, AKeyTableOfAnotherShapeIsLeftAloneAndTheListStillShows)
+{
+    {
+        AccessBBDD db(dir.path().string());
+        add(db, "Bea");
+        add(db, "Álvaro");
+    }
+    raw().exec("drop table PatientNameKeys; create table PatientNameKeys(other TEXT)");
+    AccessBBDD db(dir.path().string());
+    EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
+    EXPECT_EQ(found(db, "alv"), (Names { "Álvaro" }));
+    add(db, "Carmen");
+    EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Carmen" }));
+}
