@@ -29,6 +29,7 @@ void Ejercicio::setResultados(std::string const& _resultados)
 {
     stringResultados = _resultados;
     resultados.clear();
+    partesNoNumericas.clear();
     pathM.clear();
     path3.clear();
     pathS.clear();
@@ -53,6 +54,8 @@ void Ejercicio::setResultados(std::string const& _resultados)
 
     for (long i = 0; i < numbers; ++i) {
         auto value = Platform::Numbers::parseFloat(parts[i]);
+        if (!value)
+            partesNoNumericas.push_back(static_cast<int>(i));
         if (!value)
             Platform::Log::line("Ejercicio: part " + std::to_string(i) + " \"" + std::string(parts[i])
                 + "\" of the results \"" + stringResultados + "\" is not a number; 0 is used");

@@ -18,6 +18,9 @@ public:
     int idSesion { 0 };
     std::string stringResultados;
     std::vector<float> resultados;
+    // Positions in resultados of the parts that were not numbers and stand there as 0, so
+    // that a report can leave them empty rather than show a 0 that was never measured.
+    std::vector<int> partesNoNumericas;
     std::string pathM;
     std::string path3;
     std::string pathS;

@@ -2,6 +2,7 @@
 
 #include "platform/services/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,9 @@ std::optional<float> LecturaResultados::numero(Ejercicio const& fila, int posici
         return std::nullopt;
     float v = fila.resultados[posicion];
     if (!std::isfinite(v))
+        return std::nullopt;
+    auto const& malas = fila.partesNoNumericas;
+    if (!malas.empty() && std::find(malas.begin(), malas.end(), posicion) != malas.end())
         return std::nullopt;
     return v;
 }

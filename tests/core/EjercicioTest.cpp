@@ -62,6 +62,9 @@ TEST(Ejercicio, PartsThatAreNotNumbersCountAsZeroAndAreLogged)
     Platform::Log::beginCapture();
     Ejercicio ejercicio(0, 1, "1;x;;3,5;4;");
     EXPECT_EQ(ejercicio.resultados, (std::vector<float> { 1, 0, 0, 0, 4 }));
+    EXPECT_EQ(ejercicio.partesNoNumericas, (std::vector<int> { 1, 2, 3 }));
+    ejercicio.setResultados("1;2;");
+    EXPECT_TRUE(ejercicio.partesNoNumericas.empty());
     EXPECT_TRUE(Platform::Log::contains("\"x\""));
     EXPECT_TRUE(Platform::Log::contains("\"3,5\""));
     EXPECT_TRUE(Platform::Log::contains("1;x;;3,5;4;"));
