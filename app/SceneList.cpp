@@ -1,5 +1,8 @@
 #include "app/SceneList.h"
 
+#include "exercises/extension/CalculoArea.h"
+#include "exercises/fingers/BotonesEnLosDedos.h"
+#include "exercises/pinch/Test.h"
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +53,9 @@ void SceneList::registerAll(Platform::Engine& engine)
     engine.registerScene("S3seleccionarJuegos", &SseleccionarJuegos::buildScene);
     engine.registerScene("Test_Tapping", &Toques::buildScene);
     engine.registerScene("PurduePegboardTest", &TestPurdue::buildScene);
+    engine.registerScene("MovAnaliticos", &BotonesEnLosDedos::buildScene);
+    engine.registerScene("Pinza", &Test::buildScene);
+    engine.registerScene("Extension", &CalculoArea::buildScene);
     for (int id = 0; id < 6; ++id)
         engine.registerScene("S4inicio_" + std::to_string(id),
             [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });

@@ -116,6 +116,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "Purdue", &sPurdue },
         { "NombreEjercicicos", &sNombreEjercicios },
         { "RestuladosEntreEjercicios", &sResultadosEntreEjercicios },
+        { "AvisoDensidad", &sAvisoDensidad },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.text(currentLen, e.key);

@@ -48,6 +48,8 @@ public:
     std::string sPurdue;
     std::string sNombreEjercicios;
     std::string sResultadosEntreEjercicios;
+    // The notice of a measuring scene without a screen density.
+    std::string sAvisoDensidad;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

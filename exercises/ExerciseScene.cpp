@@ -1,5 +1,6 @@
 #include "exercises/ExerciseScene.h"
 
+#include "exercises/ExerciseUi.h"
 #include "flow/DatosQueGuardar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -82,26 +83,30 @@ void ExerciseScene::togglePause()
 
 float ExerciseScene::GetDPI()
 {
-    auto& services = engine().services();
-    if (auto stored = Display::storedDensity(services.settings()))
-        return *stored;
-    // Without a stored density the screen's own is the best guess; a window that does
-    // not know it leaves the size of the tablet the product is made for.
-    float fallback;
-    if (auto screen = services.display().density())
-        fallback = (screen->x + screen->y) * 0.5f;
-    else
-        fallback
-            = Vec2 { static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()) }
-                  .length()
-            / referenceDiagonalInches;
+    return Display::storedDensity(engine().services().settings()).value_or(0.f);
+}
+
+bool ExerciseScene::requireDensity()
+{
+    if (Display::storedDensity(engine().services().settings()))
+        return true;
     if (!m_reportedNoDensity) {
         m_reportedNoDensity = true;
         Log::line(std::string(sceneComponentName()) + ": no usable screen density is stored (\"dpi\" reads "
-            + Numbers::formatFloat(services.settings().getFloat("dpi", 0)) + "); distances use "
-            + Numbers::formatFloat(fallback) + " pixels per inch until the screen size is set");
+            + Numbers::formatFloat(engine().services().settings().getFloat("dpi", 0))
+            + "); nothing is measured until the screen size is chosen on the start screen");
     }
-    return fallback;
+    showDensityNotice();
+    return false;
+}
+
+void ExerciseScene::showDensityNotice()
+{
+    if (!avisoDensidad) {
+        Object* holder = canvasTr ? canvasTr : &object();
+        avisoDensidad = &ExerciseUi::densityNotice(*holder);
+    }
+    avisoDensidad->setActive(true);
 }
 
 float ExerciseScene::pixelsToCentimetres(float pixels, float inchesPerCm)

@@ -59,10 +59,16 @@ public:
     void placeOnCanvas(Platform::Object& marker, Platform::Vec2 screenPixels) const;
     void togglePause();
 
-    // The stored pixel density, read again on every call. A density that is missing or
-    // implausible is replaced by the screen's own, with one log line per scene.
+    // The stored pixel density, read again on every call; 0 when none is stored or the
+    // stored figure is not a usable density. Scenes that measure lengths ask
+    // requireDensity() first, so that no length is ever divided by 0.
     float GetDPI();
     float pixelsToCentimetres(float pixels, float inchesPerCm = inchesPerCentimetre);
+    // Whether a usable density is stored. When none is, the scene measures nothing: the
+    // notice "avisoDensidad" says that the screen size must be chosen first and offers
+    // the way to the start screen's size panel (one log line per scene).
+    bool requireDensity();
+    Platform::Object* avisoDensidad { nullptr };
 
     // One more repetition of the run in element i of the collector's counts.
     void addRepetition(int element);
@@ -79,5 +85,7 @@ protected:
 
 private:
     bool m_reportedNoCollector { false };
+    void showDensityNotice();
+
     bool m_reportedNoDensity { false };
 };

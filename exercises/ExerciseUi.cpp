@@ -1,11 +1,15 @@
 #include "exercises/ExerciseUi.h"
 
+#include "core/EstadoJuego.h"
 #include "exercises/ExerciseScene.h"
 #include "exercises/feedback/Timer.h"
 #include "flow/CambioEscena.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Text.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Ui.h"
+#include "screens/Slogin.h"
 
 using namespace Platform;
 
@@ -138,4 +142,29 @@ Object& ExerciseUi::pauseWindow(
         Rect::anchored(0.5f, 1, 0, y - 220, 480, Theme::buttonHeight), Button::Style::Quiet);
     nav.bindButton(home, "Home");
     return *scene.VentanaPAusa;
+}
+
+Object& ExerciseUi::densityNotice(Object& canvas)
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    auto parts = Text::split(estado ? estado->sAvisoDensidad : std::string {}, ';');
+    parts.resize(std::max<size_t>(parts.size(), 2));
+    auto& card = modalCard(canvas, "avisoDensidad", { 900, 480 });
+    auto& message = Ui::label(
+        card, "avisoDensidadTexto", Rect::anchored(0.5f, 1, 0, -150, 780, 220), parts[0], Theme::textLarge);
+    message.get<Label>()->setBold(true);
+    auto& toSizes = Ui::button(card, "avisoDensidadTamano",
+        Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), parts[1], Button::Style::Primary);
+    // The size panel is on the start screen; arriving there ends the session, so the
+    // exercise is started again once the size is set.
+    toSizes.get<Button>()->onPress("IrATamanoPantalla", [&canvas] {
+        Slogin::openSizesOnArrival();
+        auto& engine = canvas.engine();
+        if (auto* nav = engine.findComponent<CambioEscena>("CambioEscena"))
+            nav->Home();
+        else
+            engine.loadScene("S1login");
+    });
+    card.parent()->setActive(true);
+    return *card.parent();
 }

@@ -48,6 +48,10 @@ public:
     // [first + 1]), then continue, repeat and home. It is hidden until Escape opens it.
     static Platform::Object& pauseWindow(
         Platform::Object& canvas, ExerciseScene& scene, CambioEscena& nav, int firstText, bool withNote);
+    // The notice "avisoDensidad" of a scene that cannot measure lengths because no screen
+    // density is stored: what is wrong, the way to the start screen's size panel, and
+    // the way back. Its texts are the entry "AvisoDensidad". Shown at once.
+    static Platform::Object& densityNotice(Platform::Object& canvas);
     // A tile with a soft background for one value label, which is tTextos[index] unless
     // index is negative.
     static Platform::Label& valueTile(

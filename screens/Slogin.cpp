@@ -10,7 +10,13 @@
 #include "platform/ui/Ui.h"
 #include "screens/ScreenSizeEdit.h"
 
+#include <utility>
+
 using namespace Platform;
+
+namespace {
+bool abrirTamanosAlLlegar = false;
+}
 
 Slogin::Slogin()
 {
@@ -38,6 +44,13 @@ void Slogin::start()
         Castellano();
     else
         Ingles();
+    if (std::exchange(abrirTamanosAlLlegar, false) && sizes)
+        sizes->setActive(true);
+}
+
+void Slogin::openSizesOnArrival()
+{
+    abrirTamanosAlLlegar = true;
 }
 
 void Slogin::Castellano()

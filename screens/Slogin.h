@@ -24,6 +24,9 @@ public:
     void Quit();
     void Logo();
     void toggleSizes();
+    // The next arrival on this screen opens the screen-size panel, for a scene that
+    // cannot measure without a screen size.
+    static void openSizesOnArrival();
     void CambiarTextos();
 
     std::vector<Platform::Label*> tTextos;

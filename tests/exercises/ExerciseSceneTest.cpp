@@ -10,6 +10,7 @@
 #include "platform/services/Text.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Platform;
 using Testing::ExerciseRun;
@@ -38,7 +39,7 @@ TEST(ExerciseScene, TheCountdownShowsEachSecondForAboutASecondAndGoForTheLastHal
     }
 }
 
-TEST(ExerciseScene, TheDensityIsReadAfreshAndAMissingOneFallsBackToTheScreens)
+TEST(ExerciseScene, TheDensityIsReadAfreshAndWithoutOneNothingIsMeasured)
 {
     ExerciseRun run("Test_Tapping");
     run.frames(1);
@@ -46,25 +47,31 @@ TEST(ExerciseScene, TheDensityIsReadAfreshAndAMissingOneFallsBackToTheScreens)
     auto& settings = run.app.services().settings();
 
     settings.setFloat("dpi", 200);
+    EXPECT_TRUE(scene.requireDensity());
     EXPECT_NEAR(scene.pixelsToCentimetres(200 * 0.3937f), 1.0f, 1e-6);
     settings.setFloat("dpi", 100);
     EXPECT_NEAR(scene.pixelsToCentimetres(200 * 0.3937f), 2.0f, 1e-6) << "a new density counts at once";
     EXPECT_NEAR(
         scene.pixelsToCentimetres(200 * 0.393701f, ExerciseScene::inchesPerCentimetreArea), 2.0f, 1e-6);
+    EXPECT_FALSE(run.shown("avisoDensidad"));
 
     Log::beginCapture();
-    for (float stored : { 0.f, -5.f }) {
-        settings.setFloat("dpi", stored);
-        float dpi = scene.GetDPI();
-        EXPECT_GT(dpi, 0) << stored;
-        EXPECT_TRUE(std::isfinite(scene.pixelsToCentimetres(50))) << stored;
-    }
+    // A screen that reports its density does not stand in for a stored one: the glass
+    // may be shown scaled, and only the stored figure is what the clinician checked.
     run.app.services().display().setDensity(Display::Density { 150, 160 });
-    EXPECT_EQ(scene.GetDPI(), 155) << "the screen's own density when the window knows it";
+    for (float stored : { 0.f, -5.f, std::numeric_limits<float>::infinity() }) {
+        settings.setFloat("dpi", stored);
+        EXPECT_EQ(scene.GetDPI(), 0) << stored;
+        EXPECT_FALSE(scene.requireDensity()) << stored;
+    }
+    EXPECT_TRUE(run.shown("avisoDensidad"));
+    EXPECT_EQ(run.text("avisoDensidadTexto"),
+        "The screen size has not been chosen, so no distance can be measured. Choose this screen's diagonal "
+        "on the start screen first.");
     auto lines = std::count_if(Log::captured().begin(), Log::captured().end(), [](std::string const& l) {
         return l.find("no usable screen density is stored") != std::string::npos;
     });
-    EXPECT_EQ(lines, 1) << "one line per scene, not one per conversion";
+    EXPECT_EQ(lines, 1) << "one line per scene, not one per frame";
 }
 
 TEST(ExerciseScene, TouchesLandOnTheCanvasAtAnyResolution)

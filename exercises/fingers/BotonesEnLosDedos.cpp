@@ -1,0 +1,415 @@
+#include "exercises/fingers/BotonesEnLosDedos.h"
+
+#include "core/EstadoJuego.h"
+#include "exercises/ExerciseUi.h"
+#include "exercises/fingers/DedosComparer.h"
+#include "exercises/fingers/ToquesCalibracion.h"
+#include "flow/CambioEscena.h"
+#include "flow/DatosQueGuardar.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+
+using namespace Platform;
+
+BotonesEnLosDedos::BotonesEnLosDedos()
+{
+    bind("CambiarTextos", [this] { CambiarTextos(); });
+    bind("ComenzarTest", [this] { ComenzarTest(); });
+    bind("Repetir", [this] { Repetir(); });
+    bindWithArgument(
+        "dedosIdentificar", [this](void const* b) { dedosIdentificar(*static_cast<int const*>(b)); });
+    bindWithArgument("toques", [this](void const* a) { toques(*static_cast<int const*>(a)); });
+}
+
+void BotonesEnLosDedos::start()
+{
+    show(instrucciones[0], true);
+    computeCanvasFactors();
+    CambiarTextos();
+}
+
+void BotonesEnLosDedos::CambiarTextos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    auto fields = Text::split(estado ? estado->sMovAnal : std::string {}, ';');
+    auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string {}; };
+    // Labels 0 to 3 take parts 1 to 4 and the finger names follow, so from label 10 on
+    // each label takes the part of its own number; labels 4 to 9 stay as they are.
+    for (size_t i = 0; i < tTextos.size(); ++i) {
+        if (!tTextos[i] || (i >= 4 && i < 10))
+            continue;
+        tTextos[i]->setText(field(i < 4 ? i + 1 : i));
+    }
+    for (int d = 0; d < fingers; ++d) {
+        sDedos[d] = field(5 + d);
+        if (botonesDedos[d])
+            if (auto* caption = botonesDedos[d]->getInDirectChildren<Label>())
+                caption->setText(sDedos[d]);
+    }
+    std::string const next = fields.empty() ? std::string {} : fields.back();
+    for (auto* button : { botonSiguiente, botonSiguiente2 }) {
+        if (button)
+            if (auto* caption = button->getInDirectChildren<Label>())
+                caption->setText(next);
+    }
+    if (fields.size() < tTextos.size() + 2)
+        Log::line("BotonesEnLosDedos: the dictionary entry has " + std::to_string(fields.size())
+            + " parts; the labels without a part stay empty");
+}
+
+void BotonesEnLosDedos::update(float dt)
+{
+    if (test)
+        testStep(dt);
+    else if (!calibracion)
+        placing(dt);
+    // In calibration the handlers do the work, and the Escape key is not honoured.
+}
+
+void BotonesEnLosDedos::placing(float dt)
+{
+    if (input().keyDown(Key::Escape))
+        togglePause();
+    show(instrucciones[0], true);
+
+    auto const& touches = input().touches();
+    if (touches.empty()) {
+        for (auto* button : botonesToques)
+            show(button, false);
+        tiempoAntesTest = countdownSeconds;
+        if (contadorText)
+            contadorText->setText(" ");
+        show(cuentaAtras, false);
+        return;
+    }
+
+    if (tiempoAntesTest > 0)
+        show(cuentaAtras, true);
+    tiempoAntesTest -= dt;
+    // There are ten touch buttons: an eleventh finger has none and is left out.
+    if (touches.size() > touchButtons && !m_reportedTooManyTouches) {
+        m_reportedTooManyTouches = true;
+        Log::line("BotonesEnLosDedos: " + std::to_string(touches.size())
+            + " touches at once; only the first ten get a touch button");
+    }
+    size_t const placed = std::min(touches.size(), static_cast<size_t>(touchButtons));
+    for (size_t i = 0; i < placed; ++i) {
+        if (!botonesToques[i])
+            continue;
+        show(botonesToques[i], true);
+        placeOnCanvas(*botonesToques[i], touches[i].position);
+    }
+    if (contadorText)
+        contadorText->setText(countdownText(tiempoAntesTest));
+
+    if (tiempoAntesTest < 0) {
+        show(cuentaAtras, false);
+        show(instrucciones[0], false);
+        show(instrucciones[1], true);
+        show(botonSiguiente, true);
+        calibracion = true;
+        for (auto* button : botonesToques)
+            setButtonInteractable(button, false);
+        for (auto* button : botonesDedos)
+            setButtonInteractable(button, true);
+    }
+}
+
+void BotonesEnLosDedos::dedosIdentificar(int b)
+{
+    MV_ASSERT(b >= 0 && b < fingers, "BotonesEnLosDedos::dedosIdentificar: pass a finger from 0 to 4");
+    if (!calibracion && !test)
+        return;
+    dedoActual = b;
+
+    if (calibracion) {
+        if (botonesDedosActv[b] == 1) {
+            // Naming a finger again frees its touch button for any finger; the finger
+            // itself keeps its place in the test.
+            show(checkDedos[b], false);
+            auto it = std::find_if(
+                dedosActivados.begin(), dedosActivados.end(), [b](Dedo const& d) { return d.queDedo == b; });
+            if (it != dedosActivados.end()) {
+                botonesToquesActv[it->queToque] = 0;
+                if (auto* calibration = calibrationOf(it->queToque))
+                    calibration->LimpiarToques();
+                dedosActivados.erase(it);
+            }
+        }
+        for (int i = 0; i < fingers; ++i)
+            setButtonInteractable(botonesDedos[i], i != b);
+        for (int t = 0; t < touchButtons; ++t) {
+            if (botonesToquesActv[t] == 0)
+                setButtonInteractable(botonesToques[t], true);
+        }
+        return;
+    }
+
+    show(instrucciones[2], false);
+    show(instrucciones[1], false);
+    show(botonSiguiente2, false);
+    show(panelResultados, false);
+    show(cuentaAtras, true);
+    for (int i = 0; i < fingers; ++i) {
+        if (botonesDedosActv[i] != 1)
+            continue;
+        if (i == b) {
+            show(checkDedos[i], false);
+            setButtonInteractable(botonesDedos[i], false);
+        } else {
+            show(botonesDedos[i], false);
+        }
+    }
+    for (auto const& dedo : dedosActivados) {
+        bool const tested = dedo.queDedo == b;
+        show(botonesToques[dedo.queToque], tested);
+        if (auto* calibration = calibrationOf(dedo.queToque))
+            calibration->ActivarTexto(tested);
+    }
+    tiempoAntesTest = countdownSeconds;
+    cuentaAtrasComenzarTest = true;
+}
+
+void BotonesEnLosDedos::toques(int a)
+{
+    MV_ASSERT(a >= 0 && a < touchButtons, "BotonesEnLosDedos::toques: pass a touch button from 0 to 9");
+    if (test) {
+        if (cuantaAtrasToques)
+            ++contadorToques;
+        return;
+    }
+    if (!calibracion || dedoActual < 0)
+        return;
+    ++numToques[a];
+    if (numToques[a] < 3)
+        return;
+    numToques.fill(0);
+    dedosActivados.push_back({ dedoActual, a });
+    botonesDedosActv[dedoActual] = 1;
+    show(checkDedos[dedoActual], true);
+    botonesToquesActv[a] = 1;
+    show(botonSiguiente, true);
+    for (int t = 0; t < touchButtons; ++t) {
+        setButtonInteractable(botonesToques[t], false);
+        if (t != a)
+            if (auto* calibration = calibrationOf(t))
+                calibration->LimpiarToquesAMedias();
+    }
+    for (auto* button : botonesDedos)
+        setButtonInteractable(button, true);
+}
+
+void BotonesEnLosDedos::ComenzarTest()
+{
+    if (!calibracion)
+        return;
+    for (int t = 0; t < touchButtons; ++t) {
+        if (botonesToquesActv[t] == 1)
+            continue;
+        show(botonesToques[t], false);
+        if (auto* calibration = calibrationOf(t))
+            calibration->LimpiarToques();
+    }
+    for (int i = 0; i < fingers; ++i) {
+        if (botonesDedosActv[i] != 1)
+            show(botonesDedos[i], false);
+        show(checkDedos[i], false);
+    }
+    calibracion = false;
+    test = true;
+    std::sort(dedosActivados.begin(), dedosActivados.end(), DedosComparer {});
+    show(botonSiguiente, false);
+    show(instrucciones[1], false);
+    show(botonSiguiente2, true);
+    show(instrucciones[2], true);
+}
+
+void BotonesEnLosDedos::testStep(float dt)
+{
+    if (input().keyDown(Key::Escape) && !cuentaAtrasComenzarTest && !cuantaAtrasToques)
+        togglePause();
+
+    if (cuentaAtrasComenzarTest) {
+        tiempoAntesTest -= dt;
+        if (contadorText)
+            contadorText->setText(countdownText(tiempoAntesTest));
+        if (tiempoAntesTest < 0) {
+            show(cuentaAtras, false);
+            for (auto const& dedo : dedosActivados) {
+                if (dedo.queDedo == dedoActual)
+                    setButtonInteractable(botonesToques[dedo.queToque], true);
+            }
+            cuentaAtrasComenzarTest = false;
+            cuantaAtrasToques = true;
+            tiempoAntesTest = countdownSeconds;
+        }
+    }
+    if (cuantaAtrasToques) {
+        tiempoToques -= dt;
+        if (tiempoToques < 0)
+            endFingerTest();
+    }
+}
+
+void BotonesEnLosDedos::endFingerTest()
+{
+    for (auto* button : botonesToques)
+        setButtonInteractable(button, false);
+    for (int i = 0; i < fingers; ++i) {
+        if (botonesDedosActv[i] != 1)
+            continue;
+        if (i == dedoActual) {
+            setButtonInteractable(botonesDedos[i], true);
+            show(checkDedos[i], true);
+        } else {
+            show(botonesDedos[i], true);
+        }
+    }
+    show(panelResultados, true);
+    if (puntuacion)
+        puntuacion->setText(puntuacion->text() + "\n" + Numbers::formatInt(contadorToques));
+    cuantaAtrasToques = false;
+    tiempoToques = 10;
+    if (auto* datos = collector(); datos && dedoActual >= 0) {
+        datos->toquesDedos[dedoActual] = contadorToques;
+        if (contadorToques > 0)
+            datos->repetitions[dedoActual] += 1;
+    }
+    show(instrucciones[2], true);
+    show(botonSiguiente2, true);
+    contadorToques = 0;
+    for (auto const& dedo : dedosActivados) {
+        show(botonesToques[dedo.queToque], true);
+        if (auto* calibration = calibrationOf(dedo.queToque))
+            calibration->ActivarTexto(true);
+    }
+}
+
+void BotonesEnLosDedos::Repetir()
+{
+    contadorToques = 0;
+    cuentaAtrasComenzarTest = true;
+    show(botonSiguiente, false);
+    show(instrucciones[3], false);
+}
+
+void BotonesEnLosDedos::setButtonInteractable(Object* object, bool interactable)
+{
+    if (object)
+        if (auto* button = object->get<Button>())
+            button->setInteractable(interactable);
+}
+
+ToquesCalibracion* BotonesEnLosDedos::calibrationOf(int touchButton) const
+{
+    auto* object = botonesToques[touchButton];
+    return object ? object->get<ToquesCalibracion>() : nullptr;
+}
+
+void BotonesEnLosDedos::show(Object* object, bool shown)
+{
+    if (object)
+        object->setActive(shown);
+}
+
+// Fields of the entry "MovimientosAnaliticos" are listed beside it in the dictionary.
+void BotonesEnLosDedos::buildScene(Object& root)
+{
+    auto& nav = CambioEscena::addTo(root);
+    // The touch buttons find the test on the camera's object.
+    auto& holder = root.addChild(Camera::mainName);
+    auto& test = holder.add<BotonesEnLosDedos>();
+    auto& canvas = ExerciseUi::canvas(root, test);
+
+    auto& header = ExerciseUi::header(canvas, 100);
+    ExerciseUi::text(header, test, 0,
+        { { 0, 0 }, { 0.7f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } },
+        Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
+        .setBold(true);
+
+    // The finger buttons in a row under the header, each with its check mark.
+    for (int d = 0; d < fingers; ++d) {
+        float x = -560 + 280.f * d;
+        auto& b = Ui::button(canvas, "botonesDedos[" + std::to_string(d) + "]",
+            Rect::anchored(0.5f, 1, x - 100, -175, 230, 96), "", Button::Style::Secondary, Theme::textLarge);
+        b.get<Button>()->onPress(
+            "dedosIdentificar", [&test, d] { test.dedosIdentificar(d); }, std::to_string(d));
+        b.get<Button>()->setInteractable(false);
+        test.botonesDedos[d] = &b;
+        auto& check = Ui::panel(canvas, "checkDedos[" + std::to_string(d) + "]",
+            Rect::anchored(0.5f, 1, x + 40, -140, 56, 56), Theme::success(), 28);
+        Ui::label(check, "marca", Rect::fill(), "\u2713", Theme::textLarge, Theme::onPrimary())
+            .get<Label>()
+            ->setBold(true);
+        check.setActive(false);
+        test.checkDedos[d] = &check;
+    }
+
+    // The instructions of each phase, one at a time in the same place.
+    for (int i = 0; i < 4; ++i) {
+        auto& panel = Ui::panel(canvas, "instrucciones" + std::to_string(i + 1),
+            Rect::anchored(0.5f, 0, -170, 120, 1160, 170), Theme::primarySoft(), 24);
+        ExerciseUi::text(panel, test, i < 3 ? i + 1 : 10, Rect::fill(24), Theme::textBody, Theme::text());
+        panel.setActive(false);
+        test.instrucciones[i] = &panel;
+    }
+
+    auto nextButton = [&](std::string const& name) -> Object& {
+        auto& b = Ui::button(canvas, name, Rect::anchored(1, 0, -220, 120, 320, Theme::buttonHeight), "",
+            Button::Style::Primary, Theme::textLarge);
+        b.setActive(false);
+        return b;
+    };
+    test.botonSiguiente = &nextButton("botonSiguiente");
+    test.botonSiguiente->get<Button>()->onPress("ComenzarTest", [&test] { test.ComenzarTest(); });
+    test.botonSiguiente2 = &nextButton("botonSiguiente2");
+    nav.bindButton(*test.botonSiguiente2, "SiguienteEjercicio");
+
+    // One line per finger test; it stays beside the hand, presses pass around it.
+    auto& results = Ui::panel(
+        canvas, "panelResultados", Rect::anchored(1, 0.5f, -190, -20, 300, 600), Theme::surface(), 24);
+    results.get<Panel>()->setBorder(Theme::border(), 2);
+    test.puntuacion = &ExerciseUi::text(results, test, 11, Rect::fill(24), Theme::textBody, Theme::text(),
+        Label::Align::Center, "puntuacion");
+    test.puntuacion->setVAlign(Label::VAlign::Top);
+    test.puntuacion->setBold(true);
+    results.setActive(false);
+    test.panelResultados = &results;
+
+    ExerciseUi::countdown(canvas, test, { 0.5f, 0.55f });
+    test.cuentaAtras->setActive(false);
+
+    // The touch buttons, above everything the hand may rest on.
+    for (int t = 0; t < touchButtons; ++t) {
+        auto& label = Ui::label(canvas, "TextoToquesCalibracion[" + std::to_string(t) + "]",
+            Rect::anchored(0.5f, 0.5f, 0, 0, 240, 56), "", Theme::textLarge, Theme::text());
+        label.get<Label>()->setBold(true);
+        label.setActive(false);
+        auto& b = Ui::button(canvas, "botonesToques[" + std::to_string(t) + "]",
+            Rect::anchored(0.5f, 0.5f, 0, 0, 110, 110), "", Button::Style::Custom, Theme::textBody);
+        auto* button = b.get<Button>();
+        button->setColor(Theme::primary().withAlpha(0.45f));
+        button->setRadius(55);
+        // Pressable while the hand is placed, so that the buttons look live; presses do
+        // nothing until a finger is named.
+        auto& calibration = b.add<ToquesCalibracion>();
+        calibration.TextoToquesCalibracion = label.get<Label>();
+        button->onPress("Toques", [&calibration] { calibration.Toques(); });
+        button->onPress(
+            "toques", [&test, t] { test.toques(t); }, std::to_string(t));
+        b.setActive(false);
+        test.botonesToques[t] = &b;
+    }
+
+    ExerciseUi::pauseWindow(canvas, test, nav, 12, false);
+}
