@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/FrameStats.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -290,7 +292,17 @@ int ScenarioRunner::freeFingerId() const
 
 void ScenarioRunner::runFrames(int count)
 {
-    m_engine.runFrames(count, m_dt);
+    if (!m_frameStats) {
+        m_engine.runFrames(count, m_dt);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string scene = m_engine.sceneName();
+        auto begin = std::chrono::steady_clock::now();
+        m_engine.frame(m_dt);
+        std::chrono::duration<double, std::milli> cost = std::chrono::steady_clock::now() - begin;
+        m_frameStats->record(scene, cost.count());
+    }
 }
 
 std::string ScenarioRunner::pressAt(Object& o)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class FrameStats;
+
 namespace Platform {
 
 class Component;
@@ -39,6 +41,9 @@ public:
     // Presses the control at its centre through the same path as a finger.
     std::string pressAt(Object& object);
     void runFrames(int count);
+    // Every frame the run takes from now on is timed with a steady clock into `stats`,
+    // under the scene loaded when the frame began.
+    void setFrameStats(FrameStats* stats) { m_frameStats = stats; }
 
 private:
     std::string runStep(std::vector<std::string> const& words);
@@ -48,6 +53,7 @@ private:
     double m_dt { 1.0 / 60.0 };
     std::map<std::string, Step> m_steps;
     std::vector<int> m_heldFingers;
+    FrameStats* m_frameStats { nullptr };
 };
 
 } // namespace Platform

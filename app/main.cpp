@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/FrameStats.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowHost.h"
 #include "platform/engine/Engine.h"
@@ -16,7 +17,7 @@ void usage()
 {
     std::fprintf(stderr,
         "usage: marevo [--fullscreen] [--data-dir DIR] [--resources DIR]\n"
-        "       marevo --offscreen --script FILE.scn [--data-dir DIR] [--resources DIR]\n");
+        "       marevo --offscreen --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n");
 }
 
 } // namespace
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
 {
     bool offscreen = false;
     bool fullscreen = false;
+    bool frameStats = false;
     std::string script;
     Application::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
             offscreen = true;
         else if (arg == "--fullscreen")
             fullscreen = true;
+        else if (arg == "--frame-stats")
+            frameStats = true;
         else if (arg == "--script")
             script = value("--script");
         else if (arg == "--data-dir")
@@ -55,6 +59,10 @@ int main(int argc, char** argv)
             usage();
             return 2;
         }
+    }
+    if (frameStats && script.empty()) {
+        std::fprintf(stderr, "marevo: --frame-stats times the frames of a script; add --script FILE.scn\n");
+        return 2;
     }
     if (!script.empty() && !offscreen) {
         std::fprintf(stderr, "marevo: --script runs without a window; add --offscreen\n");
@@ -75,7 +83,13 @@ int main(int argc, char** argv)
             return 2;
         }
         Platform::ScenarioRunner runner(app.engine());
+        FrameStats stats;
+        if (frameStats)
+            runner.setFrameStats(&stats);
         auto result = runner.runFile(script);
+        for (auto const& line : stats.lines())
+            std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
         if (!result.ok) {
             std::fprintf(stderr, "FAILED %s\n", result.message.c_str());
             return 1;
