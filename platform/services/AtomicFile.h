@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QIODevice;
+
+namespace Platform {
+
+// Writes a whole file or nothing: the bytes go to a temporary file in the same folder,
+// which is flushed to disk and then renamed over the final name. A reader, or a program
+// that is killed half-way, finds either the old file or the whole new one. On a failure
+// the temporary is removed, a log line names the path and the reason, and false comes back.
+class AtomicFile {
+public:
+    static bool write(std::string const& path, std::string_view bytes);
+    // For code that writes through Qt (images, PDF): the writer fills the device and
+    // returns false to abandon the file.
+    static bool writeWith(std::string const& path, std::function<bool(QIODevice&)> const& writer);
+};
+
+} // namespace Platform
