@@ -117,6 +117,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "NombreEjercicicos", &sNombreEjercicios },
         { "RestuladosEntreEjercicios", &sResultadosEntreEjercicios },
         { "AvisoDensidad", &sAvisoDensidad },
+        { "Navegacion", &sNavegacion },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.text(currentLen, e.key);

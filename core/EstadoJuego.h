@@ -50,6 +50,8 @@ public:
     std::string sResultadosEntreEjercicios;
     // The notice of a measuring scene without a screen density.
     std::string sAvisoDensidad;
+    // The ways through the program that every screen shares (key "Navegacion").
+    std::string sNavegacion;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

@@ -44,12 +44,14 @@ Object& ExerciseUi::header(Object& canvas, float height)
 
 Object& ExerciseUi::remainingTime(Object& header, float seconds)
 {
-    auto& remaining = Ui::label(header, "tiempoRestante", Rect::anchored(1, 0.5f, -150, 0, 220, 80), "",
-        Theme::textHeading, Theme::onPrimary(), Label::Align::Right);
+    auto& remaining = Ui::label(header, "tiempoRestante", Rect::anchored(1, 0.5f, -48 - 180, 0, 360, 80), "",
+        Theme::textLarge, Theme::onPrimary(), Label::Align::Right);
     remaining.get<Label>()->setBold(true);
     auto& timer = remaining.add<Timer>();
     timer.contadorText = remaining.get<Label>();
     timer.tiempo = seconds;
+    if (auto* estado = EstadoJuego::estadoJuego)
+        timer.unidad = Text::part(estado->sNavegacion, ';', 4);
     remaining.setActive(false);
     return remaining;
 }

@@ -65,6 +65,7 @@ CambioEscena::CambioEscena()
     bind("Salir", [this] { Salir(); });
     bind("SaltarEjercicio", [this] { SaltarEjercicio(); });
     bind("Next", [this] { Next(); });
+    bind("VolverAPacientes", [this] { VolverAPacientes(); });
 
     // The delayed parts; a press is honoured again once the delay is over.
     std::pair<char const*, void (CambioEscena::*)()> const retrasados[] = {
@@ -75,6 +76,7 @@ CambioEscena::CambioEscena()
         { "irResultados", &CambioEscena::irResultados },
         { "PasandoEjercicio", &CambioEscena::PasandoEjercicio },
         { "Saliendo", &CambioEscena::Saliendo },
+        { "SaliendoAPacientes", &CambioEscena::SaliendoAPacientes },
     };
     for (auto [nombre, metodo] : retrasados) {
         bind(nombre, [this, metodo] {
@@ -236,6 +238,24 @@ void CambioEscena::Next()
     } else {
         c->SiguienteEjercicio(false);
     }
+}
+
+void CambioEscena::VolverAPacientes()
+{
+    // The key as well as the button lands here; a move already scheduled goes first.
+    if (m_esperando)
+        return;
+    click();
+    esperar("SaliendoAPacientes");
+}
+
+void CambioEscena::SaliendoAPacientes()
+{
+    for (char const* name : { "ControlEjercicios", "Datos" }) {
+        if (auto* o = engine().find(name))
+            engine().destroy(*o);
+    }
+    engine().loadScene("S2buscarUsuario");
 }
 
 void CambioEscena::Load()

@@ -52,6 +52,9 @@ public:
     void Salir();
     void SaltarEjercicio();
     void Next();
+    // Leaves the session for the patient list: the sequencer and the collector go, with
+    // anything measured and not yet kept, so that the next session starts clean.
+    void VolverAPacientes();
 
     // The delayed parts, also callable directly.
     void Load();
@@ -61,6 +64,7 @@ public:
     void irResultados();
     void PasandoEjercicio();
     void Saliendo();
+    void SaliendoAPacientes();
 
     // Seconds; a double, so that 0.3 s at 60 Hz is exactly the 18th frame.
     double time { 0.3 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Ui.h"
 #include "reports/sResultadosEntreEjercicios.h"
+#include "screens/Navegacion.h"
 
 using namespace Platform;
 
@@ -95,6 +96,12 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
         "", Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
     hub.title = title.get<Label>();
     hub.title->setBold(true);
+    auto& volver = Navegacion::botonPacientes(cabecera);
+    c.alHub(volver, "PreguntarSalida");
+    // Whose session this is, so that the clinician can see it at every step.
+    auto& paciente = Ui::label(cabecera, "tPaciente", Rect::anchored(1, 0.5f, -48 - 280 - 24 - 330, 0, 660, 90),
+        "", Theme::textBody, Theme::onPrimary(), Label::Align::Right);
+    hub.tPaciente = paciente.get<Label>();
 
     // The saved repetitions: heading, caption bar, rows, and deleting them.
     auto& medias = tarjeta(parent, "TarjetaMedias", Rect::centered(468, 568, 840, 736));
@@ -181,4 +188,19 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     auto& confirmar = c.boton(dialogo, "DeleteData", 14,
         Rect::anchored(0.5f, 0, 160, 80, 290, Theme::buttonHeight), Button::Style::Danger);
     c.alHub(confirmar, "DeleteData");
+
+    // Leaving with a measured repetition still pending asks once, in the same way.
+    auto& salida = Ui::panel(screen, "confirmarSalida", Rect::fill(), Theme::header().withAlpha(0.55f), 0);
+    salida.get<Panel>()->setBlocksPresses(true);
+    salida.setActive(false);
+    hub.confirmarSalida = &salida;
+    auto& pregunta = tarjeta(salida, "confirmarSalidaTarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, 760, 400));
+    Ui::label(pregunta, "preguntaSalida", Rect::anchored(0.5f, 1, 0, -120, 660, 170),
+        Navegacion::texto(Navegacion::PreguntaPendiente), Theme::textLarge, Theme::text(), Label::Align::Center);
+    auto& quedarse = Ui::button(pregunta, "CancelarSalida", Rect::anchored(0.5f, 0, -180, 80, 320, Theme::buttonHeight),
+        Navegacion::texto(Navegacion::Quedarse), Button::Style::Primary, Theme::textBody);
+    c.alHub(quedarse, "CancelarSalida");
+    auto& salir = Ui::button(pregunta, "ConfirmarSalida", Rect::anchored(0.5f, 0, 180, 80, 320, Theme::buttonHeight),
+        Navegacion::texto(Navegacion::SalirYPerder), Button::Style::Danger, Theme::textBody);
+    c.alHub(salir, "ConfirmarSalida");
 }

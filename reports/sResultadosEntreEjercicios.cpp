@@ -1,6 +1,7 @@
 #include "reports/sResultadosEntreEjercicios.h"
 
 #include "core/EstadoJuego.h"
+#include "flow/CambioEscena.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "reports/BloqueResultados.h"
 #include "reports/LecturaResultados.h"
 #include "reports/TablaResultados.h"
+#include "screens/Navegacion.h"
 
 #include <algorithm>
 
@@ -73,6 +75,9 @@ sResultadosEntreEjercicios::sResultadosEntreEjercicios()
     bind("DeleteData", [this] { DeleteData(); });
     bind("PreguntarBorrado", [this] { PreguntarBorrado(); });
     bind("CancelarBorrado", [this] { CancelarBorrado(); });
+    bind("PreguntarSalida", [this] { PreguntarSalida(); });
+    bind("CancelarSalida", [this] { CancelarSalida(); });
+    bind("ConfirmarSalida", [this] { ConfirmarSalida(); });
 }
 
 std::vector<std::string> sResultadosEntreEjercicios::textos() const
@@ -95,6 +100,8 @@ void sResultadosEntreEjercicios::start()
         Log::line("sResultadosEntreEjercicios: there is no current exercise; no results are shown");
     if (ParentPanel)
         ParentPanel->setActive(true);
+    if (tPaciente)
+        tPaciente->setText(Navegacion::pacienteYBrazo());
     SetPanel(false, idEjercicio);
     if (hayPendiente()) {
         ToggleButtons(false);
@@ -110,10 +117,18 @@ void sResultadosEntreEjercicios::start()
 void sResultadosEntreEjercicios::update(float)
 {
     auto* control = ControlEjercicios::controlEjercicios;
-    if (!control || !control->sessionEnded())
+    if (control && control->sessionEnded()) {
+        for (size_t i = 1; i <= 3 && i < sceneButtons.size(); ++i)
+            sceneButtons[i]->setInteractable(false);
+    }
+    if (!engine().backKeyWentDown())
         return;
-    for (size_t i = 1; i <= 3 && i < sceneButtons.size(); ++i)
-        sceneButtons[i]->setInteractable(false);
+    if (confirmarBorrado && confirmarBorrado->activeSelf())
+        CancelarBorrado();
+    else if (confirmarSalida && confirmarSalida->activeSelf())
+        CancelarSalida();
+    else
+        PreguntarSalida();
 }
 
 void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
@@ -274,6 +289,10 @@ void sResultadosEntreEjercicios::CheckNextButton(int id)
         return;
     bool hecho = doneAnyRepetitions(id);
     sceneButtons[2]->setInteractable(hecho);
+    // Deleting needs something saved; this only ever takes the button away, so a
+    // pending repetition keeps it disabled as it keeps the others.
+    if (sceneButtons.size() > 4 && filasGuardadas(id).empty())
+        sceneButtons[4]->setInteractable(false);
     // The main action is starting until a repetition is saved, then moving on.
     sceneButtons[1]->setStyle(hecho ? Button::Style::Secondary : Button::Style::Primary);
     if (!hecho)
@@ -387,6 +406,28 @@ void sResultadosEntreEjercicios::PreguntarBorrado()
 void sResultadosEntreEjercicios::CancelarBorrado()
 {
     confirmarBorrado->setActive(false);
+}
+
+void sResultadosEntreEjercicios::PreguntarSalida()
+{
+    if (hayPendiente() && confirmarSalida)
+        confirmarSalida->setActive(true);
+    else
+        ConfirmarSalida();
+}
+
+void sResultadosEntreEjercicios::CancelarSalida()
+{
+    if (confirmarSalida)
+        confirmarSalida->setActive(false);
+}
+
+void sResultadosEntreEjercicios::ConfirmarSalida()
+{
+    if (auto* nav = engine().findComponent<CambioEscena>("CambioEscena"))
+        nav->VolverAPacientes();
+    else
+        Log::line("sResultadosEntreEjercicios: there is no navigation in this scene; the screen stays");
 }
 
 void sResultadosEntreEjercicios::DeleteData()

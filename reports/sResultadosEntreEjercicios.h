@@ -32,6 +32,8 @@ public:
     sResultadosEntreEjercicios();
     void start() override;
     // Once the clinician has ended the session, start, move on and skip stay disabled.
+    // Escape, or Backspace, closes an open question, and otherwise leaves for the
+    // patient list as the title bar's button does.
     void update(float dt) override;
 
     void SetPanel(bool lastRepetition, int idEjercicio);
@@ -54,6 +56,11 @@ public:
     // The confirmation that deleting asks for.
     void PreguntarBorrado();
     void CancelarBorrado();
+    // The way back to the patient list: at once, or after asking when a measured
+    // repetition is still pending, so that nothing measured is dropped without a word.
+    void PreguntarSalida();
+    void CancelarSalida();
+    void ConfirmarSalida();
 
     // The column label k of a table row, or nullptr.
     static Platform::Label* columna(Platform::Object& fila, int k);
@@ -84,6 +91,9 @@ public:
     // Shown when an accepted repetition could not be stored.
     Platform::Object* avisoGuardado { nullptr };
     Platform::Object* confirmarBorrado { nullptr };
+    Platform::Object* confirmarSalida { nullptr };
+    // The title bar's patient and arm.
+    Platform::Label* tPaciente { nullptr };
     // Shown over the chart while no repetition is saved.
     Platform::Object* graficoVacio { nullptr };
 

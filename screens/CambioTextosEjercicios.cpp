@@ -2,9 +2,11 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
+#include "screens/Navegacion.h"
 
 using namespace Platform;
 
@@ -44,6 +46,12 @@ void CambioTextosEjercicios::start()
     CambiarTextos();
 }
 
+void CambioTextosEjercicios::update(float)
+{
+    if (navegacion && engine().backKeyWentDown())
+        navegacion->VolverAPacientes();
+}
+
 void CambioTextosEjercicios::CambiarTextos()
 {
     auto* estado = EstadoJuego::estadoJuego;
@@ -71,6 +79,7 @@ void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
     auto& screen = root.addChild("Canvas");
     auto& textosEjercicio = screen.add<CambioTextosEjercicios>();
     textosEjercicio.idEjercicio = idEjercicio;
+    textosEjercicio.navegacion = &nav;
 
     auto& cabecera = Ui::panel(screen, "cabecera",
         { { 0, 1 }, { 1, 1 }, { 0, -60 }, { 0, 120 }, { 0.5f, 0.5f } }, Theme::header(), 0);
@@ -79,6 +88,8 @@ void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
             Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
     textosEjercicio.textos[0] = title.get<Label>();
     textosEjercicio.textos[0]->setBold(true);
+    // Nothing is measured yet here, so the way back asks nothing.
+    nav.bindButton(Navegacion::botonPacientes(cabecera), "VolverAPacientes");
 
     // What the patient will do, on a card with an accent stripe.
     auto& tarjeta

@@ -10,6 +10,7 @@ namespace Platform {
 class Label;
 class Object;
 } // namespace Platform
+class CambioEscena;
 
 // Fills the labels of an exercise's instruction scene from that exercise's dictionary
 // text: the first part is the title, the last part but one the second label, which
@@ -23,6 +24,8 @@ public:
     static char const* handlerDeInicio(int idEjercicio);
 
     void start() override;
+    // Escape, or Backspace, leaves for the patient list, as the title bar's button does.
+    void update(float dt) override;
     void CambiarTextos();
 
     int idEjercicio { -1 };
@@ -33,4 +36,5 @@ public:
     // The caption of the button that passes over this exercise to the next one, so that
     // an exercise the patient cannot do never holds up the session.
     Platform::Label* botonSaltar { nullptr };
+    CambioEscena* navegacion { nullptr };
 };

@@ -78,7 +78,7 @@ void SBuscarUsuario::seguirAlIndice()
 void SBuscarUsuario::update(float)
 {
     seguirAlIndice();
-    if (engine().input().keyDown(Key::Escape))
+    if (engine().backKeyWentDown())
         engine().loadScene("S1login");
 }
 

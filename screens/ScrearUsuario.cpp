@@ -73,8 +73,11 @@ void ScrearUsuario::start()
 
 void ScrearUsuario::update(float)
 {
-    if (engine().input().keyDown(Key::Escape))
+    if (engine().backKeyWentDown())
         engine().loadScene("S1login");
+    // The notice goes as soon as the form is complete, not only on the next save.
+    if (faltanCampos && faltanCampos->activeSelf() && !faltanDatos())
+        faltanCampos->setActive(false);
 }
 
 void ScrearUsuario::CambiarTextos()
@@ -163,6 +166,13 @@ void ScrearUsuario::Dropdowns()
     fechaMal = imposible;
 }
 
+bool ScrearUsuario::faltanDatos() const
+{
+    // A name of blanks only is no name.
+    return !ddDia || !ddMes || !ddAnyo || !ddSexo || ddDia->value() == 0 || ddMes->value() == 0
+        || ddAnyo->value() == 0 || ddSexo->value() == 0 || !campoNombre || enBlanco(campoNombre->text());
+}
+
 void ScrearUsuario::bSiguiente()
 {
     // Once the patient is stored the form is leaving; a second press must not store it again.
@@ -179,10 +189,7 @@ void ScrearUsuario::bSiguiente()
             fechaIncorrecta->setActive(true);
         return;
     }
-    // A name of blanks only is no name.
-    bool falta = !ddDia || !ddMes || !ddAnyo || !ddSexo || ddDia->value() == 0 || ddMes->value() == 0
-        || ddAnyo->value() == 0 || ddSexo->value() == 0 || enBlanco(nombreUsuario);
-    if (falta) {
+    if (faltanDatos()) {
         if (faltanCampos)
             faltanCampos->setActive(true);
         return;

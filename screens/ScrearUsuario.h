@@ -64,5 +64,8 @@ public:
 
 private:
     void cargarPaciente();
+    // A required field is empty: the name (blanks only count as empty), a date part or
+    // the sex.
+    bool faltanDatos() const;
     bool m_guardado { false };
 };

@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
+#include "screens/Navegacion.h"
 #include "screens/ScreenSizeEdit.h"
 
 #include <utility>
@@ -38,6 +39,10 @@ void Slogin::start()
         engine().destroy(control->object());
     if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
         engine().destroy(datos->object());
+
+    // The group's page is offered only where its address is set.
+    if (auto* logo = engine().find("Logo"))
+        logo->setActive(!Navegacion::direccionDelGrupo(engine().services()).empty());
 
     auto language = engine().services().systemLanguage();
     if (language == "es" || language == "ca" || language == "eu")
@@ -79,7 +84,11 @@ void Slogin::Quit()
 
 void Slogin::Logo()
 {
-    auto address = engine().services().settings().getString("logoUrl", "https://example.org/marevo");
+    auto address = Navegacion::direccionDelGrupo(engine().services());
+    if (address.empty()) {
+        Log::line("Slogin: the research group's address \"logoUrl\" is not set; nothing is opened");
+        return;
+    }
     engine().services().openUrl(address);
 }
 

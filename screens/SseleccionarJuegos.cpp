@@ -13,10 +13,13 @@
 #include "platform/ui/Ui.h"
 #include "screens/Aviso.h"
 #include "screens/Encabezado.h"
+#include "screens/Navegacion.h"
 #include "screens/Gif.h"
 #include "screens/JuegoSeleccionado.h"
 #include "screens/OpenHyperlinks.h"
 #include "screens/infoJuego.h"
+
+#include <algorithm>
 
 using namespace Platform;
 
@@ -78,7 +81,7 @@ void SseleccionarJuegos::start()
 
 void SseleccionarJuegos::update(float)
 {
-    if (engine().input().keyDown(Key::Escape))
+    if (engine().backKeyWentDown())
         engine().loadScene("S1login");
 }
 
@@ -94,6 +97,13 @@ void SseleccionarJuegos::CambiarTextos()
     for (int k = 0; k < l; ++k) {
         if (tTextos[static_cast<size_t>(k)])
             tTextos[static_cast<size_t>(k)]->setText(parte(k));
+    }
+    // The group's page is linked only where its address is set.
+    if (l > 11 && tTextos[11]) {
+        auto direccion = Navegacion::direccionDelGrupo(engine().services());
+        tTextos[11]->object().setActive(!direccion.empty());
+        if (!direccion.empty())
+            tTextos[11]->setText(Navegacion::conEnlace(tTextos[11]->text(), direccion));
     }
     listaInfoJuego.assign(6, {});
     listaGoalJuego.assign(6, {});
@@ -149,6 +159,8 @@ void SseleccionarJuegos::cbJuego(Notification const& notification)
     if (butSiguiente)
         butSiguiente->setInteractable(true);
     cbActivados[static_cast<size_t>(*id)] = !cbActivados[static_cast<size_t>(*id)];
+    if (toggleTodos)
+        toggleTodos->setIsOnWithoutNotify(std::all_of(cbActivados.begin(), cbActivados.end(), [](bool b) { return b; }));
 }
 
 void SseleccionarJuegos::checkAll(bool isOn)
@@ -367,6 +379,7 @@ void SseleccionarJuegos::buildScene(Object& root)
     }
     auto& todos = Ui::toggle(gris, "checkAll", Rect::centered(48 + 200, 120, 400, 90), "", true);
     todos.get<Toggle>()->onValueChanged("checkAll", [&pantalla](bool on) { pantalla.checkAll(on); });
+    pantalla.toggleTodos = todos.get<Toggle>();
     texto(*todos.children().front(), 6);
     auto& pista = Ui::label(gris, "", Rect::centered(820, 120, 700, 110), "", Theme::textSmall + 2,
         Theme::textMuted(), Label::Align::Left);

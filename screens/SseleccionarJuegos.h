@@ -10,6 +10,7 @@ class CambioEscena;
 class Gif;
 
 namespace Platform {
+class Toggle;
 class Button;
 class Image;
 class Label;
@@ -49,6 +50,8 @@ public:
     Platform::Label* tNombreInfo { nullptr };
     Platform::Object* pInfoJuego { nullptr };
     Platform::Object* pFondoGris { nullptr };
+    // "Check all", ticked exactly while every exercise is.
+    Platform::Toggle* toggleTodos { nullptr };
     Platform::Object* pFondoBrazo { nullptr };
     Platform::Button* butSiguiente { nullptr };
     Platform::Image* imGif { nullptr };

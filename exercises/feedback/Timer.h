@@ -2,6 +2,8 @@
 
 #include "platform/engine/Component.h"
 
+#include <string>
+
 namespace Platform {
 class Label;
 }
@@ -15,4 +17,9 @@ public:
 
     Platform::Label* contadorText { nullptr };
     float tiempo { 3 };
+    // Written after the number, so that the seconds left do not read as a count.
+    std::string unidad;
+
+private:
+    std::string conUnidad() const;
 };

@@ -79,6 +79,12 @@ public:
     bool inFrame() const { return m_inFrame; }
 
     Input const& input() const { return m_input; }
+    // The key that leaves a screen went down this frame: Escape, or Backspace while no
+    // control takes typing (in a text field Backspace edits the text).
+    bool backKeyWentDown() const
+    {
+        return m_input.keyDown(Key::Escape) || (m_input.keyDown(Key::Backspace) && !focus());
+    }
     void queueInput(InputEvent event) { m_pendingInput.push_back(std::move(event)); }
 
     // The keyboard focus: the one control that typed text and editing keys reach. A

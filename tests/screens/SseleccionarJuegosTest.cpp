@@ -95,7 +95,7 @@ TEST(SseleccionarJuegos, NothingCheckedOrARefusedSessionStartsNothing)
         SQLite::Database base(s.data.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
         base.exec("DROP TABLE Sesion");
     }
-    s.pasos("click @bAtras\nclick checkAll\nclick checkAll\nclick butSiguiente\nclick @bBrazo(0)\nclick "
+    s.pasos("click @bAtras\nclick checkAll\nclick butSiguiente\nclick @bBrazo(0)\nclick "
             "butSiguiente\n"
             "wait 0.5\nexpect scene S3seleccionarJuegos\nexpect visible avisoSesion\n");
     EXPECT_EQ(s.estado().usuarioActual.idSesion, -1);
@@ -118,6 +118,13 @@ TEST(SseleccionarJuegos, CheckAllAndTheStepsDecideWhenNextWorks)
     EXPECT_EQ(pantalla.cbActivados, std::vector<bool>(6, true));
     s.pasos("click checkAll\nclick Juego2\nexpect interactable butSiguiente\n");
     EXPECT_EQ(pantalla.cbActivados, (std::vector<bool> { false, false, true, false, false, false }));
+    // "Check all" follows the boxes: ticked exactly while every one is.
+    EXPECT_FALSE(s.de<Toggle>("checkAll").isOn());
+    s.pasos("click checkAll\nclick Juego3\n");
+    EXPECT_FALSE(s.de<Toggle>("checkAll").isOn());
+    s.pasos("click Juego3\n");
+    EXPECT_TRUE(s.de<Toggle>("checkAll").isOn());
+    s.pasos("click checkAll\nclick Juego2\n");
 
     // To the arm and back, and to the arm again: the arm must be chosen anew.
     s.pasos(

@@ -136,10 +136,19 @@ TEST(OpenHyperlinks, OpensOnlyTheWebLinkUnderTheFingerAndRefusesOtherAddresses)
 TEST(OpenHyperlinks, TheStartScreensLogoOpensNoAddressButAWebOne)
 {
     Pantalla p;
-    p.app.services().settings().setString("logoUrl", "javascript:alert(1)");
+    // Without an address there is no link to a placeholder page.
+    p.pasos("expect hidden Logo\n");
+    auto reabrir = [&](std::string const& direccion) {
+        p.app.services().settings().setString("logoUrl", direccion);
+        p.engine().loadSceneNow("S1login");
+        p.engine().runFrames(2, 1.0 / 60);
+    };
+    reabrir("   ");
+    p.pasos("expect hidden Logo\n");
+    reabrir("javascript:alert(1)");
     p.pasos("click @Logo\n");
     EXPECT_TRUE(p.app.services().openedUrls().empty());
-    p.app.services().settings().setString("logoUrl", "https://example.org/grupo");
+    reabrir("https://example.org/grupo");
     p.pasos("click @Logo\n");
     EXPECT_EQ(p.app.services().openedUrls(), (std::vector<std::string> { "https://example.org/grupo" }));
 }
