@@ -1,0 +1,71 @@
+#include "QtForBench.h"
+#include "app/Application.h"
+#include "core/EstadoJuego.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+#include "reports/SResultados.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+namespace {
+
+// Results strings as the exercises store them, one per exercise id.
+char const* const filas[6] = {
+    "42;1;0.21;0.23;0.22;0.2;0.24;0.25;0.22;0.21;0.23;0.22;",
+    "21;18;17;15;12;1;1;1;1;1;",
+    "1.2;1.4;1.1;0.9;8.5;7.3;6.2;5.1;1;1;1;1;0;0;1;0;",
+    "40.25;88.5;1;0.62;",
+    "0.41;0.52;0.38;0.61;1;1;1;1;1;2;1;3;1;/data/M.png;/data/3.png;/data/S.png;/data/E.png;",
+    "38.6;31;1;",
+};
+
+// A patient's finished session with 200 saved rows of every exercise, and the screen
+// open on it; the data folder goes with the object.
+struct SesionGrande {
+    std::filesystem::path dir;
+    std::unique_ptr<Application> app;
+
+    explicit SesionGrande(char const* nombre)
+        : dir(std::filesystem::temp_directory_path() / nombre)
+    {
+        ensureQtForBench();
+        Platform::Log::setQuiet(true);
+        std::filesystem::remove_all(dir);
+        app = std::make_unique<Application>(Application::Options { dir.string(), "", true });
+        engine().runFrames(1, 1.0 / 60);
+        auto& estado = *EstadoJuego::estadoJuego;
+        auto& paciente = estado.usuarioActual;
+        paciente = Usuario(-1, "Bench Paciente", 1, "Artrosis", "", "5", "3", "1950");
+        paciente.CrearUserBBDD(*estado.acceso);
+        paciente.setListaIDJuegos({ 0, 1, 2, 3, 4, 5 });
+        paciente.CrearSesion(*estado.acceso);
+        for (int r = 0; r < 200; ++r) {
+            for (int id = 0; id < 6; ++id)
+                estado.acceso->createEjercicio(Ejercicio(id, paciente.idSesion, filas[id]), 0);
+        }
+        estado.acceso->setFinalizado(paciente.idSesion);
+    }
+    ~SesionGrande()
+    {
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Platform::Engine& engine() { return app->engine(); }
+};
+
+} // namespace
+
+// The screen's start: the database reads, the six blocks, the CSV lines and the first
+// frame drawn.
+static void ResultsScreenStartWith200RowsOfEveryExercise(benchmark::State& state)
+{
+    SesionGrande s("marevo-bench-results-start");
+    for (auto _ : state) {
+        s.engine().loadSceneNow("S9resultados");
+        s.engine().frame(1.0 / 60);
+    }
+    state.SetLabel(s.engine().sceneName());
+}
+BENCHMARK(ResultsScreenStartWith200RowsOfEveryExercise)->Unit(benchmark::kMillisecond);
