@@ -82,7 +82,6 @@ struct Constructor {
             Label::Align::Left)
                             .get<Label>();
         titulo.setBold(true);
-        titulo.setElide(true);
         pantalla.HeaderPanel[id] = &cabecera;
         auto& filas = ancla.addChild("VariablesPanel[" + std::to_string(id) + "]",
             { { 0, 1 }, { 0, 1 }, { 0, -60 - 38 * u }, { 372.5f * u, 30 * u }, { 0, 1 } });
@@ -120,17 +119,17 @@ void EscenaResultados::buildScene(Object& root)
     // The header: back to the patient list, the title, the session selector, the start screen.
     auto cabecera = Encabezado::build(canvas, "bAtras", "texts[0]");
     c.texto(cabecera.titulo->object(), 0);
+    // A title longer than its place is drawn smaller, beside the session selector.
     cabecera.titulo->object().setRect(Rect::anchored(0, 0.5f, 290 + 230, 0, 460, 90));
-    cabecera.titulo->setElide(true);
     cabecera.atras->get<Button>()->onPress("bAtras", [&pantalla] { pantalla.bAtras(); });
     c.texto(*cabecera.atras->children().front(), 10);
     auto& inicio = c.boton(*cabecera.barra, "bInicio", 19,
         Rect::anchored(1, 0.5f, -48 - 110, 0, 220, Theme::minTouch), Button::Style::Secondary);
     inicio.get<Button>()->onPress("bInicio", [&pantalla] { pantalla.bInicio(); });
-    c.etiqueta(*cabecera.barra, 6, Rect::anchored(1, 0.5f, -48 - 220 - 24 - 440 - 24 - 100, 0, 200, 60),
+    c.etiqueta(*cabecera.barra, 6, Rect::anchored(1, 0.5f, -48 - 220 - 24 - 380 - 16 - 80, 0, 160, 60),
         Theme::textBody, Theme::textMuted(), Label::Align::Right);
     auto& selector = Ui::dropdown(
-        *cabecera.barra, "dSesiones", Rect::anchored(1, 0.5f, -48 - 220 - 24 - 220, 0, 440, Theme::minTouch));
+        *cabecera.barra, "dSesiones", Rect::anchored(1, 0.5f, -48 - 220 - 24 - 190, 0, 380, Theme::minTouch));
     pantalla.dSesiones = selector.get<Dropdown>();
     pantalla.dSesiones->onValueChanged("dropDownSelect", [&pantalla](int i) { pantalla.dropDownSelect(i); });
 

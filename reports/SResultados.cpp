@@ -208,7 +208,12 @@ void SResultados::leerObservaciones()
     auto* db = acceso();
     auto guardadas = db && sesionActual.idSesion >= 0 ? db->selectObservaciones(sesionActual.idSesion)
                                                       : std::optional<std::string> {};
-    ifObservaciones->setTextWithoutNotify(guardadas.value_or(""));
+    // A new session stores a single blank; a field showing it would hide its hint and put
+    // the first word after a space.
+    std::string texto = guardadas.value_or("");
+    if (texto.find_first_not_of(" \t") == std::string::npos)
+        texto.clear();
+    ifObservaciones->setTextWithoutNotify(texto);
     // Every edit is stored at once; a field that could not show what is stored would
     // overwrite it with the first keystroke, so it stays closed.
     ifObservaciones->setInteractable(guardadas.has_value());
