@@ -1,103 +1,157 @@
+#include "ClinicFiles.h"
 #include "QtForBench.h"
 #include "app/Application.h"
-#include "core/AccessBBDD.h"
-#include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollList.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
-#include <random>
+#include <memory>
 #include <string>
 
 namespace {
 
-// A data folder holding the patients of a large clinic, made once for the whole run.
-class Clinica {
-public:
-    static constexpr int pacientes = 10000;
-
-    Clinica()
-    {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("marevo-bench-list-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-        char const* const nombres[]
-            = { "Ana", "josé", "María", "DANIEL", "Lucía", "Óscar", "Pilar", "Íñigo", "Nuria", "Tomás" };
-        char const* const apellidos[]
-            = { "García", "O'Neill", "Martínez", "ruiz", "Peña", "Álvarez", "López", "Sánchez" };
-        AccessBBDD db(m_path.string());
-        std::mt19937 random(7);
-        for (int i = 0; i < pacientes; ++i) {
-            std::string nombre = std::string(nombres[random() % 10]) + " " + apellidos[random() % 8] + " "
-                + apellidos[random() % 8] + " " + std::to_string(i);
-            db.createUser(nombre, "5/3/1980", 1 + static_cast<int>(random() % 2), "Artritis", "",
-                "01/01/2024 10:00", 1, 0);
-        }
-    }
-    ~Clinica()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string path() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-Clinica& clinica()
+void sizes(benchmark::internal::Benchmark* b)
 {
-    static Clinica c;
-    return c;
+    b->Arg(10000)->Arg(100000)->Arg(1000000);
 }
 
-// Loading the patient list: reading the patients, sorting them by name, making one button
-// each, and the first frame that shows them.
+std::unique_ptr<Application> openOn(std::string const& folder)
+{
+    ensureQtForBench();
+    Platform::Log::setQuiet(true);
+    auto app = std::make_unique<Application>(Application::Options { folder, "", true });
+    app->engine().runFrames(2, 1.0 / 60);
+    return app;
+}
+
+int listedRows(Application& app)
+{
+    auto* list = app.engine().find("parentScroll");
+    return list ? list->get<Platform::ScrollList>()->rowCount() : 0;
+}
+
+// The list as the clinician first opens it in a run: the patients read from the file with
+// their stored keys, put in order, and the first frame that shows them.
 void PatientListStart(benchmark::State& state)
 {
-    ensureQtForBench();
-    Platform::Log::setQuiet(true);
-    Application app({ clinica().path(), "", true });
-    app.engine().runFrames(2, 1.0 / 60);
+    auto folder = ClinicFiles::instance().folder(static_cast<int>(state.range(0)));
+    int rows = 0;
     for (auto _ : state) {
-        app.engine().loadSceneNow("S2buscarUsuario");
-        app.engine().frame(1.0 / 60);
         state.PauseTiming();
-        // The next load also clears this one away; that is not part of starting the list.
-        app.engine().loadSceneNow("S1login");
+        auto app = openOn(folder);
+        state.ResumeTiming();
+        app->engine().loadSceneNow("S2buscarUsuario");
+        app->engine().frame(1.0 / 60);
+        state.PauseTiming();
+        rows = listedRows(*app);
+        app.reset();
         state.ResumeTiming();
     }
-    state.counters["patients"] = static_cast<double>(Clinica::pacientes);
+    state.counters["listed"] = rows;
 }
-BENCHMARK(PatientListStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PatientListStart)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One keystroke in the search field of the list of ten thousand: "a" and Backspace in
-// turn, each of which lists nearly every patient anew, then the frame that shows it.
-void SearchKeystroke(benchmark::State& state)
+// The list opened again later in the same run, when nothing changed in the file.
+void PatientListReturn(benchmark::State& state)
 {
-    ensureQtForBench();
-    Platform::Log::setQuiet(true);
-    Application app({ clinica().path(), "", true });
-    auto& engine = app.engine();
-    engine.runFrames(2, 1.0 / 60);
+    auto app = openOn(ClinicFiles::instance().folder(static_cast<int>(state.range(0))));
+    app->engine().loadSceneNow("S2buscarUsuario");
+    app->engine().frame(1.0 / 60);
+    for (auto _ : state) {
+        state.PauseTiming();
+        app->engine().loadSceneNow("S1login");
+        state.ResumeTiming();
+        app->engine().loadSceneNow("S2buscarUsuario");
+        app->engine().frame(1.0 / 60);
+    }
+    state.counters["listed"] = listedRows(*app);
+}
+BENCHMARK(PatientListReturn)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first list start on a file written before the keys were kept: every key is made
+// and stored once.
+void PatientListFirstStartOnAnOlderFile(benchmark::State& state)
+{
+    int patients = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = openOn(ClinicFiles::instance().freshCopy(patients));
+        state.ResumeTiming();
+        app->engine().loadSceneNow("S2buscarUsuario");
+        app->engine().frame(1.0 / 60);
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PatientListFirstStartOnAnOlderFile)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One keystroke in the search field and the frame that shows its result: the typed
+// text alternates between `from` and `from` plus one letter.
+void keystrokes(benchmark::State& state, std::string const& from, std::string const& letter)
+{
+    auto app = openOn(ClinicFiles::instance().folder(static_cast<int>(state.range(0))));
+    auto& engine = app->engine();
     engine.loadSceneNow("S2buscarUsuario");
     engine.runFrames(2, 1.0 / 60);
     auto* field = engine.find("campoNombreTexto")->get<Platform::InputField>();
+    field->setText(from);
+    engine.runFrames(1, 1.0 / 60);
     field->activate();
     bool typed = false;
+    int most = 0;
     for (auto _ : state) {
         if (typed)
             engine.queueInput({ Platform::InputEvent::Type::KeyDown, 0, {}, Platform::Key::Backspace });
         else
-            engine.queueInput({ Platform::InputEvent::Type::Text, 0, {}, Platform::Key::Escape, "a" });
+            engine.queueInput({ Platform::InputEvent::Type::Text, 0, {}, Platform::Key::Escape, letter });
         typed = !typed;
         engine.frame(1.0 / 60);
+        most = std::max(most, listedRows(*app));
     }
-    state.counters["rows"] = static_cast<double>(engine.find("parentScroll")->children().size());
+    state.counters["listed"] = most;
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// "a" and Backspace in turn: nearly every patient matches each time.
+void SearchKeystroke(benchmark::State& state)
+{
+    keystrokes(state, "", "a");
+}
+BENCHMARK(SearchKeystroke)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// A name being typed: "lopez" and "lopez 1", so an accent-blind match among many.
+void SearchKeystrokeNarrowing(benchmark::State& state)
+{
+    keystrokes(state, "lopez ", "1");
+}
+BENCHMARK(SearchKeystrokeNarrowing)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The largest resident size of a program that opens the list and searches it once, run
+// as a process of its own (bench_list_memory) so that nothing of this one counts.
+void ListMaxResidentSize(benchmark::State& state)
+{
+    int patients = static_cast<int>(state.range(0));
+    auto folder
+        = patients > 0 ? ClinicFiles::instance().folder(patients) : ClinicFiles::instance().freshCopy(0);
+    auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_list_memory";
+    long kilobytes = -1;
+    for (auto _ : state) {
+        std::string command = "'" + program.string() + "' '" + folder + "'";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            if (std::fscanf(pipe, "%ld", &kilobytes) != 1)
+                kilobytes = -1;
+            pclose(pipe);
+        }
+    }
+    if (kilobytes < 0)
+        state.SkipWithError("bench_list_memory did not report");
+    state.counters["maxRSS_MB"] = static_cast<double>(kilobytes) / 1024.0;
+}
+BENCHMARK(ListMaxResidentSize)->Arg(0)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -55,33 +55,88 @@ void PatientIndex::Column::clear()
     ends.clear();
 }
 
-void PatientIndex::assign(std::vector<Entry> entries)
+void PatientIndex::Column::push(std::string_view text)
 {
-    std::vector<uint32_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        auto const& x = entries[a];
-        auto const& y = entries[b];
-        return before(x.sortKey, x.nombre, y.sortKey, y.nombre);
-    });
+    bytes.append(text);
+    ends.push_back(static_cast<uint32_t>(bytes.size()));
+}
+
+void PatientIndex::clear()
+{
     m_ids.clear();
     m_names.clear();
     m_keys.clear();
     m_search.clear();
-    m_ids.reserve(entries.size());
-    for (auto* column : { &m_names, &m_keys, &m_search })
-        column->ends.reserve(entries.size());
-    for (uint32_t i : order) {
-        auto const& e = entries[i];
-        m_ids.push_back(e.idUser);
-        m_names.bytes += e.nombre;
-        m_names.ends.push_back(static_cast<uint32_t>(m_names.bytes.size()));
-        m_keys.bytes += e.sortKey;
-        m_keys.ends.push_back(static_cast<uint32_t>(m_keys.bytes.size()));
-        m_search.bytes += terminated(e.searchForm);
-        m_search.ends.push_back(static_cast<uint32_t>(m_search.bytes.size()));
+}
+
+void PatientIndex::reserve(size_t entries, size_t nameBytes, size_t keyBytes, size_t formBytes)
+{
+    m_ids.reserve(entries);
+    m_names.ends.reserve(entries);
+    m_keys.ends.reserve(entries);
+    m_search.ends.reserve(entries);
+    m_names.bytes.reserve(nameBytes);
+    m_keys.bytes.reserve(keyBytes);
+    m_search.bytes.reserve(formBytes + entries);
+}
+
+void PatientIndex::append(
+    int idUser, std::string_view nombre, std::string_view sortKey, std::string_view searchForm)
+{
+    m_ids.push_back(idUser);
+    m_names.push(nombre);
+    m_keys.push(sortKey);
+    for (char c : searchForm) {
+        if (c != '\0')
+            m_search.bytes += c;
     }
+    m_search.bytes += '\0';
+    m_search.ends.push_back(static_cast<uint32_t>(m_search.bytes.size()));
+}
+
+bool PatientIndex::inOrder(size_t a, size_t b) const
+{
+    return !before(m_keys.at(b), m_names.at(b), m_keys.at(a), m_names.at(a));
+}
+
+void PatientIndex::finishAppending()
+{
     ++m_generation;
+    size_t n = m_ids.size();
+    size_t sorted = 1;
+    while (sorted < n && inOrder(sorted - 1, sorted))
+        ++sorted;
+    if (sorted >= n)
+        return;
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    auto less = [this](uint32_t a, uint32_t b) {
+        return before(m_keys.at(a), m_names.at(a), m_keys.at(b), m_names.at(b));
+    };
+    auto middle = order.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::sort(middle, order.end(), less);
+    std::inplace_merge(order.begin(), middle, order.end(), less);
+
+    PatientIndex sortedIndex;
+    sortedIndex.reserve(n, m_names.bytes.size(), m_keys.bytes.size(), m_search.bytes.size());
+    for (uint32_t i : order) {
+        sortedIndex.m_ids.push_back(m_ids[i]);
+        sortedIndex.m_names.push(m_names.at(i));
+        sortedIndex.m_keys.push(m_keys.at(i));
+        sortedIndex.m_search.push(m_search.at(i));
+    }
+    m_ids = std::move(sortedIndex.m_ids);
+    m_names = std::move(sortedIndex.m_names);
+    m_keys = std::move(sortedIndex.m_keys);
+    m_search = std::move(sortedIndex.m_search);
+}
+
+void PatientIndex::assign(std::vector<Entry> const& entries)
+{
+    clear();
+    for (auto const& e : entries)
+        append(e.idUser, e.nombre, e.sortKey, e.searchForm);
+    finishAppending();
 }
 
 size_t PatientIndex::placeFor(std::string_view sortKey, std::string_view nombre) const
@@ -150,16 +205,24 @@ std::vector<uint32_t> PatientIndex::find(std::string_view searchForm) const
     auto const* end = data + m_search.bytes.size();
     auto const* from = data;
     auto const& ends = m_search.ends;
+    size_t position = 0;
     while (from < end) {
         auto hit = std::search(from, end, searcher);
         if (hit == end)
             break;
         auto offset = static_cast<uint32_t>(hit - data);
-        auto position
-            = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), offset) - ends.begin());
+        // Matches come in order and are mostly close together: gallop from the last one
+        // to the name that holds this one.
+        size_t step = 1;
+        while (position + step < ends.size() && ends[position + step] <= offset)
+            step *= 2;
+        auto low = ends.begin() + static_cast<std::ptrdiff_t>(position + step / 2);
+        auto high = ends.begin() + static_cast<std::ptrdiff_t>(std::min(position + step + 1, ends.size()));
+        position = static_cast<size_t>(std::upper_bound(low, high, offset) - ends.begin());
         found.push_back(static_cast<uint32_t>(position));
         // The next name starts where this one ends; one match per name is enough.
         from = data + ends[position];
+        ++position;
     }
     return found;
 }

@@ -20,7 +20,15 @@ public:
     };
 
     // Replaces everything; the entries may come in any order.
-    void assign(std::vector<Entry> entries);
+    void assign(std::vector<Entry> const& entries);
+
+    // Fills the index in one pass without a string per entry: clear, append every
+    // patient, then finishAppending, which puts them in order. Entries appended in order
+    // cost no sort; a few out-of-order ones at the end cost only their own.
+    void clear();
+    void reserve(size_t entries, size_t nameBytes, size_t keyBytes, size_t formBytes);
+    void append(int idUser, std::string_view nombre, std::string_view sortKey, std::string_view searchForm);
+    void finishAppending();
     // Lists the patient at its place by name, or moves it there when it is listed already.
     void put(Entry entry);
     void remove(int idUser);
@@ -50,10 +58,12 @@ private:
             return std::string_view(bytes).substr(begin, ends[i] - begin);
         }
         void insert(size_t i, std::string_view text);
+        void push(std::string_view text);
         void erase(size_t i);
         void clear();
     };
 
+    bool inOrder(size_t a, size_t b) const;
     // Where an entry of this key and name belongs, before any entry that sorts after it.
     size_t placeFor(std::string_view sortKey, std::string_view nombre) const;
 

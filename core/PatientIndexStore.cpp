@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <algorithm>
 
 namespace {
 
@@ -19,31 +20,34 @@ std::string textOf(SQLite::Column const& column)
     return column.isNull() ? std::string() : column.getString();
 }
 
-std::string bytesOf(SQLite::Column const& column)
+// The column's bytes without a copy; valid until the statement steps on.
+std::string_view viewOf(SQLite::Column const& column)
 {
     auto const* data = static_cast<char const*>(column.getBlob());
-    return data ? std::string(data, static_cast<size_t>(column.getBytes())) : std::string();
+    return data ? std::string_view(data, static_cast<size_t>(column.getBytes())) : std::string_view();
 }
 
 // Makes the table ready for the current rules: created when missing, emptied when its
 // keys were made under other ones. False when the file cannot take it (read-only, for
-// instance); the keys are then made in memory only.
+// instance); the keys are then made in memory only. The table is kept in the order of
+// its keys, so that reading it whole hands the patients over already sorted.
 bool prepareTable(SQLite::Database& db)
 {
     try {
-        db.exec("CREATE TABLE IF NOT EXISTS PatientNameKeys(idUser INTEGER PRIMARY KEY, nombre TEXT, sortKey "
-                "BLOB, searchForm TEXT)");
-        db.exec("CREATE TABLE IF NOT EXISTS PatientNameKeysVersion(version TEXT)");
+        db.exec("CREATE TABLE IF NOT EXISTS PatientNameOrder(sortKey BLOB, nombre TEXT, idUser INTEGER, "
+                "searchForm TEXT, PRIMARY KEY (sortKey, nombre, idUser)) WITHOUT ROWID");
+        db.exec("CREATE INDEX IF NOT EXISTS PatientNameOrderByPatient ON PatientNameOrder(idUser)");
+        db.exec("CREATE TABLE IF NOT EXISTS PatientNameOrderVersion(version TEXT)");
         std::string stored;
-        SQLite::Statement query(db, "select version from PatientNameKeysVersion");
+        SQLite::Statement query(db, "select version from PatientNameOrderVersion");
         while (query.executeStep())
             stored = textOf(query.getColumn(0));
         auto current = Platform::NameKeys::version();
         if (stored != current) {
             SQLite::Transaction transaction(db);
-            db.exec("DELETE FROM PatientNameKeys");
-            db.exec("DELETE FROM PatientNameKeysVersion");
-            SQLite::Statement insert(db, "insert into PatientNameKeysVersion (version) values (?)");
+            db.exec("DELETE FROM PatientNameOrder");
+            db.exec("DELETE FROM PatientNameOrderVersion");
+            SQLite::Statement insert(db, "insert into PatientNameOrderVersion (version) values (?)");
             insert.bind(1, current);
             insert.exec();
             transaction.commit();
@@ -55,21 +59,29 @@ bool prepareTable(SQLite::Database& db)
     }
 }
 
-void storeAll(SQLite::Database& db, std::vector<PatientIndex::Entry const*> const& entries)
+// Replaces the stored keys of these patients; the old rows of a renamed patient go.
+void storeAll(
+    SQLite::Database& db, std::vector<PatientIndex::Entry> const& entries, std::vector<int> const& staleIds)
 {
-    if (entries.empty())
+    if (entries.empty() && staleIds.empty())
         return;
     try {
         SQLite::Transaction transaction(db);
+        SQLite::Statement remove(db, "DELETE FROM PatientNameOrder WHERE idUser = ?");
+        for (int id : staleIds) {
+            remove.reset();
+            remove.bind(1, id);
+            remove.exec();
+        }
         SQLite::Statement insert(db,
-            "insert or replace into PatientNameKeys (idUser, nombre, sortKey, searchForm) values (?, ?, ?, "
+            "insert or replace into PatientNameOrder (sortKey, nombre, idUser, searchForm) values (?, ?, ?, "
             "?)");
-        for (auto const* e : entries) {
+        for (auto const& e : entries) {
             insert.reset();
-            insert.bind(1, e->idUser);
-            insert.bind(2, e->nombre);
-            insert.bind(3, e->sortKey.data(), static_cast<int>(e->sortKey.size()));
-            insert.bind(4, e->searchForm);
+            insert.bind(1, e.sortKey.data(), static_cast<int>(e.sortKey.size()));
+            insert.bind(2, e.nombre);
+            insert.bind(3, e.idUser);
+            insert.bind(4, e.searchForm);
             insert.exec();
         }
         transaction.commit();
@@ -77,6 +89,46 @@ void storeAll(SQLite::Database& db, std::vector<PatientIndex::Entry const*> cons
         logFailure("store", e);
     }
 }
+
+// The active patients as read from the patient table, in id order, names packed.
+struct Patients {
+    std::vector<int> ids;
+    std::string names;
+    std::vector<uint32_t> ends;
+    // Position of each id between the smallest and the largest, when ids are dense enough
+    // for a table; a binary search otherwise.
+    int firstId { 0 };
+    std::vector<int32_t> slots;
+
+    std::string_view name(size_t i) const
+    {
+        uint32_t begin = i ? ends[i - 1] : 0;
+        return std::string_view(names).substr(begin, ends[i] - begin);
+    }
+
+    void index()
+    {
+        if (ids.empty())
+            return;
+        firstId = ids.front();
+        auto range = static_cast<size_t>(ids.back()) - static_cast<size_t>(firstId) + 1;
+        if (range > 4 * ids.size() + 1024)
+            return;
+        slots.assign(range, -1);
+        for (size_t i = 0; i < ids.size(); ++i)
+            slots[static_cast<size_t>(ids[i] - firstId)] = static_cast<int32_t>(i);
+    }
+
+    int find(int id) const
+    {
+        if (ids.empty() || id < ids.front() || id > ids.back())
+            return -1;
+        if (!slots.empty())
+            return slots[static_cast<size_t>(id - firstId)];
+        auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        return it != ids.end() && *it == id ? static_cast<int>(it - ids.begin()) : -1;
+    }
+};
 
 } // namespace
 
@@ -93,78 +145,79 @@ PatientIndex::Entry PatientIndexStore::entryFor(int idUser, std::string nombre)
 bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
 {
     bool const keep = prepareTable(db);
-    std::vector<PatientIndex::Entry> entries;
+    Patients patients;
     try {
-        SQLite::Statement patients(db, "select idUser, nombre from User WHERE activo=1 ORDER BY idUser");
-        while (patients.executeStep()) {
-            PatientIndex::Entry e;
-            e.idUser = patients.getColumn(0).getInt();
-            e.nombre = textOf(patients.getColumn(1));
-            entries.push_back(std::move(e));
+        SQLite::Statement query(db, "select idUser, nombre from User WHERE activo=1 ORDER BY idUser");
+        while (query.executeStep()) {
+            patients.ids.push_back(query.getColumn(0).getInt());
+            patients.names.append(viewOf(query.getColumn(1)));
+            patients.ends.push_back(static_cast<uint32_t>(patients.names.size()));
         }
     } catch (std::exception const& e) {
         logFailure("cannot read the patients", e);
         return false;
     }
+    patients.index();
 
-    // Both reads come in id order, so one pass pairs each patient with its stored keys.
-    std::vector<bool> known(entries.size(), false);
+    // The stored keys come in list order; each is taken when its patient is active and
+    // still has the name it was made for.
+    std::vector<char> known(patients.ids.size(), 0);
+    std::vector<int> staleIds;
+    index.clear();
+    index.reserve(
+        patients.ids.size(), patients.names.size(), patients.names.size() * 2, patients.names.size());
     if (keep) {
         try {
-            SQLite::Statement stored(
-                db, "select idUser, nombre, sortKey, searchForm from PatientNameKeys ORDER BY idUser");
-            size_t next = 0;
-            while (stored.executeStep() && next < entries.size()) {
+            SQLite::Statement stored(db,
+                "select idUser, nombre, sortKey, searchForm from PatientNameOrder ORDER BY sortKey, nombre, "
+                "idUser");
+            while (stored.executeStep()) {
                 int id = stored.getColumn(0).getInt();
-                while (next < entries.size() && entries[next].idUser < id)
-                    ++next;
-                if (next == entries.size() || entries[next].idUser != id)
+                int at = patients.find(id);
+                if (at < 0)
                     continue;
-                auto& e = entries[next];
-                // Keys of another name (edited by a program that does not keep them) are stale.
-                auto nameColumn = stored.getColumn(1);
-                std::string_view storedName(static_cast<char const*>(nameColumn.getBlob()),
-                    static_cast<size_t>(nameColumn.getBytes()));
-                if (!nameColumn.isNull() && storedName == e.nombre) {
-                    e.sortKey = bytesOf(stored.getColumn(2));
-                    e.searchForm = textOf(stored.getColumn(3));
-                    known[next] = true;
+                auto storedName = viewOf(stored.getColumn(1));
+                if (known[static_cast<size_t>(at)] || storedName != patients.name(static_cast<size_t>(at))) {
+                    staleIds.push_back(id);
+                    continue;
                 }
-                ++next;
+                index.append(id, storedName, viewOf(stored.getColumn(2)), viewOf(stored.getColumn(3)));
+                known[static_cast<size_t>(at)] = 1;
             }
         } catch (std::exception const& e) {
             logFailure("cannot read the stored name keys", e);
-            known.assign(entries.size(), false);
+            known.assign(patients.ids.size(), 0);
+            index.clear();
         }
     }
 
-    std::vector<PatientIndex::Entry const*> made;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    // Patients without keys (new to this program, renamed elsewhere, or all of them in a
+    // file from before) get theirs now; they join the list in its last step.
+    std::vector<PatientIndex::Entry> made;
+    for (size_t i = 0; i < patients.ids.size(); ++i) {
         if (known[i])
             continue;
-        auto& e = entries[i];
-        e.sortKey = Platform::NameKeys::sortKey(e.nombre);
-        e.searchForm = Platform::NameKeys::searchForm(e.nombre);
-        made.push_back(&e);
+        made.push_back(entryFor(patients.ids[i], std::string(patients.name(i))));
+        index.append(made.back().idUser, made.back().nombre, made.back().sortKey, made.back().searchForm);
     }
+    index.finishAppending();
     if (keep)
-        storeAll(db, made);
-    index.assign(std::move(entries));
+        storeAll(db, made, staleIds);
     return true;
 }
 
 void PatientIndexStore::store(SQLite::Database& db, PatientIndex::Entry const& entry)
 {
     if (prepareTable(db))
-        storeAll(db, { &entry });
+        storeAll(db, { entry }, { entry.idUser });
 }
 
 void PatientIndexStore::forget(SQLite::Database& db, int idUser)
 {
     try {
-        if (!db.tableExists("PatientNameKeys"))
+        if (!db.tableExists("PatientNameOrder"))
             return;
-        SQLite::Statement remove(db, "DELETE FROM PatientNameKeys WHERE idUser = ?");
+        SQLite::Statement remove(db, "DELETE FROM PatientNameOrder WHERE idUser = ?");
         remove.bind(1, idUser);
         remove.exec();
     } catch (std::exception const& e) {

@@ -1,10 +1,12 @@
 #include "core/AccessBBDD.h"
+#include "platform/services/NameKeys.h"
 #include "platform/services/RegionComparer.h"
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(PatientIndexTest, AFileWrittenWithoutTheKeysListsInTheOrderItAlwaysHad)
         auto names = listed(db);
         EXPECT_EQ(names, formerOrder(db));
         EXPECT_EQ(names.size(), 14u) << "the inactive patient is not listed";
-        EXPECT_EQ(scalar("select count(*) from PatientNameKeys"), "14");
+        EXPECT_EQ(scalar("select count(*) from PatientNameOrder"), "14");
     }
     // The patient table and its rows are as they were.
     EXPECT_EQ(scalar("select sql from sqlite_master where name = 'User'"), schema);
@@ -114,7 +116,7 @@ TEST_F(PatientIndexTest, FollowsThisProgramsWritesAndAnotherConnectionsAlike)
     EXPECT_EQ(listed(db), (Names { "DANIEL", "José", "Juan", "Pedro", "Zoë" }));
     ASSERT_TRUE(db.BorrarUsuario(jose));
     EXPECT_EQ(listed(db), (Names { "DANIEL", "Juan", "Pedro", "Zoë" }));
-    EXPECT_EQ(scalar("select count(*) from PatientNameKeys where idUser = " + std::to_string(jose)), "0");
+    EXPECT_EQ(scalar("select count(*) from PatientNameOrder where idUser = " + std::to_string(jose)), "0");
 
     // Another program on the same file, which knows nothing of the keys: a new patient,
     // a renamed one, a deactivated one.
@@ -140,12 +142,12 @@ TEST_F(PatientIndexTest, KeysMadeUnderOtherRulesAreMadeAgain)
     // Keys from another collation: swapped, so that trusting them would list Bea first.
     {
         auto other = raw();
-        other.exec("update PatientNameKeysVersion set version = 'older rules'");
-        other.exec("update PatientNameKeys set sortKey = x'01' where nombre = 'Bea'");
+        other.exec("update PatientNameOrderVersion set version = 'older rules'");
+        other.exec("update PatientNameOrder set sortKey = x'01' where nombre = 'Bea'");
     }
     AccessBBDD db(dir.path().string());
     EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
-    EXPECT_NE(scalar("select version from PatientNameKeysVersion"), "older rules");
+    EXPECT_NE(scalar("select version from PatientNameOrderVersion"), "older rules");
 }
 
 TEST_F(PatientIndexTest, AKeyTableOfAnotherShapeIsLeftAloneAndTheListStillShows)
@@ -155,10 +157,61 @@ TEST_F(PatientIndexTest, AKeyTableOfAnotherShapeIsLeftAloneAndTheListStillShows)
         add(db, "Bea");
         add(db, "Álvaro");
     }
-    raw().exec("drop table PatientNameKeys; create table PatientNameKeys(other TEXT)");
+    raw().exec("drop table PatientNameOrder; create table PatientNameOrder(other TEXT)");
     AccessBBDD db(dir.path().string());
     EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
     EXPECT_EQ(found(db, "alv"), (Names { "Álvaro" }));
     add(db, "Carmen");
     EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Carmen" }));
+}
+
+TEST(PatientIndex, SearchAndEditsAgreeWithAPlainScanAndAFreshSort)
+{
+    // Names of one to three syllables from a small set, so that matches are dense for
+    // some searches and sparse for others.
+    char const* const syllables[] = { "an", "a", "jo", "sé", "ma", "rí", "o", "ñe", "lu", "z" };
+    std::mt19937 random(3);
+    std::vector<PatientIndex::Entry> entries;
+    for (int id = 1; id <= 3000; ++id) {
+        std::string name;
+        for (int s = 0, n = 1 + static_cast<int>(random() % 3); s < n; ++s)
+            name += syllables[random() % 10];
+        name += " " + std::to_string(id);
+        entries.push_back(
+            { id, name, Platform::NameKeys::sortKey(name), Platform::NameKeys::searchForm(name) });
+    }
+    PatientIndex index;
+    index.assign(entries);
+
+    // Edits: every tenth renamed, every seventh removed, some added; the result must be
+    // what sorting the final set from scratch gives.
+    for (int id = 10; id <= 3000; id += 10) {
+        auto name = "renamed " + std::to_string(id);
+        index.put({ id, name, Platform::NameKeys::sortKey(name), Platform::NameKeys::searchForm(name) });
+        entries[static_cast<size_t>(id - 1)].nombre = name;
+    }
+    std::vector<PatientIndex::Entry> finalSet;
+    for (auto& e : entries) {
+        if (e.idUser % 7 == 0) {
+            index.remove(e.idUser);
+            continue;
+        }
+        finalSet.push_back({ e.idUser, e.nombre, Platform::NameKeys::sortKey(e.nombre),
+            Platform::NameKeys::searchForm(e.nombre) });
+    }
+    PatientIndex fresh;
+    fresh.assign(finalSet);
+    ASSERT_EQ(index.size(), fresh.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        ASSERT_EQ(index.idAt(i), fresh.idAt(i)) << "position " << i;
+
+    for (auto const* search : { "a", "an", "jose", "rí", "z 1", "renamed 3", "ñe", "xyz", "0" }) {
+        auto form = Platform::NameKeys::searchForm(search);
+        std::vector<uint32_t> scanned;
+        for (size_t i = 0; i < index.size(); ++i) {
+            if (Platform::NameKeys::searchForm(index.nameAt(i)).find(form) != std::string::npos)
+                scanned.push_back(static_cast<uint32_t>(i));
+        }
+        EXPECT_EQ(index.find(form), scanned) << search;
+    }
 }
