@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
     libsqlitecpp-dev libsqlite3-dev sqlite3 libpugixml-dev libhpdf-dev libicu-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core fonts-open-sans poppler-utils qt6-qpa-plugins)
+    fonts-dejavu-core fonts-open-sans poppler-utils qpdf qt6-qpa-plugins)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

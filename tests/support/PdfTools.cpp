@@ -1,0 +1,46 @@
+#include "support/PdfTools.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace Testing {
+
+std::string runTool(std::string const& program, std::vector<std::string> const& arguments, int* exitCode)
+{
+    QStringList args;
+    for (auto const& a : arguments)
+        args << QString::fromStdString(a);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+        if (exitCode)
+            *exitCode = -1;
+        return program + " did not run";
+    }
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return process.readAll().toStdString();
+}
+
+std::string pdfInfo(std::string const& pdf, std::string const& key)
+{
+    auto out = runTool("pdfinfo", { pdf });
+    auto at = out.find("\n" + key + ":");
+    if (at == std::string::npos && out.rfind(key + ":", 0) == 0)
+        at = 0;
+    else if (at == std::string::npos)
+        return {};
+    else
+        ++at;
+    auto valueAt = out.find_first_not_of(' ', at + key.size() + 1);
+    auto end = out.find('\n', valueAt);
+    return out.substr(valueAt, end - valueAt);
+}
+
+std::string pdfText(std::string const& pdf)
+{
+    return runTool("pdftotext", { "-enc", "UTF-8", pdf, "-" });
+}
+
+} // namespace Testing

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+// Runs one of the PDF tools of poppler-utils or qpdf on a file and returns what it
+// printed (standard output and error together); `exitCode` receives its status.
+std::string runTool(
+    std::string const& program, std::vector<std::string> const& arguments, int* exitCode = nullptr);
+
+// The value of one "Key:   value" line of pdfinfo.
+std::string pdfInfo(std::string const& pdf, std::string const& key);
+// The text of the whole document, in UTF-8.
+std::string pdfText(std::string const& pdf);
+
+} // namespace Testing
