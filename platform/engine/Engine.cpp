@@ -415,12 +415,24 @@ bool Engine::saveScreenshot(std::string const& path) const
 
 void Engine::render()
 {
-    m_framebuffer->fill(RenderContext::qcolor(m_clearColor));
-    QPainter painter(m_framebuffer.get());
+    paintTree(*m_framebuffer);
+}
+
+Picture Engine::renderOffscreen()
+{
+    QImage target(m_width, m_height, QImage::Format_RGB32);
+    paintTree(target);
+    return Picture(std::move(target));
+}
+
+void Engine::paintTree(QImage& target)
+{
+    target.fill(RenderContext::qcolor(m_clearColor));
+    QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    RenderContext context(painter, canvasScale(), m_height);
+    RenderContext context(painter, target.height() / 1080.f, target.height());
     std::function<void(Object&)> walk = [&](Object& o) {
         if (!o.activeSelf() || o.m_pendingDestroy)
             return;

@@ -4,6 +4,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Weak.h"
+#include "platform/services/Picture.h"
 
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ public:
     bool saveScreenshot(std::string const& path) const;
     void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
     void render();
+    // Draws the scene as it stands into a new picture of the frame's size, whatever the
+    // window shows and whether or not it has drawn lately; the framebuffer is untouched.
+    Picture renderOffscreen();
 
     // The world: the camera of the object "Main Camera" (set by the camera itself) and
     // the trigger contacts between box colliders, worked out after the frame steps.
@@ -154,6 +158,7 @@ private:
     void runRoutines(Routine::Wait phase);
     void processDestroys();
     void performSceneLoad(std::string const& name);
+    void paintTree(QImage& target);
 
     Services& m_services;
     std::unique_ptr<Object> m_sceneRoot;

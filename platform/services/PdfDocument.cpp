@@ -135,6 +135,8 @@ bool PdfDocument::addPicture(std::string const& path, float x, float y)
 {
     if (!m_impl->page)
         return fail("a picture needs a page: add one first (" + path + ")");
+    if (path.empty())
+        return fail("a picture is missing: no file was given for it");
     auto name = QString::fromStdString(path);
     if (!QFileInfo(name).isFile())
         return fail("the picture " + path + " is not a file");

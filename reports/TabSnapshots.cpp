@@ -1,0 +1,135 @@
+#include "reports/TabSnapshots.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Log.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+void TabSnapshots::buttonPrintDudodation(int)
+{
+    if (m_capturing) {
+        Platform::Log::line("TabSnapshots: a capture is already running; the press is ignored");
+        return;
+    }
+    if (Oclusion)
+        Oclusion->setActive(true);
+    TakeScreenShot([this](Paths const& paths) {
+        if (Oclusion)
+            Oclusion->setActive(false);
+        if (popupSaved)
+            popupSaved->setActive(true);
+        if (onCaptured)
+            onCaptured(paths);
+    });
+}
+
+void TabSnapshots::TakeScreenShot(std::function<void(Paths const&)> callback)
+{
+    m_capturing = true;
+    startRoutine(capture(std::move(callback)));
+}
+
+Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callback)
+{
+    if (Oclusion)
+        Oclusion->setActive(true);
+    Paths paths;
+    for (int i = 0; i < 4; ++i) {
+        std::string name = std::to_string(i) + "_image";
+        if (i > 0 && !checkExerciseFinishd(i))
+            continue;
+        if (changePanel)
+            changePanel(i);
+        // The tab is drawn as it looks once it has been shown for a frame.
+        co_await Platform::NextFrame {};
+        // The cover is left out of the capture: only the tab underneath is wanted.
+        bool covered = Oclusion && Oclusion->activeSelf();
+        if (covered)
+            Oclusion->setActive(false);
+        Platform::Picture frame = engine().renderOffscreen();
+        if (covered)
+            Oclusion->setActive(true);
+        Platform::Picture area = SliceTexture(frame);
+        if (area.isNull()) {
+            Platform::Log::line(
+                "TabSnapshots: tab " + std::to_string(i) + " has nothing between the markers");
+            continue;
+        }
+        Platform::Picture scaled = Resize(area, snapshotWidth, scaledHeight(area.width(), area.height()));
+        paths[i] = SaveTextureAsPNG(scaled, folder, name);
+    }
+    // What was not captured now must not be found later as if it had been.
+    for (int i = 0; i < 4; ++i) {
+        if (paths[i].empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(folder + std::to_string(i) + "_image.jpg", ignored);
+        }
+    }
+    if (changePanel)
+        changePanel(0);
+    m_capturing = false;
+    if (callback)
+        callback(paths);
+    co_await Platform::NextFrame {};
+}
+
+bool TabSnapshots::checkExerciseFinishd(int panelType) const
+{
+    switch (panelType) {
+    case 1:
+        return exerciseDone[0] || exerciseDone[1];
+    case 2:
+        return exerciseDone[2] || exerciseDone[3];
+    case 3:
+        return exerciseDone[4] || exerciseDone[5];
+    default:
+        return false;
+    }
+}
+
+Platform::Picture TabSnapshots::SliceTexture(Platform::Picture const& sourceTex) const
+{
+    MV_ASSERT(screenshotLimits[0] && screenshotLimits[1],
+        "TabSnapshots::SliceTexture: set both screenshotLimits markers before capturing");
+    // The markers' centres, from canvas units to the pixels of the rendered frame.
+    float scale = sourceTex.height() / 1080.f;
+    auto p0 = screenshotLimits[0]->box().center() * scale;
+    auto p1 = screenshotLimits[1]->box().center() * scale;
+    int x0 = static_cast<int>(p0.x), y0 = static_cast<int>(p0.y);
+    int x1 = static_cast<int>(p1.x), y1 = static_cast<int>(p1.y);
+    if (x1 <= x0 || y1 <= y0) {
+        Platform::Log::line(
+            "TabSnapshots: the capture markers enclose no area (marker 1 must lie above and to "
+            "the right of marker 0)");
+        return {};
+    }
+    return sourceTex.cropped(x0, y0, x1 - x0, y1 - y0);
+}
+
+Platform::Picture TabSnapshots::Resize(Platform::Picture const& image, int targetX, int targetY)
+{
+    return image.scaled(targetX, targetY);
+}
+
+int TabSnapshots::scaledHeight(int w, int h)
+{
+    return static_cast<int>(snapshotWidth / (static_cast<double>(w) / h));
+}
+
+std::string TabSnapshots::SaveTextureAsPNG(
+    Platform::Picture const& texture, std::string const& fullPath, std::string const& name)
+{
+    std::error_code error;
+    std::filesystem::create_directories(fullPath, error);
+    if (error) {
+        Platform::Log::line("TabSnapshots: cannot create the folder " + fullPath + ": " + error.message());
+        return {};
+    }
+    std::string path = fullPath + name + ".jpg";
+    if (!texture.saveJpeg(path, jpegQuality))
+        return {};
+    return path;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/services/Picture.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace Platform {
+class Object;
+}
+
+// Captures the tabs of the session results screen for the PDF report: each tab with
+// results is shown, rendered off screen at the frame's size in the next frame, cut to
+// the area between the two markers, scaled to 1840 pixels wide and written as JPEG into
+// the snapshot folder as i_image.jpg. A cover hides the switching tabs until the last
+// capture is taken.
+class TabSnapshots : public Platform::Component {
+public:
+    using Paths = std::array<std::string, 4>;
+
+    static constexpr int snapshotWidth = 1840;
+    static constexpr int jpegQuality = 75;
+
+    // The button handler: captures, then hides the cover, shows the notice and hands the
+    // paths to `onCaptured` (the report). Ignored while a capture is running.
+    void buttonPrintDudodation(int index);
+    // Captures every tab that has results and hands the four paths (empty for a tab left
+    // out or one that could not be written) to `callback`. Files of tabs left out are
+    // removed first, so no earlier patient's snapshot stays behind to be mistaken for
+    // this one's.
+    void TakeScreenShot(std::function<void(Paths const&)> callback);
+    bool checkExerciseFinishd(int panelType) const;
+
+    // The area between the markers, on the screen as rendered.
+    Platform::Picture SliceTexture(Platform::Picture const& sourceTex) const;
+    static Platform::Picture Resize(Platform::Picture const& image, int targetX, int targetY);
+    // The height a cropped area of w x h takes at the snapshot width.
+    static int scaledHeight(int w, int h);
+    // Writes folder + name + ".jpg" and returns that path, or "" when it cannot be written.
+    static std::string SaveTextureAsPNG(
+        Platform::Picture const& texture, std::string const& fullPath, std::string const& name);
+
+    bool capturing() const { return m_capturing; }
+
+    Platform::Object* Oclusion { nullptr };
+    Platform::Object* popupSaved { nullptr };
+    std::array<Platform::Object*, 2> screenshotLimits {};
+    std::array<bool, 6> exerciseDone {};
+    std::string folder; // the snapshot folder, ending in "/"
+    std::function<void(int)> changePanel;
+    std::function<void(Paths const&)> onCaptured;
+
+private:
+    Platform::Routine capture(std::function<void(Paths const&)> callback);
+
+    bool m_capturing { false };
+};
