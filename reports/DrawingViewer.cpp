@@ -12,16 +12,19 @@ void DrawingViewer::grafromotricidadeHecho(std::vector<Ejercicio> const& rows)
         if (row.idEjercicio == 4)
             paths.push_back({ row.pathM, row.path3, row.pathS, row.pathEspira });
     }
-    if (!graphs.empty() && graphs[0] && graphs[0]->object().parent())
-        graphs[0]->object().parent()->setActive(!paths.empty());
+    Platform::Object* shown = container;
+    if (!shown && !graphs.empty() && graphs[0])
+        shown = graphs[0]->object().parent();
+    if (shown)
+        shown->setActive(!paths.empty());
 }
 
-void DrawingViewer::SetScreenshots(int amount, std::string const& word)
+void DrawingViewer::SetScreenshots(int amount)
 {
     if (paths.empty())
         return;
     stopAllRoutines();
-    startRoutine(show(amount, word));
+    startRoutine(show(amount, setWord));
 }
 
 Platform::Routine DrawingViewer::show(int amount, std::string word)

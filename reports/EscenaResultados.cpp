@@ -2,6 +2,7 @@
 
 #include "flow/CambioEscena.h"
 #include "platform/ui/Ui.h"
+#include "reports/ReportControls.h"
 #include "reports/SResultados.h"
 #include "screens/Encabezado.h"
 #include "screens/OpenMobileKeyboard.h"
@@ -233,4 +234,6 @@ void EscenaResultados::buildScene(Object& root)
     aviso.setActive(false);
     c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
     pantalla.avisoExportacion = &aviso;
+
+    ReportControls::addTo(canvas, pantalla);
 }
