@@ -221,8 +221,12 @@ void BotonesEnLosDedos::ComenzarTest()
             calibration->LimpiarToques();
     }
     for (int i = 0; i < fingers; ++i) {
+        // A finger named last and then freed would keep its button locked from the
+        // naming; every calibrated finger must be choosable for its test.
         if (botonesDedosActv[i] != 1)
             show(botonesDedos[i], false);
+        else
+            setButtonInteractable(botonesDedos[i], true);
         show(checkDedos[i], false);
     }
     calibracion = false;
