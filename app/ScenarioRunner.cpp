@@ -155,8 +155,12 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         Vec2 screen = m_engine.canvasToScreen(row->center());
         m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
         runFrames(1);
+        auto chosen = dropdown->weak<Dropdown>();
         m_engine.queueInput({ InputEvent::Type::TouchUp, id, screen });
         runFrames(1);
+        // A choice may load another scene, which takes the dropdown with it.
+        if (!chosen.get())
+            return {};
         if (dropdown->value() != *index)
             return describe(*o) + " shows option " + std::to_string(dropdown->value()) + ", not " + w[2];
         return {};

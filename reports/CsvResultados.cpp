@@ -1,10 +1,14 @@
 #include "reports/CsvResultados.h"
 
 #include "flow/CsvSesion.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/FileNames.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
 #include "reports/TablaResultados.h"
+
+#include <filesystem>
 
 using Platform::Numbers;
 using Platform::Text;
@@ -32,6 +36,11 @@ std::string sinSeparadores(std::string texto)
         texto = Text::replaceAll(texto, c, "_");
     return texto;
 }
+
+// A file name part is kept well under the 255 bytes most file systems allow, so that the
+// whole name fits.
+constexpr std::size_t maxNombre = 180;
+constexpr std::size_t maxFecha = 40;
 
 } // namespace
 
@@ -124,4 +133,31 @@ std::string CsvResultados::contenido()
     texto += mean;
     texto += '\n';
     return texto;
+}
+
+std::string CsvResultados::nombreFichero(std::string const& nombre, std::string const& fechaSesion)
+{
+    std::string parteNombre = Text::replaceAll(Text::replaceAll(nombre, "/", "_"), "\\", "_");
+    parteNombre = Platform::FileNames::fitName(Platform::FileNames::safePart(parteNombre), maxNombre);
+    std::string fecha = sinSeparadores(Text::replaceAll(fechaSesion, " ", "-"));
+    fecha = Platform::FileNames::fitName(Platform::FileNames::safePart(fecha), maxFecha);
+    return parteNombre + "_Dudodation_" + fecha + ".csv";
+}
+
+std::optional<std::string> CsvResultados::escribir(
+    std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(carpeta, ec);
+    if (ec || !std::filesystem::is_directory(carpeta, ec)) {
+        Platform::Log::line("CsvResultados: the folder " + carpeta + " cannot be made: "
+            + (ec ? ec.message() : std::string("it is not a folder")) + "; nothing was exported");
+        return std::nullopt;
+    }
+    std::string ruta = carpeta + "/" + nombreFichero(nombre, fechaSesion);
+    if (!Platform::AtomicFile::write(ruta, contenido())) {
+        Platform::Log::line("CsvResultados: the results could not be written to " + ruta);
+        return std::nullopt;
+    }
+    return ruta;
 }

@@ -30,6 +30,15 @@ public:
     // line feed, UTF-8 without a byte-order mark.
     std::string contenido();
 
+    // Patient name, "_Dudodation_", session date, ".csv", with nothing in it that a folder
+    // separator or a file system could take for something else.
+    static std::string nombreFichero(std::string const& nombre, std::string const& fechaSesion);
+    // Writes the file under carpeta (created when missing), replacing one of that name.
+    // The full path, or none with a log line when the folder or the file cannot be
+    // written; a file already there is then left as it was.
+    std::optional<std::string> escribir(
+        std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion);
+
     std::string header;
     std::vector<std::string> variablesCSV;
     std::string mean;

@@ -99,8 +99,9 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     auto& volver = Navegacion::botonPacientes(cabecera);
     c.alHub(volver, "PreguntarSalida");
     // Whose session this is, so that the clinician can see it at every step.
-    auto& paciente = Ui::label(cabecera, "tPaciente", Rect::anchored(1, 0.5f, -48 - 280 - 24 - 330, 0, 660, 90),
-        "", Theme::textBody, Theme::onPrimary(), Label::Align::Right);
+    auto& paciente
+        = Ui::label(cabecera, "tPaciente", Rect::anchored(1, 0.5f, -48 - 280 - 24 - 330, 0, 660, 90), "",
+            Theme::textBody, Theme::onPrimary(), Label::Align::Right);
     hub.tPaciente = paciente.get<Label>();
 
     // The saved repetitions: heading, caption bar, rows, and deleting them.
@@ -196,11 +197,14 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     hub.confirmarSalida = &salida;
     auto& pregunta = tarjeta(salida, "confirmarSalidaTarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, 760, 400));
     Ui::label(pregunta, "preguntaSalida", Rect::anchored(0.5f, 1, 0, -120, 660, 170),
-        Navegacion::texto(Navegacion::PreguntaPendiente), Theme::textLarge, Theme::text(), Label::Align::Center);
-    auto& quedarse = Ui::button(pregunta, "CancelarSalida", Rect::anchored(0.5f, 0, -180, 80, 320, Theme::buttonHeight),
-        Navegacion::texto(Navegacion::Quedarse), Button::Style::Primary, Theme::textBody);
+        Navegacion::texto(Navegacion::PreguntaPendiente), Theme::textLarge, Theme::text(),
+        Label::Align::Center);
+    auto& quedarse
+        = Ui::button(pregunta, "CancelarSalida", Rect::anchored(0.5f, 0, -180, 80, 320, Theme::buttonHeight),
+            Navegacion::texto(Navegacion::Quedarse), Button::Style::Primary, Theme::textBody);
     c.alHub(quedarse, "CancelarSalida");
-    auto& salir = Ui::button(pregunta, "ConfirmarSalida", Rect::anchored(0.5f, 0, 180, 80, 320, Theme::buttonHeight),
-        Navegacion::texto(Navegacion::SalirYPerder), Button::Style::Danger, Theme::textBody);
+    auto& salir
+        = Ui::button(pregunta, "ConfirmarSalida", Rect::anchored(0.5f, 0, 180, 80, 320, Theme::buttonHeight),
+            Navegacion::texto(Navegacion::SalirYPerder), Button::Style::Danger, Theme::textBody);
     c.alHub(salir, "ConfirmarSalida");
 }

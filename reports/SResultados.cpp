@@ -325,7 +325,17 @@ Label* SResultados::etiquetaRuta() const
 
 void SResultados::printCsvDudodation()
 {
-    Log::line("SResultados: the results export is not available yet");
+    auto* e = estado();
+    if (!e)
+        return;
+    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
+    auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion);
+    if (avisoExportacion)
+        avisoExportacion->setActive(!ruta);
+    if (!ruta)
+        return;
+    if (auto* l = etiquetaRuta())
+        l->setText(pieza(textosPantalla(), 1) + *ruta);
 }
 
 void SResultados::bAtras()

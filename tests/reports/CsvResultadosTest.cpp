@@ -1,6 +1,9 @@
 #include "platform/services/Log.h"
 #include "support/PantallaConFilas.h"
 
+#include <filesystem>
+
+using Platform::Log;
 using Testing::PantallaConFilas;
 
 namespace {
@@ -76,4 +79,75 @@ TEST(CsvResultados, PartsThatAreNotNumbersAreEmptyCells)
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[0], " ; ; ; ; ;1;" + vacias(1 + 5 + 8) + " ;80;" + vacias(4 + 2));
     EXPECT_EQ(lineas[1], " ; ; ; ; ;2;" + vacias(1 + 5 + 8) + "40; ;" + vacias(4 + 2));
+}
+
+TEST(CsvResultados, TheExportWritesTheFileAndAnotherExportReplacesIt)
+{
+    PantallaConFilas s(
+        { { 0, "10;1;0.5;" }, { 2, "1;2;3;4;8;9;10;11;1;1;0;2;" }, { 0, "12;1;" }, { 0, "14.5;1;" } });
+    s.abrir();
+    std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9;3;10;4;11;"
+        + vacias(8) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8) + "\n" + " ; ; ; ; ;3;14.5;"
+        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9;3;10;4;11;" + vacias(8)
+        + "\n";
+    std::string const carpeta = s.dir.file("Reports_Excel");
+    std::string const ruta = carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07.csv";
+
+    s.pulsar("bExportar");
+    EXPECT_EQ(Testing::readFile(ruta), esperado);
+    EXPECT_EQ(s.texto("rutaGuardada"), "Saved to: " + ruta);
+    EXPECT_FALSE(s.visible("avisoExportacion"));
+
+    Testing::writeFile(
+        ruta, "an older report that is longer than the new one, line after line\n\n\n\n\n\n\n\n\n\n\n");
+    s.pulsar("bExportar");
+    EXPECT_EQ(Testing::readFile(ruta), esperado);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(carpeta), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left beside the report";
+}
+
+TEST(CsvResultados, AFailedExportIsShownAndLeavesTheLastPathAndFile)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    s.abrir();
+    std::string const carpeta = s.dir.file("Reports_Excel");
+    std::string const ruta = carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07.csv";
+    s.pulsar("bExportar");
+    ASSERT_EQ(s.texto("rutaGuardada"), "Saved to: " + ruta);
+
+    // The report's name is taken by a folder: the file cannot be written.
+    std::filesystem::remove(ruta);
+    std::filesystem::create_directory(ruta);
+    Log::beginCapture();
+    s.pulsar("bExportar");
+    EXPECT_TRUE(s.visible("avisoExportacion"));
+    EXPECT_EQ(
+        s.texto("texts[20]"), "The results file could not be saved. Check the free space and try again.");
+    EXPECT_EQ(s.texto("rutaGuardada"), "Saved to: " + ruta);
+    EXPECT_TRUE(Log::contains(ruta));
+    EXPECT_TRUE(std::filesystem::is_directory(ruta));
+
+    // The folder of reports is a file: nothing can be made in it.
+    std::filesystem::remove_all(carpeta);
+    Testing::writeFile(carpeta, "not a folder");
+    s.pulsar("bExportar");
+    EXPECT_TRUE(s.visible("avisoExportacion"));
+    EXPECT_EQ(Testing::readFile(carpeta), "not a folder");
+
+    std::filesystem::remove(carpeta);
+    s.pulsar("bExportar");
+    EXPECT_FALSE(s.visible("avisoExportacion")) << "a later export that works clears the notice";
+    EXPECT_TRUE(std::filesystem::is_regular_file(ruta));
+}
+
+TEST(CsvResultados, FileNamesKeepToOneFolderAndToTheFileSystemsLimit)
+{
+    EXPECT_EQ(CsvResultados::nombreFichero("Ana Pérez", "05/03/2021 14:07"),
+        "Ana Pérez_Dudodation_05_03_2021-14_07.csv");
+    EXPECT_EQ(CsvResultados::nombreFichero("../a\\b:c", "05/03/2021 14:07"),
+        ".._a_b_c_Dudodation_05_03_2021-14_07.csv");
+    // A name too long for a file name is cut short, never inside a character.
+    std::string const largo = CsvResultados::nombreFichero(std::string(179, 'n') + "ñx", "05/03/2021 14:07");
+    EXPECT_EQ(largo, std::string(179, 'n') + "_Dudodation_05_03_2021-14_07.csv");
 }
