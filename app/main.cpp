@@ -70,6 +70,17 @@ int main(int argc, char** argv)
     }
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef __linux__
+    // Qt would abort over its platform plugin; one line says what to do instead.
+    if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+            "marevo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); without a window run a "
+            "scenario: "
+            "marevo --offscreen --script FILE.scn\n");
+        return 2;
+    }
+#endif
 
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName("marevo");

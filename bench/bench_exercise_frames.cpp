@@ -88,8 +88,37 @@ void CoordinationResultsStringAfterTwentySeconds(benchmark::State& state)
         + " characters");
 }
 
+// The frame step of the coordination test after a number of whole runs before it, each
+// with all thirty-two points pressed: a run must leave nothing behind that the frames of
+// later runs pay for, so the figure is the same after 300 runs as after none.
+void CoordinationFrameAfterRuns(benchmark::State& state)
+{
+    MeasuringScene s("PurduePegboardTest");
+    auto& engine = s.engine();
+    auto pressAll = [&engine] {
+        for (int i = 0; i < TestPurdue::numeroPuntos; ++i) {
+            auto* point = engine.find("botones[" + std::to_string(i) + "]");
+            auto at = engine.canvasToScreen(point->box().center());
+            engine.queueInput({ Platform::InputEvent::Type::TouchDown, 0, at });
+            engine.frame(1.0 / 60);
+            engine.queueInput({ Platform::InputEvent::Type::TouchUp, 0, at });
+            engine.frame(1.0 / 60);
+        }
+    };
+    for (int run = 0; run < state.range(0); ++run) {
+        pressAll();
+        engine.loadSceneNow("PurduePegboardTest");
+        engine.runFrames(215, 1.0 / 60);
+    }
+    for (auto _ : state)
+        engine.frame(1e-7);
+    state.SetLabel(std::to_string(state.range(0)) + " runs before, "
+        + std::to_string(engine.pendingCallCount()) + " delayed calls waiting");
+}
+
 } // namespace
 
+BENCHMARK(CoordinationFrameAfterRuns)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TappingFrameTenTouches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoordinationFrameTenTouches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoordinationResultsStringAfterTwentySeconds)->Unit(benchmark::kMicrosecond);

@@ -1,17 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
+# Installs the Debian 12 packages that configuring, building, running and testing need,
+# when any is missing. A name the package sources do not know is reported before
+# anything is installed.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
-    libsqlitecpp-dev libsqlite3-dev sqlite3 libpugixml-dev libhpdf-dev libicu-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core fonts-open-sans poppler-utils qpdf qt6-qpa-plugins)
+packages=(
+    # configuring and building
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
+    libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf
+    # running: the window's platform plugins and the interface's fonts
+    qt6-qpa-plugins fonts-dejavu-core fonts-open-sans
+)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((${#missing[@]})) || exit 0
+
+if ! command -v apt-get >/dev/null; then
+    echo "packages.sh: these packages are missing and there is no apt-get to install them: ${missing[*]}" >&2
+    exit 1
 fi
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "packages.sh: these packages are missing; install them as root: ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+unknown=()
+for p in "${missing[@]}"; do
+    candidate=$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ { print $2 }')
+    if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
+        unknown+=("$p")
+    fi
+done
+if ((${#unknown[@]})); then
+    for p in "${unknown[@]}"; do
+        echo "packages.sh: package $p is missing from the package sources (is this Debian 12 with its main archive?)" >&2
+    done
+    exit 1
+fi
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
