@@ -1,9 +1,16 @@
 #include "app/Application.h"
 
+#include "app/AvisoEscenaNoDisponible.h"
+#include "app/BuildVersion.h"
 #include "app/SceneList.h"
+#include "core/AccessBBDD.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Display.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Theme.h"
+#include "screens/Navegacion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +22,20 @@ Application::Application(Options options)
         options.resourcesFolder = defaultResourcesFolder();
     m_services = std::make_unique<Platform::Services>(
         Platform::Services::Options { options.dataFolder, options.resourcesFolder, options.offscreen });
+    // Whoever reads the log of a run learns first what ran, on what, with which data.
+    auto stored = Platform::Display::storedDensity(m_services->settings());
+    Platform::Log::line(std::string("Marevo: version ") + MAREVO_GIT_COMMIT + "; data folder "
+        + m_services->dataFolder() + "; database " + AccessBBDD::pathIn(m_services->dataFolder())
+        + "; screen " + options.screen + "; stored density "
+        + (stored ? Platform::Numbers::formatFloat(*stored) + " framebuffer pixels per inch" : "none"));
     m_engine = std::make_unique<Platform::Engine>(*m_services);
     m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);
+    AvisoEscenaNoDisponible::install(*m_engine, [] {
+        auto texto = Navegacion::texto(Navegacion::NoDisponible);
+        return texto.empty() ? std::string("This part of the program is not available in this version.")
+                             : texto;
+    });
     m_engine->loadSceneNow(SceneList::names().front());
 }
 

@@ -16,6 +16,8 @@ public:
         std::string dataFolder;
         std::string resourcesFolder;
         bool offscreen { true };
+        // What the run is shown on, for the log's first line.
+        std::string screen { "no window" };
     };
 
     explicit Application(Options options);

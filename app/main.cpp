@@ -7,6 +7,7 @@
 #include "platform/services/Services.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,19 @@ void usage()
     std::fprintf(stderr,
         "usage: marevo [--fullscreen] [--data-dir DIR] [--resources DIR]\n"
         "       marevo --offscreen --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n");
+}
+
+std::string screenDescription()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return "none found";
+    QSize size = s->size();
+    char text[256];
+    std::snprintf(text, sizeof text, "\"%s\" %d x %d at ratio %.2f, %.0f dots per inch, %.0f Hz",
+        s->name().toStdString().c_str(), size.width(), size.height(), s->devicePixelRatio(),
+        s->physicalDotsPerInch(), s->refreshRate());
+    return text;
 }
 
 } // namespace
@@ -82,10 +96,13 @@ int main(int argc, char** argv)
     }
 #endif
 
+    Platform::Log::takeQtMessages();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName("marevo");
     QApplication::setOrganizationName("marevo");
     options.offscreen = offscreen;
+    if (!offscreen)
+        options.screen = screenDescription();
     Application app(options);
 
     if (offscreen) {

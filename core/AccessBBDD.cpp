@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char const* fileName = "/dudodacionManos.db";
-
 void logFailure(char const* operation, std::exception const& e)
 {
     Platform::Log::line(std::string("AccessBBDD ") + operation + ": " + e.what());
@@ -28,7 +26,7 @@ std::string textOf(SQLite::Column const& column)
 
 AccessBBDD::AccessBBDD(std::string const& dataFolder)
 {
-    open(dataFolder + fileName);
+    open(pathIn(dataFolder));
 }
 
 AccessBBDD::~AccessBBDD()
@@ -72,10 +70,11 @@ void AccessBBDD::open(std::string const& path)
         return;
     }
 
-    if (EsquemaBBDD::readVersion(*m_db) == dbVersion) {
-        Platform::Log::line("match");
-    } else {
-        Platform::Log::line("no init Ajustes or no match");
+    // A database of the current version opens without a word.
+    if (EsquemaBBDD::readVersion(*m_db) != dbVersion) {
+        Platform::Log::line("AccessBBDD: the database has no settings row or another schema version; it is "
+                            "brought to version "
+            + std::to_string(dbVersion) + ", keeping every patient and result");
         EsquemaBBDD::upgrade(*m_db);
     }
     PatientIndexStore::addLookupIndexes(*m_db);

@@ -73,6 +73,8 @@ public:
     void close();
 
     static constexpr int dbVersion = EsquemaBBDD::dbVersion;
+    // Where the database of a data folder lives.
+    static std::string pathIn(std::string const& dataFolder) { return dataFolder + "/dudodacionManos.db"; }
 
 private:
     void open(std::string const& path);

@@ -73,7 +73,8 @@ std::string CadenaResultados::construir(Mediciones const& m, int idEjercicio)
         return valor(m.tiempoTodosPulsados) + valor(m.contadorBotonesTiempoMaximo) + valor(m.repetitions[0])
             + valor(m.toquesFueraDelospuntos) + listToString(m.tiempoToquesPurdue);
     default:
-        Platform::Log::line("Error Guardar no id");
+        Platform::Log::line("CadenaResultados: there is no results layout for exercise "
+            + std::to_string(idEjercicio) + "; nothing is stored for it");
         return {};
     }
 }

@@ -132,7 +132,8 @@ bool CsvSesion::escribir(std::string const& path, std::string const& contenido)
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file) {
         if (errno == EEXIST)
-            Platform::Log::line("File exist : " + path);
+            Platform::Log::line("CsvSesion: " + path
+                + " exists already; it is left as it is and this CSV file is not written");
         else
             Platform::Log::line("CsvSesion: cannot create " + path + ": " + std::strerror(errno));
         return false;

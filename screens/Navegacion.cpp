@@ -28,8 +28,9 @@ std::string Navegacion::pacienteYBrazo()
 
 Object& Navegacion::botonPacientes(Object& barra)
 {
-    auto& boton = Ui::button(barra, "VolverAPacientes", Rect::anchored(1, 0.5f, -48 - 140, 0, 280, Theme::minTouch),
-        texto(Pacientes), Button::Style::Custom, Theme::textBody);
+    auto& boton
+        = Ui::button(barra, "VolverAPacientes", Rect::anchored(1, 0.5f, -48 - 140, 0, 280, Theme::minTouch),
+            texto(Pacientes), Button::Style::Custom, Theme::textBody);
     boton.get<Button>()->setColor(Theme::onPrimary().withAlpha(0.14f));
     boton.getInChildren<Label>()->setColor(Theme::onPrimary());
     return boton;

@@ -66,6 +66,8 @@ bool Engine::loadScene(std::string const& name)
     if (!hasScene(name) || sceneIndex(name) < 0) {
         Log::line("Engine: cannot load the scene \"" + name
             + "\": it is not built in this version; staying on \"" + m_sceneName + "\"");
+        if (m_loadRefused)
+            m_loadRefused(name);
         return false;
     }
     if (!m_inFrame)
@@ -80,6 +82,8 @@ bool Engine::loadSceneNow(std::string const& name)
         "Engine::loadSceneNow: called inside a frame; use loadScene, which waits for the frame's end");
     if (!hasScene(name) || sceneIndex(name) < 0) {
         Log::line("Engine: cannot load the scene \"" + name + "\": it is not built in this version");
+        if (m_loadRefused)
+            m_loadRefused(name);
         return false;
     }
     performSceneLoad(name);

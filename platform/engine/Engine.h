@@ -50,6 +50,11 @@ public:
     std::string const& sceneName() const { return m_sceneName; }
     int sceneIndex() const { return m_sceneIndexLoaded; }
     void onSceneLoaded(Weak<Component> owner, SceneLoaded handler);
+    // Told of every load that is refused, so that the clinician sees why nothing happened.
+    void onLoadRefused(std::function<void(std::string const& name)> handler)
+    {
+        m_loadRefused = std::move(handler);
+    }
 
     Object& sceneRoot() { return *m_sceneRoot; }
     Object& persistentRoot() { return *m_persistentRoot; }
@@ -169,6 +174,7 @@ private:
     int m_sceneIndexLoaded { -1 };
     std::string m_requestedScene;
     std::vector<SceneListener> m_sceneListeners;
+    std::function<void(std::string const&)> m_loadRefused;
     std::vector<Weak<Object>> m_toDestroy;
     std::vector<DelayedCall> m_calls;
     long long m_callOrder { 0 };

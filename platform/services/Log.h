@@ -7,10 +7,17 @@
 namespace Platform {
 
 // The application log: every line goes to stderr and, once a data folder is known,
-// to "marevo.log" inside it. Tests read the lines back through capture().
+// to "marevo.log" inside it, as the local time to the millisecond, the component and
+// the message. A text that begins with its component ("AccessBBDD: cannot open ...")
+// has it split off; any other text is the program's own. Tests read the texts back,
+// without time or component, through captured().
 class Log {
 public:
     static void line(std::string_view text);
+    // The line as it is written: "2026-03-02 14:05:09.042 [AccessBBDD] cannot open ...".
+    static std::string format(std::string_view text);
+    // Qt's own warnings become log lines of the component "Qt".
+    static void takeQtMessages();
     static void setFile(std::string const& path);
 
     // Lines written since the last call of beginCapture(), for tests.

@@ -6,6 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Label.h"
 #include "support/TestSupport.h"
 
 #include <clocale>
@@ -188,4 +189,51 @@ TEST(StartScreen, DeviceLanguageChoosesSpanishOrEnglish)
         EXPECT_EQ(EstadoJuego::estadoJuego->leng, c.language);
         EXPECT_EQ(EstadoJuego::estadoJuego->acceso->readLenguage(), c.language);
     }
+}
+
+TEST(StartUp, TheLogOfARunOpensWithWhatRanOnWhatAndWithWhichData)
+{
+    Testing::TempDir data;
+    Log::beginCapture();
+    {
+        Application app({ data.path().string(), "", true });
+    }
+    ASSERT_FALSE(Log::captured().empty());
+    auto const& first = Log::captured().front();
+    EXPECT_EQ(first.rfind("Marevo: version ", 0), 0u) << first;
+    for (std::string const& part : std::vector<std::string> { "; data folder " + data.path().string(),
+             "; database " + data.path().string() + "/dudodacionManos.db", "; screen no window",
+             "; stored density none" })
+        EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
+    EXPECT_EQ(first.find("version unknown"), std::string::npos) << "the build names no commit";
+
+    // The file has the same line, with the time and the component before it.
+    std::string file = Testing::readFile(data.file("marevo.log"));
+    auto line = file.substr(0, file.find('\n'));
+    EXPECT_NE(line.find("] version "), std::string::npos) << line;
+    EXPECT_NE(line.find(" [Marevo] "), std::string::npos) << line;
+}
+
+TEST(StartUp, ASceneThatIsNotBuiltIsRefusedWithANoticeOnTheScreen)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", true });
+    auto& engine = app.engine();
+    app.services().setSystemLanguage("es");
+    engine.runFrames(2, 1.0 / 60);
+    EXPECT_FALSE(engine.loadScene("NoSuchScene"));
+    engine.runFrames(1, 1.0 / 60);
+    EXPECT_EQ(engine.sceneName(), "S1login");
+    auto* aviso = engine.find("avisoNoDisponible");
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_TRUE(aviso->activeInHierarchy());
+    auto* texto = engine.findComponent<Label>("avisoNoDisponibleTexto");
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->text(), "Esta parte del programa no está disponible en esta versión.");
+    // It goes by itself, and the next refusal shows it again.
+    engine.runFrames(5 * 60, 1.0 / 60);
+    EXPECT_FALSE(aviso->activeInHierarchy());
+    engine.loadScene("NoSuchScene");
+    engine.runFrames(1, 1.0 / 60);
+    EXPECT_TRUE(aviso->activeInHierarchy());
 }

@@ -50,8 +50,7 @@ TEST_F(AccessBBDDTest, FreshInstallationCreatesTheSchemaAndSettingsRow)
         EXPECT_TRUE(db.isOpen());
         EXPECT_EQ(db.readLenguage(), 0);
     }
-    EXPECT_TRUE(Platform::Log::contains("match"));
-    EXPECT_FALSE(Platform::Log::contains("no init Ajustes or no match"));
+    EXPECT_FALSE(Platform::Log::contains("schema version"));
     EXPECT_EQ(
         rows("select sql from sqlite_master where type='table' and name != 'sqlite_sequence' order by rowid"),
         (Rows {
@@ -70,7 +69,7 @@ TEST_F(AccessBBDDTest, FreshInstallationCreatesTheSchemaAndSettingsRow)
     // Opening it again finds the current version and writes nothing new.
     Platform::Log::beginCapture();
     AccessBBDD again(dir.path().string());
-    EXPECT_EQ(Platform::Log::captured(), std::vector<std::string> { "match" });
+    EXPECT_TRUE(Platform::Log::captured().empty());
     EXPECT_TRUE(again.setLenguage(1));
     EXPECT_EQ(again.readLenguage(), 1);
 }
@@ -118,7 +117,7 @@ TEST_F(AccessBBDDTest, OlderOrIncompleteFilesAreBroughtToTheCurrentSchemaKeeping
         Platform::Log::beginCapture();
         {
             AccessBBDD db(dir.path().string());
-            EXPECT_TRUE(Platform::Log::contains("no init Ajustes or no match"));
+            EXPECT_TRUE(Platform::Log::contains("it is brought to version 2"));
             ASSERT_TRUE(db.isOpen());
             auto users = db.listarUsuarios();
             if (*c.setup) {
@@ -134,8 +133,7 @@ TEST_F(AccessBBDDTest, OlderOrIncompleteFilesAreBroughtToTheCurrentSchemaKeeping
 
         Platform::Log::beginCapture();
         AccessBBDD reopened(dir.path().string());
-        EXPECT_TRUE(Platform::Log::contains("match"));
-        EXPECT_FALSE(Platform::Log::contains("no init Ajustes or no match"));
+        EXPECT_FALSE(Platform::Log::contains("schema version"));
     }
 }
 
@@ -148,7 +146,7 @@ TEST_F(AccessBBDDTest, AFileThatIsNotADatabaseIsLeftAloneAndEveryOperationFails)
         AccessBBDD db(dir.path().string());
         EXPECT_FALSE(db.isOpen());
         EXPECT_TRUE(Platform::Log::contains("cannot be read as a database"));
-        EXPECT_FALSE(Platform::Log::contains("match"));
+        EXPECT_FALSE(Platform::Log::contains("schema version"));
 
         EXPECT_EQ(db.readLenguage(), -1);
         EXPECT_FALSE(db.setLenguage(1));

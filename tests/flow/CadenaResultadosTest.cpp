@@ -107,7 +107,7 @@ TEST(CadenaResultados, AnUnknownExerciseGivesNoTextAndTheLogLine)
     for (int id : { -1, 6, 99 }) {
         Log::beginCapture();
         EXPECT_EQ(CadenaResultados::construir(Mediciones {}, id), "");
-        EXPECT_TRUE(Log::contains("Error Guardar no id")) << id;
+        EXPECT_TRUE(Log::contains("there is no results layout for exercise")) << id;
     }
 }
 

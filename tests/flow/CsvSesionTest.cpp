@@ -161,7 +161,7 @@ TEST(CsvSesion, AFileThatExistsOrAFolderThatCannotBeWrittenLeavesThePathAsItWas)
     Testing::writeFile(path, "earlier");
     Log::beginCapture();
     EXPECT_FALSE(s.datos().GuardarCSV());
-    EXPECT_TRUE(Log::contains("File exist : " + path));
+    EXPECT_TRUE(Log::contains(path + " exists already"));
     EXPECT_EQ(Testing::readFile(path), "earlier");
     EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
 

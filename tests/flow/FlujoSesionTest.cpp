@@ -281,7 +281,7 @@ TEST(FlujoSesion, SavingWhatCannotBeStoredIsLoggedAndStoresNothing)
     s.estado().usuarioActual.listaJuegos.emplace_back(7, s.idSesion());
     Log::beginCapture();
     EXPECT_FALSE(s.datos().Guardar(1));
-    EXPECT_TRUE(Log::contains("Error Guardar no id"));
+    EXPECT_TRUE(Log::contains("there is no results layout for exercise"));
     EXPECT_FALSE(s.datos().Guardar(2));
     EXPECT_FALSE(s.datos().Guardar(-1));
     EXPECT_TRUE(Log::contains("no exercise at position 2"));
