@@ -31,6 +31,8 @@ Label& textoDe(Object& o)
 
 void buildViewer(Object& visor, DrawingViewer& viewer)
 {
+    // Narrow enough to leave the drawing block beside it whole.
+    visor.setRect(Rect::anchored(1, 0.5f, -30 - 420, 0, 840, 620));
     for (int i = 0; i < 2; ++i) {
         auto& paso = Ui::button(visor, i == 0 ? "anteriorDibujo" : "siguienteDibujo",
             Rect::anchored(i, 1, i == 0 ? 110 : -110, -40, 220, Theme::minTouch), "",
@@ -47,10 +49,10 @@ void buildViewer(Object& visor, DrawingViewer& viewer)
     auto& rejilla
         = visor.addChild("dibujos", { { 0, 0 }, { 1, 1 }, { 0, -50 }, { 0, -100 }, { 0.5f, 0.5f } });
     for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0) ? 215 : 645;
+        float x = (i % 2 == 0) ? 210 : 630;
         float y = (i < 2) ? -130 : -390;
         auto& marco = Ui::panel(rejilla, "marcoDibujo[" + std::to_string(i) + "]",
-            Rect::anchored(0, 1, x, y, 420, 250), Theme::background(), 14);
+            Rect::anchored(0, 1, x, y, 410, 250), Theme::background(), 14);
         auto& slot = Ui::image(marco, "graphs[" + std::to_string(i) + "]", Rect::fill(8), "");
         viewer.graphs.push_back(slot.get<Image>());
     }
