@@ -69,3 +69,16 @@ static void ResultsScreenStartWith200RowsOfEveryExercise(benchmark::State& state
     state.SetLabel(s.engine().sceneName());
 }
 BENCHMARK(ResultsScreenStartWith200RowsOfEveryExercise)->Unit(benchmark::kMillisecond);
+
+// The results CSV of that session written to the data folder, replacing the last one.
+static void ResultsExportWith200RowsOfEveryExercise(benchmark::State& state)
+{
+    SesionGrande s("marevo-bench-results-export");
+    s.engine().loadSceneNow("S9resultados");
+    s.engine().frame(1.0 / 60);
+    auto* pantalla = s.engine().findComponent<SResultados>("Canvas");
+    for (auto _ : state)
+        pantalla->printCsvDudodation();
+    state.SetLabel(std::to_string(pantalla->csv.variablesCSV.size()) + " lines");
+}
+BENCHMARK(ResultsExportWith200RowsOfEveryExercise)->Unit(benchmark::kMillisecond);
