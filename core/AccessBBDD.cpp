@@ -3,12 +3,14 @@
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndexStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/NameText.h"
 #include "platform/services/Numbers.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,9 +26,11 @@ std::string textOf(SQLite::Column const& column)
 
 } // namespace
 
-AccessBBDD::AccessBBDD(std::string const& dataFolder)
+AccessBBDD::AccessBBDD(std::string const& dataFolder, int busyTimeoutMs)
+    : m_path(pathIn(dataFolder))
+    , m_busyTimeoutMs(busyTimeoutMs)
 {
-    open(pathIn(dataFolder));
+    open();
 }
 
 AccessBBDD::~AccessBBDD()
@@ -40,44 +44,6 @@ AccessBBDD& AccessBBDD::operator=(AccessBBDD&&) noexcept = default;
 bool AccessBBDD::isOpen() const
 {
     return m_db != nullptr;
-}
-
-void AccessBBDD::open(std::string const& path)
-{
-    std::error_code ec;
-    bool const exists = std::filesystem::exists(path, ec);
-    try {
-        if (exists) {
-            // Without OPEN_CREATE, and read before anything is written: a file that is
-            // not a database must come out of this exactly as it went in.
-            m_db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
-            try {
-                SQLite::Statement probe(*m_db, "select count(*) from sqlite_master");
-                probe.executeStep();
-            } catch (std::exception const& e) {
-                m_db.reset();
-                Platform::Log::line("AccessBBDD: " + path
-                    + " cannot be read as a database and is left as it is; nothing will be stored: "
-                    + e.what());
-                return;
-            }
-        } else {
-            m_db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-            EsquemaBBDD::create(*m_db);
-        }
-    } catch (std::exception const& e) {
-        Platform::Log::line("AccessBBDD: cannot open " + path + ": " + e.what());
-        return;
-    }
-
-    // A database of the current version opens without a word.
-    if (EsquemaBBDD::readVersion(*m_db) != dbVersion) {
-        Platform::Log::line("AccessBBDD: the database has no settings row or another schema version; it is "
-                            "brought to version "
-            + std::to_string(dbVersion) + ", keeping every patient and result");
-        EsquemaBBDD::upgrade(*m_db);
-    }
-    PatientIndexStore::addLookupIndexes(*m_db);
 }
 
 SQLite::Database* AccessBBDD::connection(char const* operation)
@@ -124,10 +90,19 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
     std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
     int actualizado)
 {
+    m_lastWriteFailure = WriteFailure::None;
     auto* db = connection("createUser");
-    if (!db)
+    if (!db) {
+        m_lastWriteFailure = WriteFailure::Storage;
         return -1;
+    }
     try {
+        if (int other = sameNameAs(nombre, -1)) {
+            Platform::Log::line("AccessBBDD createUser: patient " + std::to_string(other)
+                + " already has a name that reads as \"" + nombre + "\"");
+            m_lastWriteFailure = WriteFailure::DuplicateName;
+            return -1;
+        }
         SQLite::Statement insert(*db,
             "insert into User (nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, "
             "actualizado) "
@@ -151,7 +126,7 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
             indexPut(idUser, nombre, false);
         return idUser;
     } catch (std::exception const& e) {
-        logFailure("createUser", e);
+        noteWriteFailure("createUser", e);
         return -1;
     }
 }
@@ -160,10 +135,19 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
     std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
     int actualizado, int idUser)
 {
+    m_lastWriteFailure = WriteFailure::None;
     auto* db = connection("UpdateUser");
-    if (!db)
+    if (!db) {
+        m_lastWriteFailure = WriteFailure::Storage;
         return false;
+    }
     try {
+        if (int other = sameNameAs(nombre, idUser)) {
+            Platform::Log::line("AccessBBDD UpdateUser: patient " + std::to_string(other)
+                + " already has a name that reads as \"" + nombre + "\"");
+            m_lastWriteFailure = WriteFailure::DuplicateName;
+            return false;
+        }
         SQLite::Statement update(*db,
             "update User set nombre = ?, fechaNacimiento = ?, sexo = ?, patologia = ?, observaciones = ?, "
             "fecha = ? where idUser = ?");
@@ -178,9 +162,31 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
             indexPut(idUser, nombre, true);
         return true;
     } catch (std::exception const& e) {
-        logFailure("UpdateUser", e);
+        noteWriteFailure("UpdateUser", e);
         return false;
     }
+}
+
+int AccessBBDD::sameNameAs(std::string const& nombre, int exceptIdUser)
+{
+    // Every row counts, active or not, as the file's own uniqueness does.
+    auto wanted = Platform::NameText::clean(nombre);
+    SQLite::Statement query(*m_db, "select idUser, nombre from User");
+    while (query.executeStep()) {
+        int id = query.getColumn(0).getInt();
+        if (id != exceptIdUser && Platform::NameText::clean(textOf(query.getColumn(1))) == wanted)
+            return id;
+    }
+    return 0;
+}
+
+void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
+{
+    logFailure(operation, e);
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    // The name is the only unique column a patient write sets.
+    bool duplicate = sqlite && sqlite->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE;
+    m_lastWriteFailure = duplicate ? WriteFailure::DuplicateName : WriteFailure::Storage;
 }
 
 bool AccessBBDD::BorrarUsuario(int idUser)

@@ -21,9 +21,31 @@ class Database;
 // is thrown to the callers.
 class AccessBBDD {
 public:
+    // How opening went, for the screens that tell the clinician.
+    enum class OpenState {
+        Open,
+        // Another program held the file locked for longer than the busy timeout.
+        Busy,
+        // The file or its folder cannot be read or written (permissions, I/O).
+        Unreadable,
+        // The file failed its integrity check; it is left untouched and a copy of it was
+        // put beside it. Nothing is written until the clinician chooses a new database.
+        Damaged,
+    };
+    // Why the last patient write (createUser, UpdateUser) was refused.
+    enum class WriteFailure {
+        None,
+        DuplicateName,
+        Storage,
+    };
+
+    // How long a statement waits for another program's lock before it fails.
+    static constexpr int defaultBusyTimeoutMs = 3000;
+
     // Opens dataFolder + "/dudodacionManos.db", creating it with the current schema when
-    // there is no file, and brings an older or incomplete file up to that schema.
-    explicit AccessBBDD(std::string const& dataFolder);
+    // there is no file, checks its integrity and brings an older or incomplete file up
+    // to that schema.
+    explicit AccessBBDD(std::string const& dataFolder, int busyTimeoutMs = defaultBusyTimeoutMs);
     ~AccessBBDD();
     AccessBBDD(AccessBBDD const&) = delete;
     AccessBBDD& operator=(AccessBBDD const&) = delete;
@@ -31,6 +53,17 @@ public:
     AccessBBDD& operator=(AccessBBDD&&) noexcept;
 
     bool isOpen() const;
+    OpenState openState() const { return m_state; }
+    std::string const& path() const { return m_path; }
+    // Where the copy of a damaged file was put; empty when none was made.
+    std::string const& damagedCopy() const { return m_damagedCopy; }
+    // Opens again a file that was busy or could not be read; a damaged file is only
+    // replaced through startFresh(). True when the database is open afterwards.
+    bool reopen();
+    // On the clinician's confirmation: the damaged file, whose copy is kept, makes way
+    // for a new, empty database. False (and the file kept) when no copy exists.
+    bool startFresh();
+    WriteFailure lastWriteFailure() const { return m_lastWriteFailure; }
 
     int readLenguage();
     bool setLenguage(int idioma);
@@ -77,12 +110,24 @@ public:
     static std::string pathIn(std::string const& dataFolder) { return dataFolder + "/dudodacionManos.db"; }
 
 private:
-    void open(std::string const& path);
+    void open();
+    void markDamaged(std::string const& reason);
+    // Sessions with stored runs that a crash kept from being marked finished.
+    void finishInterruptedSessions();
+    // The id of another patient whose name, treated as names are before saving, is the
+    // treated form of nombre; 0 when there is none. Throws on database failures.
+    int sameNameAs(std::string const& nombre, int exceptIdUser);
+    void noteWriteFailure(char const* operation, std::exception const& e);
     SQLite::Database* connection(char const* operation);
     // Keep the patient index, and the keys stored for it, in step with a patient write.
     void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
     void indexRemove(int idUser);
 
+    std::string m_path;
+    int m_busyTimeoutMs { defaultBusyTimeoutMs };
+    OpenState m_state { OpenState::Unreadable };
+    std::string m_damagedCopy;
+    WriteFailure m_lastWriteFailure { WriteFailure::None };
     std::unique_ptr<SQLite::Database> m_db;
     PatientIndex m_index;
     bool m_indexLoaded { false };

@@ -70,7 +70,44 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+std::vector<std::string> columnsOf(SQLite::Database& db, char const* table)
+{
+    std::vector<std::string> present;
+    SQLite::Statement columns(db, "select name from pragma_table_info(?)");
+    columns.bind(1, table);
+    while (columns.executeStep())
+        present.push_back(columns.getColumn(0).getString());
+    return present;
+}
+
+bool hasColumn(std::vector<std::string> const& present, char const* name)
+{
+    for (auto const& p : present) {
+        if (sameName(p, name))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool EsquemaBBDD::isComplete(SQLite::Database& db)
+{
+    try {
+        for (auto const& table : schema()) {
+            auto present = columnsOf(db, table.name);
+            for (auto const& column : table.columns) {
+                if (!hasColumn(present, column.name))
+                    return false;
+            }
+        }
+        SQLite::Statement count(db, "select count(*) from Ajustes");
+        count.executeStep();
+        return count.getColumn(0).getInt() > 0;
+    } catch (std::exception const&) {
+        return false;
+    }
+}
 
 void EsquemaBBDD::create(SQLite::Database& db)
 {
@@ -106,16 +143,9 @@ bool EsquemaBBDD::upgrade(SQLite::Database& db)
         SQLite::Transaction transaction(db);
         for (auto const& table : schema()) {
             db.exec(createStatement(table));
-            std::vector<std::string> present;
-            SQLite::Statement columns(db, "select name from pragma_table_info(?)");
-            columns.bind(1, table.name);
-            while (columns.executeStep())
-                present.push_back(columns.getColumn(0).getString());
+            auto present = columnsOf(db, table.name);
             for (auto const& column : table.columns) {
-                bool found = false;
-                for (auto const& name : present)
-                    found = found || sameName(name, column.name);
-                if (found)
+                if (hasColumn(present, column.name))
                     continue;
                 // SQLite can add a plain column to a table, not a key.
                 if (std::string_view(column.type) != "INTEGER" && std::string_view(column.type) != "TEXT")

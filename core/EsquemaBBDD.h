@@ -17,6 +17,9 @@ public:
     static void create(SQLite::Database& db);
     // The version of the last settings row, or -1 when there is none or it cannot be read.
     static int readVersion(SQLite::Database& db);
+    // True when every table holds every column of the current schema. False also when
+    // the file cannot be read.
+    static bool isComplete(SQLite::Database& db);
     // Adds the missing tables and columns and writes the current version into the
     // settings, keeping every stored row. All or nothing; returns false and logs when it
     // could not be done.

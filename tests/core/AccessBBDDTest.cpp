@@ -145,7 +145,9 @@ TEST_F(AccessBBDDTest, AFileThatIsNotADatabaseIsLeftAloneAndEveryOperationFails)
     {
         AccessBBDD db(dir.path().string());
         EXPECT_FALSE(db.isOpen());
-        EXPECT_TRUE(Platform::Log::contains("cannot be read as a database"));
+        EXPECT_EQ(db.openState(), AccessBBDD::OpenState::Damaged);
+        EXPECT_TRUE(Platform::Log::contains("is damaged"));
+        EXPECT_EQ(Testing::readFile(db.damagedCopy()), content);
         EXPECT_FALSE(Platform::Log::contains("schema version"));
 
         EXPECT_EQ(db.readLenguage(), -1);

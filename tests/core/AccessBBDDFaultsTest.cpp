@@ -1,0 +1,328 @@
+#include "core/AccessBBDD.h"
+#include "platform/services/Log.h"
+#include "support/TestSupport.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using OpenState = AccessBBDD::OpenState;
+using WriteFailure = AccessBBDD::WriteFailure;
+
+namespace {
+
+struct Folder {
+    Testing::TempDir dir;
+    std::string data() const { return dir.path().string(); }
+    std::string dbPath() const { return dir.file("dudodacionManos.db"); }
+    SQLite::Database raw() const { return SQLite::Database(dbPath(), SQLite::OPEN_READWRITE); }
+    int count(std::string const& sql) const { return raw().execAndGet(sql).getInt(); }
+};
+
+int addUser(AccessBBDD& db, std::string const& nombre)
+{
+    return db.createUser(nombre, "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+}
+
+std::set<std::string> namesListed(AccessBBDD& db)
+{
+    std::set<std::string> names;
+    for (auto const& u : db.listarUsuarios())
+        names.insert(u.nombre);
+    return names;
+}
+
+// A small file system of its own for the test, where the test may mount one; removed
+// with the object, whatever the test did.
+struct SmallMount {
+    std::string path;
+    bool mounted { false };
+    SmallMount(std::string folder, char const* options)
+        : path(std::move(folder))
+    {
+        std::filesystem::create_directories(path);
+        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
+    }
+    bool remountReadOnly()
+    {
+        return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    ~SmallMount()
+    {
+        if (mounted)
+            ::umount2(path.c_str(), MNT_DETACH);
+    }
+};
+
+} // namespace
+
+TEST(AccessBBDDFaults, ALockHeldForAMomentAtStartUpIsWaitedFor)
+{
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        addUser(db, "Ana");
+        addUser(db, "Juan");
+    }
+    auto holder = f.raw();
+    holder.exec("BEGIN EXCLUSIVE");
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.exec("COMMIT");
+    });
+    AccessBBDD db(f.data(), 20000);
+    release.join();
+    EXPECT_EQ(db.openState(), OpenState::Open);
+    EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana", "Juan" }));
+}
+
+TEST(AccessBBDDFaults, ALockThatOutlastsTheTimeoutIsReportedAndTheFileOpensOnceItEnds)
+{
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        addUser(db, "Ana");
+    }
+    auto holder = f.raw();
+    holder.exec("BEGIN EXCLUSIVE");
+    Platform::Log::beginCapture();
+    AccessBBDD db(f.data(), 50);
+    EXPECT_EQ(db.openState(), OpenState::Busy);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_TRUE(Platform::Log::contains("in use by another program"));
+    EXPECT_EQ(addUser(db, "Juan"), -1);
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::Storage);
+    // Still held: trying again changes nothing.
+    EXPECT_FALSE(db.reopen());
+    EXPECT_EQ(db.openState(), OpenState::Busy);
+
+    holder.exec("COMMIT");
+    EXPECT_TRUE(db.reopen());
+    EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana" }));
+}
+
+TEST(AccessBBDDFaults, TwoProgramsSavingIntoOneFolderKeepEveryPatientOnce)
+{
+    Folder f;
+    {
+        AccessBBDD create(f.data());
+    }
+    constexpr int each = 40;
+    auto save = [&f](char const* prefix) {
+        AccessBBDD db(f.data());
+        int stored = 0;
+        for (int i = 0; i < each; ++i)
+            stored += addUser(db, prefix + std::to_string(i)) > 0;
+        return stored;
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(save("Second ") == each ? 0 : 1);
+    // Both programs also read the list while the other writes.
+    AccessBBDD reader(f.data());
+    int stored = 0;
+    {
+        AccessBBDD db(f.data());
+        for (int i = 0; i < each; ++i) {
+            stored += addUser(db, "First " + std::to_string(i)) > 0;
+            reader.patientIndex();
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(stored, each);
+    EXPECT_EQ(f.count("select count(*) from User"), 2 * each);
+    EXPECT_EQ(f.count("select count(distinct nombre) from User"), 2 * each);
+    EXPECT_EQ(namesListed(reader).size(), 2u * each);
+    EXPECT_EQ(reader.patientIndex().size(), 2u * each);
+}
+
+TEST(AccessBBDDFaults, ADuplicateNameAndAStorageFailureAreToldApart)
+{
+    Folder f;
+    AccessBBDD db(f.data());
+    ASSERT_GT(addUser(db, "Ana López"), 0);
+    int juan = addUser(db, "Juan");
+    ASSERT_GT(juan, 0);
+    struct Case {
+        char const* what;
+        std::string nombre;
+    };
+    Case const lookalikes[] = {
+        { "the same", "Ana López" },
+        { "a trailing blank", "Ana López " },
+        { "a no-break space", "Ana\u00a0López" },
+        { "a combining accent", "Ana Lo\u0301pez" },
+        { "a zero-width space", "Ana L\u200bópez" },
+    };
+    for (auto const& c : lookalikes) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(addUser(db, c.nombre), -1);
+        EXPECT_EQ(db.lastWriteFailure(), WriteFailure::DuplicateName);
+        EXPECT_FALSE(db.UpdateUser(c.nombre, "", 1, "", "", "", 1, 0, juan));
+        EXPECT_EQ(db.lastWriteFailure(), WriteFailure::DuplicateName);
+    }
+    // A patient keeps its own name on an edit, and letter case still tells two apart.
+    EXPECT_TRUE(db.UpdateUser("Juan", "", 1, "", "", "", 1, 0, juan));
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::None);
+    EXPECT_GT(addUser(db, "ana lópez"), 0);
+    EXPECT_EQ(f.count("select count(*) from User"), 3);
+
+    // A write that the file refuses for another reason is a storage failure.
+    // Another program in the middle of a write: reading goes on, writing waits and fails.
+    auto holder = f.raw();
+    holder.exec("BEGIN IMMEDIATE");
+    AccessBBDD quick(f.data(), 50);
+    ASSERT_TRUE(quick.isOpen());
+    EXPECT_EQ(addUser(quick, "Pedro"), -1);
+    EXPECT_EQ(quick.lastWriteFailure(), WriteFailure::Storage);
+    holder.exec("ROLLBACK");
+}
+
+TEST(AccessBBDDFaults, AReadOnlyFolderGivesStorageFailures)
+{
+    Folder f;
+    SmallMount disk(f.dir.file("ro"), "size=1m");
+    if (!disk.mounted)
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    {
+        AccessBBDD db(disk.path);
+        ASSERT_GT(addUser(db, "Ana"), 0);
+    }
+    ASSERT_TRUE(disk.remountReadOnly());
+    AccessBBDD db(disk.path);
+    EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana" }));
+    EXPECT_EQ(addUser(db, "Juan"), -1);
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::Storage);
+    EXPECT_EQ(addUser(db, "Ana"), -1);
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::DuplicateName);
+}
+
+TEST(AccessBBDDFaults, AFullFileSystemGivesStorageFailuresAndKeepsWhatWasStored)
+{
+    Folder f;
+    SmallMount disk(f.dir.file("small"), "size=256k");
+    std::string folder = disk.mounted ? disk.path : f.data();
+    struct rlimit before { };
+    bool limited = false;
+    AccessBBDD db(folder);
+    ASSERT_TRUE(db.isOpen());
+    if (!disk.mounted) {
+        // Where nothing can be mounted, the process's own file size limit fills the disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit small = before;
+        small.rlim_cur = 256 * 1024;
+        limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+        ASSERT_TRUE(limited);
+    }
+    std::string notes(2000, 'n');
+    int stored = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (db.createUser("Patient " + std::to_string(i), "1/1/1970", 1, "", notes, "", 1, 0) < 0)
+            break;
+        ++stored;
+    }
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::Storage);
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 1000);
+    EXPECT_EQ(db.listarUsuarios().size(), static_cast<size_t>(stored));
+    db.close();
+    if (limited)
+        setrlimit(RLIMIT_FSIZE, &before);
+    AccessBBDD again(folder);
+    EXPECT_EQ(again.openState(), OpenState::Open);
+    EXPECT_EQ(again.listarUsuarios().size(), static_cast<size_t>(stored));
+}
+
+TEST(AccessBBDDFaults, ACutFileIsLeftByteForByteCopiedAsideAndReplacedOnlyOnConfirmation)
+{
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        for (int i = 0; i < 301; ++i)
+            addUser(db, "Patient " + std::to_string(i));
+    }
+    auto whole = Testing::readFile(f.dbPath());
+    ASSERT_GT(whole.size(), 20000u);
+    auto cut = whole.substr(0, whole.size() - 3248);
+    Testing::writeFile(f.dbPath(), cut);
+
+    Platform::Log::beginCapture();
+    {
+        AccessBBDD db(f.data());
+        EXPECT_EQ(db.openState(), OpenState::Damaged);
+        ASSERT_FALSE(db.damagedCopy().empty());
+        EXPECT_NE(db.damagedCopy(), f.dbPath());
+        EXPECT_TRUE(Platform::Log::contains(db.damagedCopy()));
+        EXPECT_EQ(Testing::readFile(db.damagedCopy()), cut);
+        EXPECT_TRUE(db.listarUsuarios().empty());
+        EXPECT_EQ(addUser(db, "New"), -1);
+        EXPECT_EQ(db.lastWriteFailure(), WriteFailure::Storage);
+        EXPECT_FALSE(db.reopen());
+    }
+    EXPECT_EQ(Testing::readFile(f.dbPath()), cut);
+
+    // A second start finds it damaged still and puts a second copy aside.
+    AccessBBDD db(f.data());
+    ASSERT_EQ(db.openState(), OpenState::Damaged);
+    auto copy = db.damagedCopy();
+    EXPECT_TRUE(db.startFresh());
+    EXPECT_EQ(db.openState(), OpenState::Open);
+    EXPECT_TRUE(db.listarUsuarios().empty());
+    EXPECT_GT(addUser(db, "New"), 0);
+    EXPECT_EQ(Testing::readFile(copy), cut);
+}
+
+TEST(AccessBBDDFaults, AMissingTableOrColumnIsRestoredWhateverTheStoredVersion)
+{
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        addUser(db, "Ana");
+        db.createSesion("1", "0;", "D", 0, "01/01/2024 10:00", 0);
+    }
+    {
+        auto raw = f.raw();
+        raw.exec("DROP TABLE Ejercicio");
+        raw.exec("ALTER TABLE Sesion DROP COLUMN pathCSV");
+    }
+    Platform::Log::beginCapture();
+    AccessBBDD db(f.data());
+    EXPECT_TRUE(Platform::Log::contains("lacks a table or a column"));
+    EXPECT_TRUE(db.createEjercicio(Ejercicio(0, 1, "1;1;0;0;"), 0));
+    EXPECT_TRUE(db.setPath("/x.csv", 1));
+    EXPECT_EQ(db.selectPath(1), "/x.csv");
+    EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana" }));
+    EXPECT_EQ(f.count("select count(*) from Sesion"), 1);
+}
+
+TEST(AccessBBDDFaults, AtStartUpSessionsWithStoredRunsAreMarkedFinished)
+{
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        addUser(db, "Ana");
+        int conRuns = db.createSesion("1", "0;", "D", 0, "01/01/2024 10:00", 0);
+        db.createSesion("1", "0;", "D", 0, "01/01/2024 11:00", 0);
+        db.createEjercicio(Ejercicio(0, conRuns, "1;1;0;0;"), 0);
+        EXPECT_TRUE(db.selectSesion(1).empty());
+    }
+    AccessBBDD db(f.data());
+    auto sesiones = db.selectSesion(1);
+    ASSERT_EQ(sesiones.size(), 1u);
+    EXPECT_EQ(sesiones[0].idSesion, 1);
+    EXPECT_EQ(f.count("select count(*) from Sesion where finalizado = '0'"), 1);
+}
