@@ -122,15 +122,30 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
     sharing.notice = &avisoCompartir;
     sharing.noticeText = textoCompartir;
 
+    // Each notice of the bar gives way to whatever the clinician does next there.
     if (auto* boton = canvas.findChild("buttonPrintDudodation")) {
-        boton->get<Button>()->onPress(
-            "buttonPrintDudodation", [&controls] { controls.snapshots->buttonPrintDudodation(0); });
+        boton->get<Button>()->onPress("buttonPrintDudodation", [&controls, &avisoCompartir] {
+            if (controls.report->running()) {
+                Log::line("ReportControls: a report is still being written; the press is ignored");
+                return;
+            }
+            avisoCompartir.setActive(false);
+            controls.snapshots->buttonPrintDudodation(0);
+        });
         boton->setActive(true);
     }
     if (auto* boton = canvas.findChild("bCompartir")) {
-        boton->get<Button>()->onPress(
-            "OnShareTextWithImage", [&controls] { controls.sharing->OnShareTextWithImage(); });
+        boton->get<Button>()->onPress("OnShareTextWithImage", [&controls, &avisoInforme] {
+            avisoInforme.setActive(false);
+            controls.sharing->OnShareTextWithImage();
+        });
         boton->setActive(true);
+    }
+    if (auto* boton = canvas.findChild("bExportar")) {
+        boton->get<Button>()->onPress("ocultarAvisosInforme", [&avisoInforme, &avisoCompartir] {
+            avisoInforme.setActive(false);
+            avisoCompartir.setActive(false);
+        });
     }
     return controls;
 }

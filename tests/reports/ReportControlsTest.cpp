@@ -1,0 +1,97 @@
+#include "reports/ReportControls.h"
+
+#include "platform/services/FileSender.h"
+#include "platform/services/Log.h"
+#include "reports/GeneralSharing.h"
+#include "reports/SessionReport.h"
+#include "support/PantallaConFilas.h"
+#include "support/PdfTools.h"
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+
+using Platform::Log;
+using Testing::PantallaConFilas;
+
+namespace {
+
+ReportControls& controles(PantallaConFilas& s)
+{
+    return *s.objeto("Canvas").get<ReportControls>();
+}
+
+void hastaElFinal(PantallaConFilas& s)
+{
+    for (int i = 0; i < 600 && (controles(s).report->running() || s.visible("Oclusion")); ++i)
+        s.frames(1);
+}
+
+std::vector<std::string> ficheros(std::string const& carpeta)
+{
+    std::vector<std::string> out;
+    for (auto const& e : std::filesystem::directory_iterator(carpeta))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(ReportControls, ASessionWithoutRowsGivesOnePageAndNoEarlierPatientsSnapshots)
+{
+    PantallaConFilas s({});
+    // What an earlier patient's report left in the shared snapshot folder.
+    std::filesystem::create_directories(s.dir.file("Imagenes"));
+    for (int i = 0; i < 4; ++i)
+        Testing::writeFile(s.dir.file("Imagenes/" + std::to_string(i) + "_image.jpg"), "earlier patient");
+    s.abrir();
+    s.pulsar("buttonPrintDudodation");
+    hastaElFinal(s);
+    ASSERT_TRUE(controles(s).report->pdfDone) << controles(s).report->failure;
+    EXPECT_EQ(ficheros(s.dir.file("Imagenes")), (std::vector<std::string> { "0_image.jpg" }));
+    QImage shot(QString::fromStdString(s.dir.file("Imagenes/0_image.jpg")));
+    EXPECT_EQ(shot.width(), 1840);
+    auto pdf = s.dir.file("Reports_PDF/Ana Pérez_Dudodation_05_03_2021-14_07.pdf");
+    EXPECT_EQ(Testing::pdfInfo(pdf, "Pages"), "1");
+    EXPECT_NE(Testing::pdfText(pdf).find("Marevo report"), std::string::npos);
+    EXPECT_TRUE(s.visible("panelsGO[0]")) << "the patient page is shown again";
+    EXPECT_FALSE(s.visible("popupSaved"));
+    EXPECT_EQ(s.texto("rutaGuardada"), "Saved to: " + pdf);
+}
+
+TEST(ReportControls, PressesWhileTheReportIsMadeAreIgnored)
+{
+    PantallaConFilas s({ { 0, "10;1;" }, { 5, "21.5;3;1;1;" } });
+    s.abrir();
+    Log::beginCapture();
+    s.pulsar("buttonPrintDudodation");
+    // The cover takes every press during the captures.
+    EXPECT_TRUE(s.visible("Oclusion"));
+    EXPECT_NE(s.runner.pressAt(s.objeto("buttonPrintDudodation")), "");
+    s.frames(10);
+    ASSERT_TRUE(controles(s).report->running());
+    s.pulsar("buttonPrintDudodation"); // while the report is written
+    EXPECT_FALSE(s.visible("Oclusion")) << "no second capture starts";
+    EXPECT_TRUE(Log::contains("a report is still being written; the press is ignored"));
+    hastaElFinal(s);
+    auto const& lines = Log::captured();
+    auto opened = std::count_if(lines.begin(), lines.end(),
+        [](std::string const& l) { return l.find("would open the file") != std::string::npos; });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Testing::pdfInfo(controles(s).report->reportPath(), "Pages"), "3");
+}
+
+TEST(ReportControls, ShareSendsTheSessionsStoredFile)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    auto csv = s.dir.file("Ana Pérez_05_03_2021.csv");
+    Testing::writeFile(csv, "Nombre;\nAna;\n");
+    ASSERT_TRUE(s.estado().acceso->setPath(csv, s.idSesion()));
+    s.abrir();
+    s.pulsar("bCompartir");
+    s.frames(1);
+    auto const& handed = controles(s).sharing->sender().handed();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].at(1), csv);
+}
