@@ -31,8 +31,10 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
     sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
+if ! "${sudo_cmd[@]}" apt-get update -qq; then
+    echo "packages.sh: apt-get update failed, so these missing packages cannot be installed: ${missing[*]}" >&2
+    exit 1
+fi
 unknown=()
 for p in "${missing[@]}"; do
     candidate=$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ { print $2 }')
@@ -46,4 +48,5 @@ if ((${#unknown[@]})); then
     done
     exit 1
 fi
+echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
