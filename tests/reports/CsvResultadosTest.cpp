@@ -151,3 +151,12 @@ TEST(CsvResultados, FileNamesKeepToOneFolderAndToTheFileSystemsLimit)
     std::string const largo = CsvResultados::nombreFichero(std::string(179, 'n') + "ñx", "05/03/2021 14:07");
     EXPECT_EQ(largo, std::string(179, 'n') + "_Dudodation_05_03_2021-14_07.csv");
 }
+
+TEST(CsvResultados, ALongNameIsWrittenWhole)
+{
+    std::string const nombre = "María de los Ángeles Fernández-Villaverde y Gómez de la Serna Castellanos";
+    PantallaConFilas s({ { 0, "10;1;" } }, nombre);
+    s.abrir();
+    EXPECT_EQ(s.pantalla().csv.mean.rfind(nombre + ";1;71;", 0), 0u);
+    EXPECT_EQ(s.texto("valor[11]"), nombre) << "the label holds it whole and draws it cut short";
+}

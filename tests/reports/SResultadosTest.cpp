@@ -247,3 +247,20 @@ TEST(SResultados, TheHubAndThePatientListLeadHere)
     EXPECT_EQ(s.estado().usuarioActual.idSesion, sesion);
     EXPECT_EQ(s.valor(0, 0, 0), "10");
 }
+
+TEST(SResultados, ASessionLeftWithNothingSavedIsTheOneTheSelectorNames)
+{
+    PantallaConFilas s({});
+    // Not finished: nothing was saved in it. An earlier finished session exists.
+    s.sql("update Sesion set finalizado = 0");
+    s.sql("insert into Sesion (idUser, listaDeJuegos, brazo, finalizado, fecha) values ("
+        + std::to_string(s.estado().usuarioActual.idUser) + ", '0', 'D', 1, '01/03/2021 10:00')");
+    s.sql("insert into Ejercicio values (9, " + std::to_string(s.idSesion()) + ", '1;1;', 0)");
+    Log::beginCapture();
+    s.abrir();
+    EXPECT_EQ(s.objeto("dSesiones").get<Platform::Dropdown>()->options(),
+        (std::vector<std::string> { "05/03/2021 14:07", "01/03/2021 10:00" }));
+    EXPECT_EQ(s.valor(0, 0, 0), "-");
+    EXPECT_TRUE(Log::contains("names exercise 9")) << "a row of an unknown exercise is logged and left out";
+    EXPECT_EQ(s.pantalla().exerciseDone, (std::array<bool, 6> {}));
+}
