@@ -3,6 +3,8 @@
 #include "exercises/extension/CalculoArea.h"
 #include "exercises/fingers/BotonesEnLosDedos.h"
 #include "exercises/pinch/Test.h"
+#include "exercises/grafo/DibujarFigura.h"
+#include "exercises/grafo/GrafoTestEscena.h"
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
@@ -56,6 +58,10 @@ void SceneList::registerAll(Platform::Engine& engine)
     engine.registerScene("MovAnaliticos", &BotonesEnLosDedos::buildScene);
     engine.registerScene("Pinza", &Test::buildScene);
     engine.registerScene("Extension", &CalculoArea::buildScene);
+    engine.registerScene("GrafoTest", &GrafoTestEscena::buildScene);
+    engine.registerScene("DibujarS", [](Platform::Object& root) { DibujarFigura::buildScene(root, 2); });
+    engine.registerScene("DibujarTres", [](Platform::Object& root) { DibujarFigura::buildScene(root, 1); });
+    engine.registerScene("DibujarEspira", [](Platform::Object& root) { DibujarFigura::buildScene(root, 3); });
     for (int id = 0; id < 6; ++id)
         engine.registerScene("S4inicio_" + std::to_string(id),
             [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });

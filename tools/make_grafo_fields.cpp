@@ -8,8 +8,9 @@
 // Per figure: STEM_X.txt and STEM_Y.txt, 160 lines (columns of cells from the left) of
 // 120 comma-separated values (rows of cells from the bottom), the horizontal and the
 // vertical displacement in cells to the nearest cell of the figure; and STEM.png, the
-// figure drawn over exactly the bounding box of its cells, so that the scene can
-// stretch the picture over that box and the picture lies on the cells it is judged by.
+// figure drawn over the bounding box of its cells and a margin of two cells around it,
+// so that the scene can stretch the picture over that box and margin and the picture
+// lies on the cells it is judged by.
 
 #include "tools/grafo/FieldGenerator.h"
 #include "tools/grafo/GrafoFigures.h"
@@ -44,9 +45,11 @@ bool writeText(QString const& path, std::string const& text)
 bool writePicture(QString const& path, std::vector<GrafoFigures::Polyline> const& strokes,
     FieldGenerator::CellBox const& box)
 {
-    // The box runs from the centre of the first figure cell to the centre of the last.
-    double x0 = box.minX * cellPixelsX, x1 = box.maxX * cellPixelsX;
-    double y0 = box.minY * cellPixelsY, y1 = box.maxY * cellPixelsY;
+    // The box runs from the centre of the first figure cell to the centre of the last,
+    // widened by the margin that keeps the guide line whole at the box's edges.
+    double const m = GrafoFigures::pictureMarginCells;
+    double x0 = (box.minX - m) * cellPixelsX, x1 = (box.maxX + m) * cellPixelsX;
+    double y0 = (box.minY - m) * cellPixelsY, y1 = (box.maxY + m) * cellPixelsY;
     QImage image(qRound((x1 - x0) * pictureScale), qRound((y1 - y0) * pictureScale),
         QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -140,16 +140,17 @@ TEST(GrafoAssets, ZeroCellsAreTheFigureAndEveryOtherCellPointsAtANearestOne)
     }
 }
 
-// The picture covers the box from the first figure cell's centre to the last one's, at
-// twice the framebuffer's pixels, so stretched over that box it lies on the figure.
+// The picture covers the box from the first figure cell's centre to the last one's and
+// two cells more on every side, at twice the framebuffer's pixels, so stretched over that
+// box it lies on the figure.
 TEST(GrafoAssets, PicturesSpanTheBoxOfTheirFiguresCells)
 {
     for (int figure = 0; figure < GrafoFigures::count; ++figure) {
         auto box = FieldGenerator::figureBox(FieldGenerator::generate(figure));
         QImage picture(QString::fromStdString(assetPath(figure, ".png")));
         ASSERT_FALSE(picture.isNull()) << GrafoFigures::stem(figure);
-        EXPECT_EQ(picture.width(), qRound((box.maxX - box.minX) * cellX * 2));
-        EXPECT_EQ(picture.height(), qRound((box.maxY - box.minY) * cellY * 2));
+        EXPECT_EQ(picture.width(), qRound((box.maxX - box.minX + 4) * cellX * 2));
+        EXPECT_EQ(picture.height(), qRound((box.maxY - box.minY + 4) * cellY * 2));
     }
 }
 

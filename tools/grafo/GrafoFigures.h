@@ -18,6 +18,10 @@ public:
     static constexpr int framebufferHeight = 1080;
     static constexpr int cellsX = 160;
     static constexpr int cellsY = 120;
+    // The model pictures reach this many cells beyond the figure's cells on every side,
+    // so that the guide line, wider than a cell, is not cut where the figure ends. The
+    // scene widens the figure's box by the same margin when it places a picture.
+    static constexpr int pictureMarginCells = 2;
 
     // The file stem of figure 0 to 3: "M", "3", "S", "Spiral".
     static std::string stem(int figure);

@@ -1,0 +1,51 @@
+#include "exercises/grafo/GrafoDibujar.h"
+
+#include "exercises/grafo/Grafomotricidad.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Polyline.h"
+
+using namespace Platform;
+
+bool GrafoDibujar::pointerHeld(Vec2& position) const
+{
+    auto const& in = engine().input();
+    if (in.touchCount() > 0) {
+        auto const& t = in.getTouch(0);
+        position = t.position;
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }
+    position = in.mousePosition();
+    return in.mouseButton();
+}
+
+void GrafoDibujar::update(float)
+{
+    auto const& in = engine().input();
+    bool wentDown = in.touchCount() > 0 ? in.getTouch(0).phase == TouchPhase::Began : in.mouseButtonDown();
+    if (!wentDown)
+        return;
+    auto* grafo = object().get<Grafomotricidad>();
+    if (!grafo || grafo->boolLoading || grafo->PausaActiva)
+        return;
+    startRoutine(dibujar());
+}
+
+Routine GrafoDibujar::dibujar()
+{
+    auto& stroke = object().addChild("trazo" + std::to_string(object().children().size()));
+    auto& polyline = stroke.add<Polyline>();
+    polyline.setWidth(anchoTrazo);
+    polyline.setColor(mat2);
+    line = &polyline;
+    Vec2 position;
+    while (pointerHeld(position)) {
+        // The finger's place in the world, through the main camera.
+        if (auto* camera = Camera::main(engine()))
+            polyline.addPoint(camera->screenToWorld(position));
+        co_await NextFrame {};
+    }
+    if (line == &polyline)
+        line = nullptr;
+}

@@ -1,0 +1,348 @@
+#include "exercises/grafo/Grafomotricidad.h"
+
+#include "core/EstadoJuego.h"
+#include "exercises/grafo/TraceEvaluation.h"
+#include "flow/CambioEscena.h"
+#include "flow/ControlEjercicios.h"
+#include "flow/DatosQueGuardar.h"
+#include "flow/Music.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/Services.h"
+#include "platform/services/Text.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+using namespace Platform;
+
+namespace {
+
+// Fields of the entry "Grafo" read from its start; the last four are read from its end
+// (GrafoTexto::fromEnd), because the instruction scene reads the last but one.
+enum GrafoTexto {
+    titulo = 0,
+    indicacion = 1,
+    cargando = 2,
+    pausa = 3,
+    opcionResultados = 4,
+    opcionRepetir = 5,
+    opcionSaltar = 6,
+    celdas = 7,
+    capturaFallida = 8,
+    campoIlegible = 9,
+    saltarFigura = 10,
+};
+// Counted from the end: the finish caption, the deviation label, the instruction
+// scene's text and the results title.
+constexpr int terminarDesdeElFinal = 4;
+constexpr int desviacionDesdeElFinal = 3;
+constexpr int resultadoDesdeElFinal = 1;
+
+int figuraActual()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    return estado ? estado->escena : 0;
+}
+
+} // namespace
+
+Grafomotricidad::Grafomotricidad()
+{
+    bind("QuitarLoading", [this] { QuitarLoading(); });
+    bind("CambioEscena", [this] { CambioEscena(); });
+    bind("ReEntrar", [this] { ReEntrar(); });
+}
+
+std::string Grafomotricidad::nombreCaptura(
+    std::string const& nombre, int idSesion, int escena, Clock::LocalDateTime const& hora)
+{
+    MV_ASSERT(escena >= 0 && escena < figuras, "Grafomotricidad::nombreCaptura: pass a figure from 0 to 3");
+    std::string seguro = nombre;
+    for (char& c : seguro) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || std::string_view("/\\;:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
+    }
+    return seguro + "_" + std::to_string(idSesion) + "_" + nombresEscenas[escena] + "_"
+        + std::to_string(hora.hour) + "-" + std::to_string(hora.minute) + "-" + std::to_string(hora.second);
+}
+
+void Grafomotricidad::awake()
+{
+    // The model picture and the grid read the field in their start steps.
+    m_campoCargado = cargarCampo();
+}
+
+bool Grafomotricidad::cargarCampo()
+{
+    int figura = figuraActual();
+    if (figura < 0 || figura >= figuras) {
+        Log::line(
+            "Grafomotricidad: there is no figure " + std::to_string(figura) + "; the figures are 0 to 3");
+        return false;
+    }
+    MV_ASSERT(matrices.size() == 2 * figuras, "Grafomotricidad::cargarCampo: set the eight field assets");
+    auto ruta = [this](std::string const& file) {
+        return !file.empty() && file.front() == '/' ? file : engine().services().resourcePath(file);
+    };
+    std::string motivo;
+    auto x = DeviationField::load(ruta(matrices[2 * figura]), motivo);
+    std::optional<DeviationField> y;
+    if (x)
+        y = DeviationField::load(ruta(matrices[2 * figura + 1]), motivo);
+    if (x && y && !x->sameSize(*y))
+        motivo = "the two components of the field differ in size (" + std::to_string(x->tamX()) + " x "
+            + std::to_string(x->tamY()) + " and " + std::to_string(y->tamX()) + " x "
+            + std::to_string(y->tamY()) + ")";
+    if (!x || !y || !x->sameSize(*y)) {
+        Log::line("Grafomotricidad: the deviation field of figure " + std::to_string(figura)
+            + " cannot be used: " + motivo + "; the figure is not measured");
+        matrizX = matrizY = matrizNoRetorno = DeviationField {};
+        tamX = tamY = 0;
+        return false;
+    }
+    matrizX = std::move(*x);
+    matrizY = std::move(*y);
+    tamX = matrizX.tamX();
+    tamY = matrizX.tamY();
+    matrizNoRetorno = DeviationField(tamX, tamY);
+    offSetX = static_cast<float>(tamX) / static_cast<float>(engine().screenWidth());
+    offSetY = static_cast<float>(tamY) / static_cast<float>(engine().screenHeight());
+    return true;
+}
+
+std::string Grafomotricidad::texto(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_textos.size()) ? m_textos[index] : std::string {};
+}
+
+void Grafomotricidad::start()
+{
+    canvasTr = canvas;
+    if (canvasTr)
+        computeCanvasFactors();
+    escena = figuraActual();
+
+    auto* estado = EstadoJuego::estadoJuego;
+    m_textos = Text::split(estado ? estado->sGrafo : std::string {}, ';');
+    int n = static_cast<int>(m_textos.size());
+    if (n < saltarFigura + 1 + terminarDesdeElFinal)
+        Log::line("Grafomotricidad: the entry \"Grafo\" has " + std::to_string(n) + " parts for "
+            + std::to_string(saltarFigura + 1 + terminarDesdeElFinal)
+            + "; the texts without a part stay empty");
+    sDesviacion = texto(n - desviacionDesdeElFinal);
+    if (error)
+        error->setText(emptyValueLabel(sDesviacion));
+    if (siguienteTexto)
+        siguienteTexto->setText(texto(n - terminarDesdeElFinal));
+    if (result)
+        result->setText(texto(n - resultadoDesdeElFinal));
+    for (auto const& [nombre, indice] :
+        std::initializer_list<std::pair<char const*, int>> { { "titulo", titulo },
+            { "indicacion", indicacion }, { "loadingTexto", cargando }, { "pausaTitulo", pausa },
+            { "opcionResultadosText", opcionResultados }, { "opcionRepetirText", opcionRepetir },
+            { "opcionSaltarText", opcionSaltar }, { "vueltaTitulo", celdas },
+            { "avisoCampoTexto", campoIlegible }, { "saltarFiguraText", saltarFigura } }) {
+        if (auto* label = engine().findComponent<Label>(nombre))
+            label->setText(texto(indice));
+    }
+    if (avisoCaptura)
+        avisoCaptura->setText(texto(capturaFallida));
+    if (auto* figura = engine().findComponent<Label>("figuraNumero"))
+        figura->setText(Numbers::formatInt(escena + 1) + " / " + Numbers::formatInt(figuras));
+
+    mostrarCargando();
+    if (!m_campoCargado) {
+        m_midiendo = false;
+        if (avisoCampo)
+            avisoCampo->setActive(true);
+    } else if (GetDPI() <= 0) {
+        m_midiendo = false;
+    }
+    invoke("QuitarLoading", 1);
+}
+
+void Grafomotricidad::mostrarCargando()
+{
+    if (loading)
+        loading->setActive(true);
+    if (siguiente)
+        siguiente->setActive(false);
+}
+
+void Grafomotricidad::QuitarLoading()
+{
+    if (loading)
+        loading->setActive(false);
+    // A figure that cannot be measured shows its notice and takes no drawing.
+    if (!m_midiendo)
+        return;
+    if (siguiente)
+        siguiente->setActive(true);
+    boolLoading = false;
+}
+
+Grafomotricidad::Pointer Grafomotricidad::pointer() const
+{
+    auto const& in = input();
+    if (in.touchCount() > 0) {
+        auto const& t = in.getTouch(0);
+        return { t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled, t.position };
+    }
+    return { in.mouseButton(), in.mousePosition() };
+}
+
+Vec2 Grafomotricidad::toCanvasUnits(Vec2 screenPixels) const
+{
+    return { screenPixels.x * canvasUnits.x / static_cast<float>(engine().screenWidth()),
+        screenPixels.y * canvasUnits.y / static_cast<float>(engine().screenHeight()) };
+}
+
+void Grafomotricidad::update(float)
+{
+    if (boolLoading)
+        return;
+    if (input().keyDown(Key::Escape)) {
+        togglePause();
+        PausaActiva = VentanaPAusa ? VentanaPAusa->activeSelf() : !PausaActiva;
+    }
+
+    grafoDiscontinuo = static_cast<float>(object().children().size());
+    escena = figuraActual();
+    auto* datos = collector();
+    if (datos)
+        datos->grafoDiscontinuo[escena] = grafoDiscontinuo;
+
+    auto p = pointer();
+    if (!p.held) {
+        manoLevantada = true;
+        return;
+    }
+    Vec2 enCanvas = toCanvasUnits(p.position);
+    if (finishRegion.contains(enCanvas) && !PausaActiva) {
+        terminarFigura();
+        return;
+    }
+    if (PausaActiva) {
+        // Each option acts once: the scene is being left, and a finger that stays on
+        // the option must not click and schedule the same move on every frame.
+        if (resultsRegion.contains(enCanvas)) {
+            if (!m_saliendo) {
+                m_saliendo = true;
+                if (auto* nav = engine().findComponent<::CambioEscena>("CambioEscena"))
+                    nav->IrAResultado();
+            }
+        } else if (retryRegion.contains(enCanvas)) {
+            if (!m_saliendo) {
+                m_saliendo = true;
+                if (auto* music = engine().findComponent<Music>("Music"))
+                    music->Reproducir();
+                invoke("ReEntrar", 0.3);
+            }
+        } else if (skipRegion.contains(enCanvas)) {
+            saltar();
+        }
+        return;
+    }
+
+    if (manoLevantada) {
+        valores.push_back(TraceEvaluation::strokeMarker());
+        manoLevantada = false;
+    }
+    valores.push_back(p.position);
+}
+
+void Grafomotricidad::saltar()
+{
+    boolLoading = true;
+    mostrarCargando();
+    if (auto* nav = engine().findComponent<::CambioEscena>("CambioEscena"))
+        nav->SiguienteEjercicio_NoGuardar();
+    else
+        Log::line("Grafomotricidad: there is no scene navigation to leave the exercise by");
+}
+
+void Grafomotricidad::terminarFigura()
+{
+    if (PanelResultados)
+        PanelResultados->setActive(true);
+    mostrarCargando();
+    boolLoading = true;
+
+    Evaluar(TraceEvaluation::divisions);
+    if (auto* music = engine().findComponent<Music>("Music"))
+        music->Reproducir();
+
+    auto* estado = EstadoJuego::estadoJuego;
+    std::string nombre = estado ? estado->usuarioActual.nombre : std::string {};
+    int idSesion = estado ? estado->usuarioActual.idSesion : -1;
+    std::string path
+        = engine().services().dataFolder() + "/" + nombreCaptura(nombre, idSesion, escena, Clock::now());
+    if (auto* datos = collector()) {
+        datos->errorGrafo[escena] = DatosQueGuardar::Truncate1(sumaError);
+        datos->pathGrafo[escena] = path;
+        datos->repetitions[escena] += 1;
+    }
+    capturar(path);
+    invoke("CambioEscena", 2);
+}
+
+void Grafomotricidad::capturar(std::string path)
+{
+    // The screen as drawn at the end of this frame, with the results panel shown.
+    startRoutine([](Grafomotricidad* self, std::string path, int figura) -> Routine {
+        co_await EndOfFrame {};
+        if (self->engine().saveScreenshot(path))
+            co_return;
+        Log::line("Grafomotricidad: the drawing of figure " + std::to_string(figura)
+            + " could not be saved; its values are kept without a picture");
+        if (self->avisoCaptura)
+            self->avisoCaptura->object().setActive(true);
+        if (auto* datos = self->collector())
+            datos->pathGrafo[figura] = "";
+    }(this, std::move(path), escena));
+}
+
+void Grafomotricidad::Evaluar(int divisiones)
+{
+    if (valores.empty())
+        return;
+    float density = GetDPI();
+    if (density <= 0 || matrizX.empty())
+        return;
+    auto r = TraceEvaluation::evaluate(
+        valores, matrizX, matrizY, offSetX, offSetY, density, matrizNoRetorno, divisiones);
+    sumaError = r.sumaError;
+    errorEnPixeles = r.errorEnPixeles;
+    errorEnCM = r.errorEnCM;
+    if (vuelta)
+        vuelta->setText(Numbers::formatInt(r.cells));
+    if (error)
+        error->setText(valueLabel(sDesviacion, sumaError, 1, " cm"));
+}
+
+void Grafomotricidad::CambioEscena()
+{
+    mostrarCargando();
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado || estado->escena >= figuras - 1) {
+        if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+            control->ResultadosEntreEjercicios();
+        else
+            engine().loadScene("S5ResultadosEntreEjercicios");
+        return;
+    }
+    estado->escena += 1;
+    engine().loadScene("GrafoTest");
+}
+
+void Grafomotricidad::ReEntrar()
+{
+    boolLoading = true;
+    mostrarCargando();
+    engine().loadScene("GrafoTest");
+}

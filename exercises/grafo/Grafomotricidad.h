@@ -1,0 +1,124 @@
+#pragma once
+
+#include "exercises/ExerciseScene.h"
+#include "exercises/grafo/DeviationField.h"
+#include "platform/engine/Geometry.h"
+#include "platform/services/Clock.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Label;
+class Object;
+} // namespace Platform
+
+class CambioEscena;
+
+// The drawing test: the patient traces the figure of the application state's `escena`
+// (M, 3, S, spiral) with a finger; finishing judges the trace against the figure's
+// deviation field, hands the deviation, the stroke count and a capture of the screen to
+// the collector, and moves on to the next figure, or after the spiral to the hub.
+// It sits on the object "Main Camera", whose only children are the ink strokes.
+class Grafomotricidad : public ExerciseScene {
+public:
+    // A region of the canvas in canvas units, held when a point lies strictly inside.
+    struct Region {
+        float x0, x1, y0, y1;
+        bool contains(Platform::Vec2 p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
+    };
+    // The canvas's units: the hit regions and the controls drawn at them are laid out
+    // on an 800 x 600 canvas stretched over the whole screen, so they keep their place
+    // and a finger's size on any screen.
+    static constexpr Platform::Vec2 canvasUnits { 800, 600 };
+    static constexpr Region finishRegion { 620, 760, 15, 65 };
+    static constexpr Region resultsRegion { 160, 290, 175, 300 };
+    static constexpr Region retryRegion { 337, 458, 175, 300 };
+    static constexpr Region skipRegion { 513, 637, 175, 300 };
+
+    static constexpr int figuras = 4;
+    static constexpr std::array<char const*, figuras> nombresEscenas { "M.png", "3.png", "S.png",
+        "Spiral.png" };
+
+    // The scene "GrafoTest" at the figure the application state names.
+    static void buildScene(Platform::Object& root);
+    // The capture's file name: the patient's name made safe for a file name (every
+    // character that a path or the ';'-separated results string would misread becomes
+    // "_"), the session, the figure's name and the time, as "Ana_12_M.png_9-5-3".
+    static std::string nombreCaptura(
+        std::string const& nombre, int idSesion, int escena, Platform::Clock::LocalDateTime const& hora);
+
+    Grafomotricidad();
+    void awake() override;
+    void start() override;
+    void update(float dt) override;
+
+    // Reads the deviation field of the application state's figure; false, with a log
+    // line and the notice `avisoCampo`, when either asset is missing or malformed.
+    bool cargarCampo();
+    void QuitarLoading();
+    void CambioEscena();
+    void ReEntrar();
+
+    // The trace is judged with this many points along each recorded segment.
+    void Evaluar(int divisiones);
+
+    // The eight field assets, X and Y of figures 0 to 3: resource names, or paths from
+    // the root.
+    std::vector<std::string> matrices;
+
+    DeviationField matrizX;
+    DeviationField matrizY;
+    DeviationField matrizNoRetorno;
+    int tamX { 0 };
+    int tamY { 0 };
+    float offSetX { 0 };
+    float offSetY { 0 };
+    std::vector<Platform::Vec2> valores;
+    bool manoLevantada { true };
+    float sumaError { 0 };
+    float errorEnPixeles { 0 };
+    float errorEnCM { 0 };
+    float grafoDiscontinuo { 0 };
+    int escena { 0 };
+    bool boolLoading { true };
+    bool PausaActiva { false };
+    std::string sDesviacion;
+
+    Platform::Object* siguiente { nullptr };
+    Platform::Label* siguienteTexto { nullptr };
+    Platform::Object* loading { nullptr };
+    Platform::Object* PanelResultados { nullptr };
+    Platform::Label* error { nullptr };
+    Platform::Label* vuelta { nullptr };
+    Platform::Label* result { nullptr };
+    Platform::Object* canvas { nullptr };
+    // Shown when the figure's field cannot be read, and when the capture cannot be
+    // written.
+    Platform::Object* avisoCampo { nullptr };
+    Platform::Label* avisoCaptura { nullptr };
+
+    bool campoCargado() const { return m_campoCargado; }
+
+protected:
+    char const* sceneComponentName() const override { return "Grafomotricidad"; }
+
+private:
+    struct Pointer {
+        bool held { false };
+        Platform::Vec2 position;
+    };
+    Pointer pointer() const;
+    Platform::Vec2 toCanvasUnits(Platform::Vec2 screenPixels) const;
+    void terminarFigura();
+    void saltar();
+    void mostrarCargando();
+    void capturar(std::string path);
+    std::string texto(int index) const;
+
+    std::vector<std::string> m_textos;
+    bool m_campoCargado { false };
+    bool m_midiendo { true };
+    bool m_saliendo { false };
+};
