@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/services/FileNames.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
@@ -61,14 +62,16 @@ std::string Grafomotricidad::nombreCaptura(
     std::string const& nombre, int idSesion, int escena, Clock::LocalDateTime const& hora)
 {
     MV_ASSERT(escena >= 0 && escena < figuras, "Grafomotricidad::nombreCaptura: pass a figure from 0 to 3");
-    std::string seguro = nombre;
-    for (char& c : seguro) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || std::string_view("/\\;:*?\"<>|").find(c) != std::string_view::npos)
-            c = '_';
-    }
-    return seguro + "_" + std::to_string(idSesion) + "_" + nombresEscenas[escena] + "_"
+    // The name is part of a path and of the ';'-separated results string: every
+    // character either would misread becomes "_", and a long name is shortened so that
+    // the whole file name fits, with room for the suffix of the temporary file the
+    // capture is first written to.
+    std::string resto = "_" + std::to_string(idSesion) + "_" + nombresEscenas[escena] + "_"
         + std::to_string(hora.hour) + "-" + std::to_string(hora.minute) + "-" + std::to_string(hora.second);
+    std::size_t const temporarySuffix = 16;
+    return FileNames::fitName(
+               FileNames::safePart(nombre), FileNames::maxFileNameBytes - temporarySuffix - resto.size())
+        + resto;
 }
 
 void Grafomotricidad::awake()
@@ -160,7 +163,8 @@ void Grafomotricidad::start()
         m_midiendo = false;
         if (avisoCampo)
             avisoCampo->setActive(true);
-    } else if (GetDPI() <= 0) {
+    } else if (!requireDensity()) {
+        // The notice of the measuring scenes leads to the start screen's size panel.
         m_midiendo = false;
     }
     invoke("QuitarLoading", 1);

@@ -5,6 +5,7 @@
 #include "platform/engine/Contacts.h"
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 
@@ -410,11 +411,12 @@ QImage const& Engine::framebuffer() const
 
 bool Engine::saveScreenshot(std::string const& path) const
 {
-    if (!m_framebuffer->save(QString::fromStdString(path), "PNG")) {
+    // Whole or not at all: a capture that a results screen finds is always readable.
+    bool saved = AtomicFile::writeWith(
+        path, [this](QIODevice& device) { return m_framebuffer->save(&device, "PNG"); });
+    if (!saved)
         Log::line("Engine: cannot write the screen capture " + path);
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 void Engine::render()
