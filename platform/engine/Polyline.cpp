@@ -2,6 +2,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InkLayer.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/services/Log.h"
 
@@ -33,7 +34,7 @@ void Polyline::setPoint(int index, Vec2 world)
     MV_ASSERT(index >= 0 && index < pointCount(),
         "Polyline::setPoint: the index is outside the line; add the point first");
     m_points[index] = world;
-    if (static_cast<size_t>(index) < m_pathPoints)
+    if (static_cast<size_t>(index) < m_pathPoints || m_layer)
         invalidate();
 }
 
@@ -43,14 +44,23 @@ void Polyline::clear()
     invalidate();
 }
 
+void Polyline::drawInto(InkLayer& layer)
+{
+    layer.add(*this);
+    m_layer = layer.weak<InkLayer>();
+}
+
 void Polyline::invalidate()
 {
+    m_changedSincePainted = true;
     *m_path = QPainterPath();
     m_pathPoints = 0;
 }
 
 void Polyline::render(RenderContext& context)
 {
+    if (m_layer)
+        return;
     if (m_points.size() < 2 || m_width <= 0)
         return;
     auto* camera = Camera::main(engine());

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
+#include "platform/engine/Weak.h"
 
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@ class QPainterPath;
 
 namespace Platform {
 
+class InkLayer;
+
 // A line through world points, drawn through the main camera with a width in world
 // units and a colour. Appending a point costs the same however long the line is: the
 // drawn path keeps the points it has and only takes on the new ones, so an ink stroke
@@ -17,6 +20,10 @@ namespace Platform {
 // the line.
 class Polyline : public Component {
 public:
+    // From now on the line is drawn by that layer, which keeps its pixels from frame to
+    // frame: for ink that grows by thousands of points.
+    void drawInto(InkLayer& layer);
+
     Polyline();
     ~Polyline() override;
 
@@ -36,6 +43,7 @@ public:
 
 private:
     void invalidate();
+    friend class InkLayer;
 
     std::vector<Vec2> m_points;
     float m_width { 1 };
@@ -44,6 +52,9 @@ private:
     // pixels is applied when drawing, so a moved camera costs no rebuild either.
     std::unique_ptr<QPainterPath> m_path;
     size_t m_pathPoints { 0 };
+    Weak<InkLayer> m_layer;
+    // A change that a layer cannot paint by adding points.
+    bool m_changedSincePainted { false };
 };
 
 } // namespace Platform

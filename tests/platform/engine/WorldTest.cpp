@@ -1,6 +1,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Contacts.h"
+#include "platform/engine/InkLayer.h"
 #include "platform/engine/Polyline.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/engine/WorldSprite.h"
@@ -148,6 +149,60 @@ TEST(World, APolylineDrawsThroughTheCameraAndGrowsAsPointsAreAdded)
     line->setEnabled(false);
     w.frames(1);
     EXPECT_NE(w.pixel({ 810 + 2 * 300, 540 }), red) << "a switched-off line is not drawn";
+}
+
+// The same as a line drawn by itself, though only the points added since the last frame
+// are painted: whatever else changes paints the layer again.
+TEST(World, AnInkLayerDrawsItsLinesAsTheyWouldDrawThemselves)
+{
+    Polyline* line = nullptr;
+    Polyline* other = nullptr;
+    InkLayer* layer = nullptr;
+    World w([&](Object& r) {
+        layer = &r.addChild("ink").add<InkLayer>();
+        line = &layer->object().addChild("line").add<Polyline>();
+        other = &layer->object().addChild("other").add<Polyline>();
+        for (auto* l : { line, other }) {
+            l->setColor(Color::rgb(255, 0, 0));
+            l->setWidth(10);
+            l->drawInto(*layer);
+        }
+    });
+    line->addPoint({ -400, 0 });
+    line->addPoint({ 0, 0 });
+    other->addPoint({ 0, -200 });
+    other->addPoint({ 200, -200 });
+    w.frames(1);
+    QColor red(255, 0, 0);
+    EXPECT_EQ(w.pixel({ 610, 540 }), red);
+    EXPECT_EQ(w.pixel({ 910, 340 }), red) << "every line of the layer";
+    EXPECT_NE(w.pixel({ 1010, 540 }), red);
+    EXPECT_NE(w.pixel({ 610, 560 }), red) << "ten units wide, not more";
+
+    line->addPoint({ 0, 300 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 610, 540 }), red) << "the old points stay";
+    EXPECT_EQ(w.pixel({ 810, 740 }), red) << "the new segment is painted";
+
+    line->setPoint(0, { 400, 0 });
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 610, 540 }), red) << "a moved point paints the line again";
+    EXPECT_EQ(w.pixel({ 1010, 540 }), red);
+
+    w.camera->setOrthographicSize(270);
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 810 + 2 * 300, 540 }), red) << "the camera's scale applies";
+    EXPECT_EQ(w.pixel({ 810 + 2 * 300, 548 }), red) << "and to the width";
+
+    line->setEnabled(false);
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 810 + 2 * 300, 540 }), red) << "a switched-off line is not drawn";
+    EXPECT_EQ(w.pixel({ 810 + 2 * 100, 540 - 2 * 200 }), red) << "the others are";
+
+    w.engine->destroy(other->object());
+    w.frames(2);
+    EXPECT_NE(w.pixel({ 810 + 2 * 100, 540 - 2 * 200 }), red) << "a removed line leaves no ink";
+    EXPECT_EQ(layer->lineCount(), 1);
 }
 
 TEST(World, AMarkerIsDrawnAtItsWorldPosition)
