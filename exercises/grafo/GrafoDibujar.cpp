@@ -3,6 +3,7 @@
 #include "exercises/grafo/Grafomotricidad.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InkLayer.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Polyline.h"
 
@@ -38,6 +39,9 @@ Routine GrafoDibujar::dibujar()
     auto& polyline = stroke.add<Polyline>();
     polyline.setWidth(anchoTrazo);
     polyline.setColor(mat2);
+    // The layer keeps the ink's pixels, so each frame paints only the newest point.
+    if (auto* layer = object().get<InkLayer>())
+        polyline.drawInto(*layer);
     line = &polyline;
     Vec2 position;
     while (pointerHeld(position)) {

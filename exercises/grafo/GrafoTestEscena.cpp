@@ -7,6 +7,7 @@
 #include "flow/CambioEscena.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InkLayer.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Ui.h"
 
@@ -74,6 +75,7 @@ void GrafoTestEscena::buildScene(Object& root)
     mainCamera.add<Camera>().setOrthographicSize(5);
     auto& test = mainCamera.add<Grafomotricidad>();
     mainCamera.add<GrafoDibujar>();
+    mainCamera.add<InkLayer>();
     for (int figura = 0; figura < Grafomotricidad::figuras; ++figura) {
         test.matrices.push_back(asset(figura, "_X.txt"));
         test.matrices.push_back(asset(figura, "_Y.txt"));
