@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdio>
 #include <hpdf.h>
+#include <map>
 #include <vector>
 
 namespace Platform {
@@ -81,6 +82,8 @@ struct PdfDocument::Impl {
     HPDF_Doc doc { nullptr };
     HPDF_Page page { nullptr };
     std::string libraryError;
+    // A picture placed on several pages, such as the background, is stored once.
+    std::map<std::string, HPDF_Image> pictures;
 };
 
 PdfDocument::PdfDocument(std::string const& title, std::string const& author, bool openOutline)
@@ -137,6 +140,8 @@ bool PdfDocument::addPicture(std::string const& path, float x, float y)
         return fail("a picture needs a page: add one first (" + path + ")");
     if (path.empty())
         return fail("a picture is missing: no file was given for it");
+    if (auto known = m_impl->pictures.find(path); known != m_impl->pictures.end())
+        return place(known->second, path, x, y);
     auto name = QString::fromStdString(path);
     if (!QFileInfo(name).isFile())
         return fail("the picture " + path + " is not a file");
@@ -166,6 +171,13 @@ bool PdfDocument::addPicture(std::string const& path, float x, float y)
     }
     if (!image)
         return fail("cannot decode the picture " + path);
+    m_impl->pictures.emplace(path, image);
+    return place(image, path, x, y);
+}
+
+bool PdfDocument::place(void* picture, std::string const& path, float x, float y)
+{
+    auto image = static_cast<HPDF_Image>(picture);
     auto w = static_cast<float>(HPDF_Image_GetWidth(image));
     auto h = static_cast<float>(HPDF_Image_GetHeight(image));
     if (HPDF_Page_DrawImage(m_impl->page, image, x, y, w, h) != HPDF_OK)

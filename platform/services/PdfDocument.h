@@ -61,6 +61,8 @@ public:
 private:
     struct Impl;
     bool fail(std::string reason);
+    // Draws a loaded picture (an HPDF_Image) on the last page at its pixel size.
+    bool place(void* picture, std::string const& path, float x, float y);
 
     std::unique_ptr<Impl> m_impl;
     int m_pageCount { 0 };

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 
 using Platform::Log;
 using Testing::pdfInfo;
@@ -129,6 +131,22 @@ TEST(SessionReport, TheFontIsTheStandardHelveticaBoldAndTheFilePassesQpdf)
     EXPECT_EQ(status, 0) << check;
     EXPECT_EQ(pdfInfo(f.path(), "Title"), "Marevo");
     EXPECT_EQ(pdfInfo(f.path(), "Author"), "TORVEX");
+
+    // The background lies under all four pages but is stored once.
+    std::istringstream images(Testing::runTool("pdfimages", { "-list", f.path() }));
+    std::set<std::string> backgrounds;
+    int pages = 0;
+    for (std::string line; std::getline(images, line);) {
+        std::istringstream words(line);
+        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+        words >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object;
+        if (width == "1920" && height == "2715") {
+            ++pages;
+            backgrounds.insert(object);
+        }
+    }
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(backgrounds.size(), 1u);
 }
 
 TEST(SessionReport, ASecondReportOfTheSessionReplacesTheFirst)
