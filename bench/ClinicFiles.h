@@ -51,6 +51,80 @@ public:
         return m_ready[patients] = path;
     }
 
+    // Results strings as the exercises store them, one per exercise id.
+    static constexpr char const* resultRows[6] = {
+        "42;1;0.21;0.23;0.22;0.2;0.24;0.25;0.22;0.21;0.23;0.22;",
+        "21;18;17;15;12;1;1;1;1;1;",
+        "1.2;1.4;1.1;0.9;8.5;7.3;6.2;5.1;1;1;1;1;0;0;1;0;",
+        "40.25;88.5;1;0.62;",
+        "0.41;0.52;0.38;0.61;1;1;1;1;1;2;1;3;1;/data/M.png;/data/3.png;/data/S.png;/data/E.png;",
+        "38.6;31;1;",
+    };
+
+    // A clinic with years of history: every patient has two finished sessions with one
+    // run of each exercise, and one patient, "Paciente Frecuente", has 500 finished
+    // sessions, the newest with 200 runs of every exercise and the others with one each.
+    struct History {
+        std::string folder;
+        int idUser { -1 };
+        int newestSession { -1 };
+        int olderSession { -1 };
+    };
+    History const& history(int patients)
+    {
+        auto it = m_history.find(patients);
+        if (it != m_history.end())
+            return it->second;
+        History h;
+        h.folder = freshCopy(patients);
+        SQLite::Database db(h.folder + "/dudodacionManos.db", SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA synchronous = OFF");
+        SQLite::Transaction transaction(db);
+        SQLite::Statement sesion(db,
+            "insert into Sesion (idUser, listaDeJuegos, brazo, observaciones, finalizado, fecha, "
+            "actualizado) "
+            "values (?, '0;1;2;3;4;5;', 'D', ' ', 1, ?, 0)");
+        SQLite::Statement fila(
+            db, "insert into Ejercicio (idEjercicio, idSesion, resultados, actualizado) values (?, ?, ?, 0)");
+        auto addSession = [&](int idUser, int day, int runs) {
+            sesion.reset();
+            sesion.bind(1, idUser);
+            sesion.bind(2,
+                std::to_string(1 + day % 28) + "/" + std::to_string(1 + day / 28 % 12) + "/"
+                    + std::to_string(2000 + day / 336) + " 10:00");
+            sesion.exec();
+            auto id = static_cast<int>(db.getLastInsertRowid());
+            for (int r = 0; r < runs; ++r) {
+                for (int e = 0; e < 6; ++e) {
+                    fila.reset();
+                    fila.bind(1, e);
+                    fila.bind(2, id);
+                    fila.bind(3, resultRows[e]);
+                    fila.exec();
+                }
+            }
+            return id;
+        };
+        for (int p = 1; p <= patients; ++p) {
+            addSession(p, p % 300, 1);
+            addSession(p, p % 300 + 7, 1);
+        }
+        db.exec("insert into User (nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, "
+                "actualizado) values ('Paciente Frecuente', '5/3/1950', 1, 'Artrosis', '', '01/01/2024 "
+                "10:00', 1, 0)");
+        h.idUser = static_cast<int>(db.getLastInsertRowid());
+        for (int s = 0; s < 499; ++s) {
+            int id = addSession(h.idUser, s, 1);
+            if (s == 250)
+                h.olderSession = id;
+        }
+        h.newestSession = addSession(h.idUser, 499, 200);
+        transaction.commit();
+        // The first open adds what the program adds to an older file; not part of a start.
+        AccessBBDD(h.folder).patientIndex();
+        return m_history[patients] = h;
+    }
+
 private:
     ClinicFiles()
     {
@@ -102,5 +176,6 @@ private:
     std::filesystem::path m_root;
     std::map<int, std::filesystem::path> m_pristine;
     std::map<int, std::string> m_ready;
+    std::map<int, History> m_history;
     int m_copies { 0 };
 };

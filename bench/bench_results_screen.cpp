@@ -1,3 +1,4 @@
+#include "ClinicFiles.h"
 #include "QtForBench.h"
 #include "app/Application.h"
 #include "core/EstadoJuego.h"
@@ -82,3 +83,57 @@ static void ResultsExportWith200RowsOfEveryExercise(benchmark::State& state)
     state.SetLabel(std::to_string(pantalla->csv.variablesCSV.size()) + " lines");
 }
 BENCHMARK(ResultsExportWith200RowsOfEveryExercise)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The session results screen of "Paciente Frecuente" (500 finished sessions) in a clinic
+// of that many patients with two sessions each, showing one of its sessions.
+void resultsStart(benchmark::State& state, bool newest)
+{
+    auto const& h = ClinicFiles::instance().history(static_cast<int>(state.range(0)));
+    ensureQtForBench();
+    Platform::Log::setQuiet(true);
+    Application app({ h.folder, "", true });
+    app.engine().runFrames(2, 1.0 / 60);
+    auto& estado = *EstadoJuego::estadoJuego;
+    auto paciente = estado.acceso->selectUsuario(h.idUser);
+    if (!paciente) {
+        state.SkipWithError("the patient is not stored");
+        return;
+    }
+    auto sesiones = estado.acceso->selectSesion(h.idUser);
+    int shown = newest ? h.newestSession : h.olderSession;
+    for (auto const& s : sesiones) {
+        if (s.idSesion == shown)
+            paciente->setFechaSesion(s.fecha);
+    }
+    paciente->setSesion(shown);
+    estado.setUsuario(*paciente);
+    int options = 0;
+    for (auto _ : state) {
+        app.engine().loadSceneNow("S9resultados");
+        app.engine().frame(1.0 / 60);
+        state.PauseTiming();
+        if (auto* screen = app.engine().findComponent<SResultados>("Canvas"))
+            options = static_cast<int>(screen->listaSesionesBuena.size());
+        state.ResumeTiming();
+    }
+    state.counters["sessions"] = options;
+    state.SetLabel(app.engine().sceneName());
+}
+
+// 500 finished sessions in the selector; the session shown has one run of each exercise.
+void ResultsScreenStartWith500Sessions(benchmark::State& state)
+{
+    resultsStart(state, false);
+}
+BENCHMARK(ResultsScreenStartWith500Sessions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same patient's newest session: 200 runs of every exercise, and 500 sessions listed.
+void ResultsScreenStartWith200RowsInAClinic(benchmark::State& state)
+{
+    resultsStart(state, true);
+}
+BENCHMARK(ResultsScreenStartWith200RowsInAClinic)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
