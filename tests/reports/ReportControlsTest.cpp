@@ -95,3 +95,19 @@ TEST(ReportControls, ShareSendsTheSessionsStoredFile)
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].at(1), csv);
 }
+
+TEST(ReportControls, AReportThatCannotBeWrittenSaysWhyOnTheScreen)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    Testing::writeFile(s.dir.file("Reports_PDF"), "a file where the folder should be");
+    s.abrir();
+    s.pulsar("buttonPrintDudodation");
+    hastaElFinal(s);
+    EXPECT_TRUE(controles(s).report->pdfFailed);
+    EXPECT_TRUE(s.visible("avisoInforme"));
+    EXPECT_FALSE(s.visible("rutaGuardada"));
+    EXPECT_FALSE(s.visible("popupSaved"));
+    EXPECT_EQ(s.texto("avisoInformeTexto").rfind("The report could not be written: ", 0), 0u);
+    s.pulsar("OcultarAviso(avisoInforme)");
+    EXPECT_FALSE(s.visible("avisoInforme"));
+}
