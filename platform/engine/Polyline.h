@@ -7,17 +7,22 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPainterPath;
+class QPainter;
+class QRect;
+class QTransform;
 
 namespace Platform {
 
 class InkLayer;
 
 // A line through world points, drawn through the main camera with a width in world
-// units and a colour. Appending a point costs the same however long the line is: the
-// drawn path keeps the points it has and only takes on the new ones, so an ink stroke
-// of thousands of points is not rebuilt every frame. Switching the component off hides
-// the line.
+// units and a colour. Appending a point costs the same however long the line is: a long
+// opaque line is kept drawn in a picture of the part of the frame it covers, to which
+// each frame adds only the new segments, so an ink stroke of thousands of points is
+// neither rebuilt nor stroked again every frame. Switching the component off hides the
+// line.
 class Polyline : public Component {
 public:
     // From now on the line is drawn by that layer, which keeps its pixels from frame to
@@ -41,9 +46,16 @@ public:
 
     void render(RenderContext&) override;
 
+    // From this many points on, an opaque line is kept drawn in a picture.
+    static constexpr size_t pictureFrom = 64;
+
 private:
     void invalidate();
     friend class InkLayer;
+    void strokeWhole(QPainter&, QTransform const& toPixels);
+    void drawIntoPicture(QPainter&, QTransform const& toDevice);
+    // The device pixels that the points from `from` on cover, widened by `margin`.
+    QRect deviceBounds(size_t from, QTransform const& toDevice, float margin) const;
 
     std::vector<Vec2> m_points;
     float m_width { 1 };
@@ -55,6 +67,10 @@ private:
     Weak<InkLayer> m_layer;
     // A change that a layer cannot paint by adding points.
     bool m_changedSincePainted { false };
+    // The drawn picture, its place in device pixels, the mapping it was drawn with and
+    // how many points it holds.
+    struct Picture;
+    std::unique_ptr<Picture> m_picture;
 };
 
 } // namespace Platform

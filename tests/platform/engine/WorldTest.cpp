@@ -205,6 +205,42 @@ TEST(World, AnInkLayerDrawsItsLinesAsTheyWouldDrawThemselves)
     EXPECT_EQ(layer->lineCount(), 1);
 }
 
+TEST(World, ALongLineKeepsGrowingAcrossTheScreenAndFollowsTheCamera)
+{
+    Polyline* line = nullptr;
+    World w([&](Object& r) {
+        line = &r.addChild("ink").add<Polyline>();
+        line->setColor(Color::rgb(0, 128, 0));
+        line->setWidth(8);
+    });
+    QColor green(0, 128, 0);
+    // A stroke long enough to be kept as a picture, along y = 0 from x = -700 to -500.
+    for (int i = 0; i <= 200; ++i)
+        line->addPoint({ -700.f + i, 0 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 810 - 600, 540 }), green);
+    EXPECT_NE(w.pixel({ 810 - 600, 550 }), green);
+
+    // It grows far beyond where it started, a point a frame, as a finger draws.
+    for (int i = 1; i <= 120; ++i) {
+        line->addPoint({ -500.f + 10 * i, 3.f * i });
+        w.frames(1);
+    }
+    EXPECT_EQ(w.pixel({ 810 - 600, 540 }), green) << "the first points stay";
+    EXPECT_EQ(w.pixel({ 810 + 700, 540 + 360 }), green) << "the last point is drawn";
+    EXPECT_EQ(w.pixel({ 810 + 200, 540 + 210 }), green) << "and the way to it";
+
+    w.camera->setPosition({ 0, 100 });
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 810 - 600, 540 }), green) << "a moved camera draws the line anew";
+    EXPECT_EQ(w.pixel({ 810 - 600, 440 }), green);
+
+    line->setPoint(0, { -700, -300 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 810 - 700, 540 - 100 - 150 }), green) << "a moved point draws the line anew";
+    EXPECT_EQ(w.pixel({ 810 - 600, 440 }), green);
+}
+
 TEST(World, AMarkerIsDrawnAtItsWorldPosition)
 {
     WorldSprite* marker = nullptr;
