@@ -4,8 +4,8 @@
 # anything is installed.
 set -euo pipefail
 packages=(
-    # configuring and building
-    cmake ninja-build g++ pkg-config
+    # configuring (git names the commit built) and building
+    cmake ninja-build g++ pkg-config git
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
     libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev
     # tests and benchmarks
