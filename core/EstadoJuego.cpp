@@ -117,6 +117,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "NombreEjercicicos", &sNombreEjercicios },
         { "RestuladosEntreEjercicios", &sResultadosEntreEjercicios },
         { "AvisoDensidad", &sAvisoDensidad },
+        { "AvisosDatos", &sAvisosDatos },
         { "Navegacion", &sNavegacion },
     };
     for (auto const& e : entries) {
@@ -125,6 +126,15 @@ void EstadoJuego::setLenguage(int currentLen)
     }
     if (acceso)
         acceso->setLenguage(currentLen);
+}
+
+bool EstadoJuego::ensureDatabase()
+{
+    if (!acceso)
+        return false;
+    if (!acceso->isOpen() && acceso->openState() != AccessBBDD::OpenState::Damaged && acceso->reopen())
+        Platform::Log::line("EstadoJuego: the database " + acceso->path() + " is open now");
+    return acceso->isOpen();
 }
 
 void EstadoJuego::LoadBBDD()

@@ -29,6 +29,9 @@ public:
     void Reader();
     void setLenguage(int currentLen);
     void LoadBBDD();
+    // For a screen that needs the database, when it starts: a file that was busy or could
+    // not be read at start-up is tried again. True when the database is open.
+    bool ensureDatabase();
 
     std::unique_ptr<AccessBBDD> acceso;
     std::string dictionary; // path of the dictionary asset
@@ -50,6 +53,8 @@ public:
     std::string sResultadosEntreEjercicios;
     // The notice of a measuring scene without a screen density.
     std::string sAvisoDensidad;
+    // The notices about the patient database and stored files (entry "AvisosDatos").
+    std::string sAvisosDatos;
     // The ways through the program that every screen shares (key "Navegacion").
     std::string sNavegacion;
 

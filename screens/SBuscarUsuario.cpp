@@ -42,12 +42,16 @@ SBuscarUsuario::SBuscarUsuario()
     bind("bSiguiente", [this] { bSiguiente(); });
     bind("bResultados", [this] { bResultados(); });
     bind("CambiarTextos", [this] { CambiarTextos(); });
+    bind("Reintentar", [this] { Reintentar(); });
+    bind("EmpezarBaseNueva", [this] { EmpezarBaseNueva(); });
 }
 
 void SBuscarUsuario::start()
 {
     MessageBus::instance().registerFor(*this, "BotonApretado");
     CambiarTextos();
+    if (auto* estado = EstadoJuego::estadoJuego)
+        estado->ensureDatabase();
     m_busqueda.clear();
     Repaint(filtrar(m_busqueda));
     if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
@@ -114,10 +118,54 @@ void SBuscarUsuario::dibujar(std::vector<uint32_t> posiciones, bool conservarDes
             static_cast<int>(m_mostrados.size()), alto, [this](int fila) { return crearBoton(fila); });
         lista->setScrollOffset(conservarDesplazamiento ? desplazamiento : 0);
     }
+    // An empty list from a database that could not be opened is no invitation to start
+    // one: the notice says what is wrong instead.
+    bool abierta = mostrarEstadoBaseDatos();
     if (sinPacientes)
-        sinPacientes->setActive(actual.empty());
+        sinPacientes->setActive(abierta && actual.empty());
     if (sinCoincidencias)
-        sinCoincidencias->setActive(!actual.empty() && m_mostrados.empty());
+        sinCoincidencias->setActive(abierta && !actual.empty() && m_mostrados.empty());
+}
+
+bool SBuscarUsuario::mostrarEstadoBaseDatos()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    AccessBBDD const* acceso = estado ? estado->acceso.get() : nullptr;
+    bool abierta = acceso && acceso->isOpen();
+    if (avisoBaseDatos)
+        avisoBaseDatos->setActive(!abierta);
+    if (botonCrear)
+        botonCrear->setInteractable(abierta);
+    if (abierta || !textoAvisoBaseDatos)
+        return abierta;
+    auto partes = Text::split(estado ? estado->sAvisosDatos : std::string {}, ';');
+    partes.resize(std::max<size_t>(partes.size(), 6));
+    bool danada = acceso && acceso->openState() == AccessBBDD::OpenState::Damaged;
+    bool conCopia = danada && !acceso->damagedCopy().empty();
+    std::string mensaje;
+    if (!acceso || acceso->openState() == AccessBBDD::OpenState::Unreadable)
+        mensaje = partes[1];
+    else if (acceso->openState() == AccessBBDD::OpenState::Busy)
+        mensaje = partes[0];
+    else
+        mensaje = conCopia ? Text::replaceAll(partes[2], "{0}", acceso->damagedCopy()) : partes[3];
+    textoAvisoBaseDatos->setText(mensaje);
+    if (botonBaseNueva)
+        botonBaseNueva->setActive(conCopia);
+    return false;
+}
+
+void SBuscarUsuario::Reintentar()
+{
+    engine().loadScene("S2buscarUsuario");
+}
+
+void SBuscarUsuario::EmpezarBaseNueva()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado && estado->acceso && !estado->acceso->startFresh())
+        Log::line("SBuscarUsuario: no new database was started");
+    engine().loadScene("S2buscarUsuario");
 }
 
 std::unique_ptr<Object> SBuscarUsuario::crearBoton(int fila)
@@ -239,6 +287,7 @@ void SBuscarUsuario::buildScene(Object& root)
         Rect::anchored(1, 0.5f, -212, 0, 328, Theme::minTouch), "", Button::Style::Primary, Theme::textBody);
     nuevo.get<Button>()->onPress("bScrearUsuario", [&pantalla] { pantalla.bScrearUsuario(); });
     leyenda(nuevo, 2);
+    pantalla.botonCrear = nuevo.get<Button>();
 
     // The list side: the search field over the patients.
     auto& busqueda = Ui::inputField(canvas, "campoNombreTexto", Rect::anchored(0, 1, 534, -188, 972, 88));
@@ -263,6 +312,25 @@ void SBuscarUsuario::buildScene(Object& root)
     pantalla.sinCoincidencias = &ninguno;
     vacia.setActive(false);
     ninguno.setActive(false);
+
+    auto& aviso = Ui::panel(marco, "avisoBaseDatos", Rect::fill(40), Theme::danger().withAlpha(0.07f));
+    aviso.get<Panel>()->setBorder(Theme::danger().withAlpha(0.55f), 2);
+    auto& textoAviso = Ui::label(aviso, "textoAvisoBaseDatos", Rect::anchored(0.5f, 1, 0, -230, 800, 380), "",
+        Theme::textBody, Theme::danger(), Label::Align::Left);
+    pantalla.textoAvisoBaseDatos = textoAviso.get<Label>();
+    auto textoDe = [](int parte) {
+        auto* estado = EstadoJuego::estadoJuego;
+        return Text::part(estado ? estado->sAvisosDatos : std::string {}, ';', parte);
+    };
+    auto& reintentar = Ui::button(aviso, "Reintentar", Rect::anchored(0.5f, 0, -210, 90, 380, 96), textoDe(4),
+        Button::Style::Secondary, Theme::textBody);
+    reintentar.get<Button>()->onPress("Reintentar", [&pantalla] { pantalla.Reintentar(); });
+    auto& baseNueva = Ui::button(aviso, "EmpezarBaseNueva", Rect::anchored(0.5f, 0, 210, 90, 380, 96),
+        textoDe(5), Button::Style::Danger, Theme::textBody);
+    baseNueva.get<Button>()->onPress("EmpezarBaseNueva", [&pantalla] { pantalla.EmpezarBaseNueva(); });
+    pantalla.botonBaseNueva = &baseNueva;
+    pantalla.avisoBaseDatos = &aviso;
+    aviso.setActive(false);
 
     // The action side: what can be done with the picked patient.
     auto& acciones

@@ -42,6 +42,10 @@ public:
     void bSiguiente();
     void bResultados();
     void CambiarTextos();
+    // The database notice's two ways on: open this screen again, or, for a damaged file,
+    // start a new database once the clinician chose it.
+    void Reintentar();
+    void EmpezarBaseNueva();
     // Draws the list anew from positions of the patient index (which are in name
     // order): the old buttons gone, one new button for each row that comes into view.
     void Repaint(std::vector<uint32_t> posiciones);
@@ -56,6 +60,11 @@ public:
     // Shown instead of the list when there is no patient, or none matches the search.
     Platform::Object* sinPacientes { nullptr };
     Platform::Object* sinCoincidencias { nullptr };
+    // Shown instead of the list when the database is busy, unreadable or damaged.
+    Platform::Object* avisoBaseDatos { nullptr };
+    Platform::Label* textoAvisoBaseDatos { nullptr };
+    Platform::Object* botonBaseNueva { nullptr };
+    Platform::Button* botonCrear { nullptr };
 
     Usuario userRecibido;
     bool usuarioOk { false };
@@ -68,6 +77,8 @@ private:
     // Lists again what the search finds, when the index changed since the list was drawn.
     void seguirAlIndice();
     void dibujar(std::vector<uint32_t> posiciones, bool conservarDesplazamiento);
+    // True when the database is open; otherwise shows the notice that says why.
+    bool mostrarEstadoBaseDatos();
 
     // The rows the list shows, as positions in the index, and the index state they
     // belong to.

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
+#include "platform/services/NameText.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
@@ -17,11 +18,6 @@ using namespace Platform;
 namespace {
 
 constexpr int partesDesplegables = 18;
-
-bool enBlanco(std::string const& texto)
-{
-    return texto.find_first_not_of(" \t") == std::string::npos;
-}
 
 int opcionConTexto(Dropdown const& d, std::string const& texto)
 {
@@ -53,6 +49,8 @@ bool ScrearUsuario::modoCrear() const
 
 void ScrearUsuario::start()
 {
+    if (auto* estado = EstadoJuego::estadoJuego)
+        estado->ensureDatabase();
     CambiarTextos();
     if (ddDia) {
         for (int dia = 1; dia <= 31; ++dia)
@@ -104,6 +102,9 @@ void ScrearUsuario::CambiarTextos()
     } else if (e > 2) {
         poner(editText[2], n - e - 3);
     }
+
+    if (textoErrorGuardar)
+        textoErrorGuardar->setText(Text::part(estado->sAvisosDatos, ';', 6));
 
     auto opciones = Text::split(estado->sCreateUserDrop, ';');
     if (static_cast<int>(opciones.size()) < partesDesplegables) {
@@ -168,9 +169,10 @@ void ScrearUsuario::Dropdowns()
 
 bool ScrearUsuario::faltanDatos() const
 {
-    // A name of blanks only is no name.
+    // A name of blanks or invisible characters only is no name.
     return !ddDia || !ddMes || !ddAnyo || !ddSexo || ddDia->value() == 0 || ddMes->value() == 0
-        || ddAnyo->value() == 0 || ddSexo->value() == 0 || !campoNombre || enBlanco(campoNombre->text());
+        || ddAnyo->value() == 0 || ddSexo->value() == 0 || !campoNombre
+        || NameText::clean(campoNombre->text()).empty();
 }
 
 void ScrearUsuario::bSiguiente()
@@ -181,7 +183,9 @@ void ScrearUsuario::bSiguiente()
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado || !estado->acceso)
         return;
-    nombreUsuario = campoNombre ? campoNombre->text() : std::string {};
+    // Stored as it shows: blanks at the ends, invisible characters and the way accents
+    // were typed make no second patient. The field keeps what was typed.
+    nombreUsuario = NameText::clean(campoNombre ? campoNombre->text() : std::string {});
     observaciones = campoObervaciones ? campoObervaciones->text() : std::string {};
     patologia = campoPatologia ? campoPatologia->text() : std::string {};
     if (fechaMal) {
@@ -206,8 +210,13 @@ void ScrearUsuario::bSiguiente()
         guardado = estado->usuarioActual.UpdateUserBBDD(*estado->acceso);
     }
     if (!guardado) {
+        // Only a name in use is the clinician's to change; anything else is the storage's,
+        // and pressing Save again once it is mended stores what was typed.
+        bool repetido = estado->acceso->lastWriteFailure() == AccessBBDD::WriteFailure::DuplicateName;
         if (nombreRepetido)
-            nombreRepetido->setActive(true);
+            nombreRepetido->setActive(repetido);
+        if (errorGuardar)
+            errorGuardar->setActive(!repetido);
         return;
     }
     m_guardado = true;
@@ -325,6 +334,10 @@ void ScrearUsuario::buildScene(Object& root)
     form.nombreRepetido
         = &Aviso::build(tarjeta, "nombreRepetido", Rect::centered(derecha, 210, 684, 96), &mensaje);
     texto(mensaje->object(), 9);
+    // In the same place: it and the name notice never apply together.
+    form.errorGuardar
+        = &Aviso::build(tarjeta, "errorGuardar", Rect::centered(derecha, 210, 684, 96), &mensaje);
+    form.textoErrorGuardar = mensaje;
 
     auto& guardar = Ui::button(
         tarjeta, "bSiguiente", Rect::centered(1524 - 48 - 150, 80, 300, 96), "", Button::Style::Primary);

@@ -49,6 +49,10 @@ public:
     Platform::Object* fechaIncorrecta { nullptr };
     Platform::Object* faltanCampos { nullptr };
     Platform::Object* nombreRepetido { nullptr };
+    // Shown when the database refuses the patient for another reason than its name (a
+    // full disk, a read-only folder, a database in use by another program).
+    Platform::Object* errorGuardar { nullptr };
+    Platform::Label* textoErrorGuardar { nullptr };
     Platform::Object* pConfirmarBorrado { nullptr };
     // The buttons that only the edit mode shows.
     std::vector<Platform::Object*> soloEdicion;

@@ -13,9 +13,9 @@
 #include "platform/ui/Ui.h"
 #include "screens/Aviso.h"
 #include "screens/Encabezado.h"
-#include "screens/Navegacion.h"
 #include "screens/Gif.h"
 #include "screens/JuegoSeleccionado.h"
+#include "screens/Navegacion.h"
 #include "screens/OpenHyperlinks.h"
 #include "screens/infoJuego.h"
 
@@ -160,7 +160,8 @@ void SseleccionarJuegos::cbJuego(Notification const& notification)
         butSiguiente->setInteractable(true);
     cbActivados[static_cast<size_t>(*id)] = !cbActivados[static_cast<size_t>(*id)];
     if (toggleTodos)
-        toggleTodos->setIsOnWithoutNotify(std::all_of(cbActivados.begin(), cbActivados.end(), [](bool b) { return b; }));
+        toggleTodos->setIsOnWithoutNotify(
+            std::all_of(cbActivados.begin(), cbActivados.end(), [](bool b) { return b; }));
 }
 
 void SseleccionarJuegos::checkAll(bool isOn)
