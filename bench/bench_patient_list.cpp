@@ -155,3 +155,24 @@ void ListMaxResidentSize(benchmark::State& state)
 BENCHMARK(ListMaxResidentSize)->Arg(0)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+namespace {
+
+// Storing one new patient, as the patient form's Save does, in a clinic of that size: the
+// look-alike name check, the row, and its keys for the list.
+void PatientSave(benchmark::State& state)
+{
+    Platform::Log::setQuiet(true);
+    AccessBBDD db(ClinicFiles::instance().freshCopy(static_cast<int>(state.range(0))));
+    db.patientIndex();
+    int n = 0;
+    for (auto _ : state) {
+        if (db.createUser(
+                "Paciente Nuevo " + std::to_string(n++), "1/1/1970", 1, "", "", "01/01/2024 10:00", 1, 0)
+            <= 0)
+            state.SkipWithError("the patient was not stored");
+    }
+}
+BENCHMARK(PatientSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
