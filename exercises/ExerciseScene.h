@@ -79,6 +79,9 @@ public:
 
     Platform::Input const& input() const;
 
+    // Times are sums of frame durations here, so every frame is drawn.
+    bool measures() const override { return true; }
+
 protected:
     // The name that log lines carry.
     virtual char const* sceneComponentName() const = 0;

@@ -97,3 +97,13 @@ void Routine::promise_type::unhandled_exception()
 }
 
 } // namespace Platform
+
+namespace Platform {
+
+void Component::repaint()
+{
+    if (isAttached())
+        engine().requestRepaint();
+}
+
+} // namespace Platform

@@ -38,6 +38,9 @@ public:
     virtual void update(float dt) { }
     virtual void render(RenderContext&) { }
     virtual void onDestroy() { }
+    // A component that measures times as sums of frame durations: while one is active,
+    // every frame is drawn, changed or not.
+    virtual bool measures() const { return false; }
 
     // For the controls a finger can press: whether pressing runs the named handler,
     // with the given bound argument when there is one. Scripts find controls this way.
@@ -58,6 +61,13 @@ public:
     // A container that a finger drags (a scroll list): a press that starts on a control
     // inside it and then travels is handed over to the container.
     virtual bool takesDrags() const { return false; }
+    // Such a container may take a finger at the moment it lands, before any control
+    // inside it is pressed (a list that is still moving).
+    virtual bool takesPressesNow() const { return false; }
+    // A container that the mouse wheel scrolls, by canvas units (positive: towards the
+    // end of its content).
+    virtual bool takesWheel() const { return false; }
+    virtual void wheelScrolled(float canvasUnits) { }
     // A container that shows its children only inside this box: the rest is neither
     // drawn nor pressable.
     virtual std::optional<Box> clipsChildrenTo() const { return std::nullopt; }
@@ -87,6 +97,18 @@ public:
     void startRoutine(Routine routine);
     void stopAllRoutines();
     std::vector<Routine>& routines() { return m_routines; }
+
+    // What this component draws has changed: the next frame is drawn.
+    void repaint();
+    // Sets a field that the component draws from, asking for a frame only when the value
+    // is new, so that a step that sets the same value every frame keeps the screen idle.
+    template<typename T, typename V> void assignAndRepaint(T& field, V&& value)
+    {
+        if (field == value)
+            return;
+        field = std::forward<V>(value);
+        repaint();
+    }
 
     template<typename T = Component> Weak<T> weak() { return Weak<T>(static_cast<T*>(this), m_life); }
 

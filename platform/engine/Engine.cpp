@@ -169,8 +169,17 @@ void Engine::frame(double dt)
     m_contacts->step();
     runDelayedCalls();
     runRoutines(Routine::Wait::Seconds);
-    if (m_renderingEnabled)
-        render();
+    // A screen that measures nothing is drawn only when something on it changed; a
+    // measuring scene is drawn every frame, as its times are sums of frame durations.
+    m_drewLastFrame = m_renderingEnabled && (m_repaintRequested || m_measuring);
+    if (m_drewLastFrame) {
+        m_repaintRequested = false;
+        ++m_framesDrawn;
+        if (m_display)
+            paintTree(*m_display);
+        else
+            render();
+    }
     runRoutines(Routine::Wait::EndOfFrame);
     processDestroys();
     m_inFrame = false;
@@ -190,6 +199,9 @@ void Engine::runFrames(int count, double dt)
 void Engine::applyInput()
 {
     auto events = std::exchange(m_pendingInput, {});
+    // Every press, drag, key and typed letter may change what shows.
+    if (!events.empty())
+        m_repaintRequested = true;
     m_input.applyFrame(events);
     m_pointer->route(m_input, events);
 }
@@ -229,6 +241,7 @@ void Engine::runStartSteps()
             continue;
         c->m_started = true;
         c->start();
+        m_repaintRequested = true;
     }
 }
 
@@ -237,12 +250,15 @@ void Engine::runUpdates(float dt)
     std::vector<Weak<Component>> all;
     collectComponents(*m_sceneRoot, all);
     collectComponents(*m_persistentRoot, all);
+    bool measuring = false;
     for (auto& w : all) {
         auto* c = w.get();
         if (!c || !c->m_started || !c->isActiveAndEnabled() || c->object().pendingDestroy())
             continue;
+        measuring = measuring || c->measures();
         c->update(dt);
     }
+    m_measuring = measuring;
 }
 
 void Engine::scheduleCall(Weak<Component> target, std::string name, double seconds)
@@ -291,6 +307,7 @@ void Engine::runDelayedCalls()
         auto* c = call.target.get();
         if (!c || c->object().pendingDestroy())
             continue;
+        m_repaintRequested = true;
         if (!c->callMethod(call.name))
             reportMistake(
                 "Engine: the delayed call \"" + call.name + "\" reached a component that has no such method");
@@ -326,6 +343,7 @@ void Engine::runRoutines(Routine::Wait phase)
             if (!ready)
                 continue;
             p.wait = Routine::Wait::None;
+            m_repaintRequested = true;
             r.resume();
             if (!w.get())
                 break;
@@ -354,6 +372,7 @@ void Engine::processDestroys()
                 continue;
             o->detachAndNotify();
             gone.insert(o);
+            m_repaintRequested = true;
             if (std::find(parents.begin(), parents.end(), o->m_parent) == parents.end())
                 parents.push_back(o->m_parent);
         }
@@ -381,6 +400,7 @@ void Engine::performSceneLoad(std::string const& name)
     m_sceneName = name;
     m_sceneIndexLoaded = sceneIndex(name);
     m_sceneLoadTime = m_time;
+    m_repaintRequested = true;
 
     // The builder fills a detached root so that awake() sees the whole scene at once.
     auto fn = builder->second;
@@ -402,18 +422,39 @@ void Engine::setResolution(int width, int height)
     m_height = height;
     m_framebuffer = std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32);
     m_framebuffer->fill(Qt::black);
+    m_repaintRequested = true;
 }
 
-QImage const& Engine::framebuffer() const
+QImage const& Engine::framebuffer()
 {
+    // What is asked for is the screen as it stands; frames that changed nothing, or a
+    // window drawn at its own size, may have left the framebuffer behind.
+    render();
     return *m_framebuffer;
 }
 
-bool Engine::saveScreenshot(std::string const& path) const
+void Engine::setDisplaySize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        m_display.reset();
+    } else if (!m_display || m_display->width() != width || m_display->height() != height) {
+        m_display = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+        m_display->fill(RenderContext::qcolor(m_clearColor));
+    }
+    m_repaintRequested = true;
+}
+
+QImage const& Engine::displayImage() const
+{
+    return m_display ? *m_display : *m_framebuffer;
+}
+
+bool Engine::saveScreenshot(std::string const& path)
 {
     // Whole or not at all: a capture that a results screen finds is always readable.
-    bool saved = AtomicFile::writeWith(
-        path, [this](QIODevice& device) { return m_framebuffer->save(&device, "PNG"); });
+    QImage const& frame = framebuffer();
+    bool saved
+        = AtomicFile::writeWith(path, [&frame](QIODevice& device) { return frame.save(&device, "PNG"); });
     if (!saved)
         Log::line("Engine: cannot write the screen capture " + path);
     return saved;

@@ -107,12 +107,32 @@ public:
     Box canvasBox() const { return { 0, 0, m_width / canvasScale(), 1080.f }; }
     Vec2 screenToCanvas(Vec2 p) const { return p * (1.f / canvasScale()); }
     Vec2 canvasToScreen(Vec2 p) const { return p * canvasScale(); }
-    QImage const& framebuffer() const;
+    // The frame as it stands, drawn afresh at the resolution: what captures hold.
+    QImage const& framebuffer();
     // The colour the framebuffer is cleared to before each frame is drawn.
     void setClearColor(Color color) { m_clearColor = color; }
-    bool saveScreenshot(std::string const& path) const;
+    bool saveScreenshot(std::string const& path);
     void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
     void render();
+
+    // A window shows the frame at its own size in device pixels, so that text and lines
+    // are drawn for the pixels they land on rather than scaled from the framebuffer's.
+    // The canvas and the framebuffer's pixels, which input and distances use, stay as
+    // they are. A size of 0 draws the frames into the framebuffer again.
+    void setDisplaySize(int width, int height);
+    // What the last drawn frame looks like at the display's size (the framebuffer
+    // without a display size).
+    QImage const& displayImage() const;
+
+    // Frames are drawn only when something may have changed them (input, a start step,
+    // a delayed call, a routine, a scene load, a control whose look changed) or while
+    // a measuring scene is loaded.
+    void requestRepaint() { m_repaintRequested = true; }
+    bool drewLastFrame() const { return m_drewLastFrame; }
+    long long framesDrawn() const { return m_framesDrawn; }
+    // Whether an active component of the loaded scene measures (Component::measures),
+    // as of the last frame's steps.
+    bool measuring() const { return m_measuring; }
     // Draws the scene as it stands into a new picture of the frame's size, whatever the
     // window shows and whether or not it has drawn lately; the framebuffer is untouched.
     Picture renderOffscreen();
@@ -193,6 +213,11 @@ private:
     int m_width { 1620 };
     int m_height { 1080 };
     std::unique_ptr<QImage> m_framebuffer;
+    std::unique_ptr<QImage> m_display;
+    bool m_repaintRequested { true };
+    bool m_drewLastFrame { false };
+    bool m_measuring { false };
+    long long m_framesDrawn { 0 };
     Color m_clearColor { Color::rgb(255, 255, 255) };
 };
 

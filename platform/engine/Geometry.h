@@ -61,6 +61,8 @@ struct Rect {
     Vec2 size { 0, 0 };
     Vec2 pivot { 0.5f, 0.5f };
 
+    bool operator==(Rect const&) const = default;
+
     // Fills the parent, less `margin` on every side.
     static Rect fill(float margin = 0)
     {

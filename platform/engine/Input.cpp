@@ -87,6 +87,7 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
             m_keysDown.push_back(e.key);
             break;
         case InputEvent::Type::Text:
+        case InputEvent::Type::Wheel:
             break;
         }
     }

@@ -42,12 +42,14 @@ struct InputEvent {
         MouseUp,
         KeyDown,
         Text, // committed text for the focused input field
+        Wheel, // the mouse wheel over `position`, by `amount` canvas units
     };
     Type type;
     int fingerId { 0 };
     Vec2 position;
     Key key { Key::Escape };
     std::string text;
+    float amount { 0 };
 };
 
 // The input state of the current frame.

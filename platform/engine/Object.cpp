@@ -56,6 +56,24 @@ bool Object::activeInHierarchy() const
     return true;
 }
 
+void Object::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    if (m_engine)
+        m_engine->requestRepaint();
+}
+
+void Object::setRect(Rect rect)
+{
+    if (m_rect == rect)
+        return;
+    m_rect = rect;
+    if (m_engine)
+        m_engine->requestRepaint();
+}
+
 Box Object::box() const
 {
     if (!m_parent)

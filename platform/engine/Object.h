@@ -76,10 +76,11 @@ public:
 
     bool activeSelf() const { return m_active; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { m_active = active; }
+    // Showing, hiding and moving an object changes the screen: the next frame is drawn.
+    void setActive(bool active);
 
     Rect const& rect() const { return m_rect; }
-    void setRect(Rect rect) { m_rect = rect; }
+    void setRect(Rect rect);
     // The object's box in canvas units, resolved through every parent.
     Box box() const;
 

@@ -27,6 +27,14 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
             // Landing anywhere but on the field being edited ends its editing.
             if (m_focus && m_focus.get() != target)
                 setFocus(nullptr);
+            // A container that takes the finger now (a list still gliding) is pressed
+            // instead of the control inside it.
+            for (Object* o = target ? target->object().parent() : nullptr; o; o = o->parent()) {
+                for (auto& c : o->components()) {
+                    if (c->takesDrags() && c->takesPressesNow() && c->isActiveAndEnabled())
+                        target = c.get();
+                }
+            }
             if (target) {
                 m_presses.push_back({ touch.fingerId, target->weak(), canvasPoint });
                 target->pressBegan(canvasPoint);
@@ -67,7 +75,41 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
             break;
         }
     }
+    for (auto const& e : events) {
+        if (e.type != InputEvent::Type::Wheel)
+            continue;
+        if (auto* target = wheelTargetAt(m_engine.screenToCanvas(e.position)))
+            target->wheelScrolled(e.amount);
+    }
     applyTyping(events);
+}
+
+Component* PointerRouter::wheelTargetAt(Vec2 canvasPoint) const
+{
+    // What a press there would reach, or the topmost container it lies in.
+    Component* hit = pressTargetAt(canvasPoint);
+    for (Object* o = hit ? &hit->object() : nullptr; o; o = o->parent()) {
+        for (auto& c : o->components()) {
+            if (c->takesWheel() && c->isActiveAndEnabled())
+                return c.get();
+        }
+    }
+    Component* container = nullptr;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.activeSelf() || o.pendingDestroy() || !o.box().contains(canvasPoint))
+            return;
+        for (auto& c : o.components()) {
+            if (c->enabled() && c->takesWheel())
+                container = c.get();
+            else if (c->enabled() && c->blocksPresses())
+                container = nullptr;
+        }
+        for (auto& child : o.children())
+            walk(*child);
+    };
+    walk(m_engine.sceneRoot());
+    walk(m_engine.persistentRoot());
+    return container;
 }
 
 bool PointerRouter::handOverDrag(FingerPress& press, Vec2 canvasPoint)

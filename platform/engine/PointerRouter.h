@@ -36,6 +36,7 @@ private:
     };
 
     bool handOverDrag(FingerPress& press, Vec2 canvasPoint);
+    Component* wheelTargetAt(Vec2 canvasPoint) const;
     void applyTyping(std::vector<InputEvent> const& events);
 
     Engine& m_engine;

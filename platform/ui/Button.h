@@ -35,19 +35,19 @@ public:
     void press();
 
     bool interactable() const { return m_interactable; }
-    void setInteractable(bool interactable) { m_interactable = interactable; }
+    void setInteractable(bool interactable) { assignAndRepaint(m_interactable, interactable); }
     // A choice that is made: while it cannot be pressed it is drawn in the house colour
     // rather than greyed, since it is the one chosen.
-    void setChosen(bool chosen) { m_chosen = chosen; }
+    void setChosen(bool chosen) { assignAndRepaint(m_chosen, chosen); }
     bool chosen() const { return m_chosen; }
     bool pressed() const { return m_pressed; }
 
     Style style() const { return m_style; }
-    void setStyle(Style style) { m_style = style; }
+    void setStyle(Style style) { assignAndRepaint(m_style, style); }
     // For Style::Custom: the fill colour in the normal state.
-    void setColor(Color color) { m_color = color; }
+    void setColor(Color color) { assignAndRepaint(m_color, color); }
     Color color() const { return m_color; }
-    void setRadius(float radius) { m_radius = radius; }
+    void setRadius(float radius) { assignAndRepaint(m_radius, radius); }
 
     bool isPressTarget() const override { return true; }
     bool isInteractable() const override { return m_interactable; }

@@ -47,9 +47,13 @@ QFont chartFont(float pixelSize, bool bold = false)
 struct Chart::Impl {
     QGraphicsScene scene;
     QChart* chart { nullptr };
-    QImage picture;
-    QSize pictureSize;
-    bool dirty { true };
+    // The plot as last painted, for each size it is drawn at (the window's and the
+    // captured frame's), kept until the data change.
+    struct Painted {
+        QSize size;
+        QImage picture;
+    };
+    std::vector<Painted> painted;
 
     Impl()
     {
@@ -120,7 +124,7 @@ struct Chart::Impl {
 
         chart->setMargins(QMargins(0, 0, 0, 0));
         chart->setGeometry(0, 0, size.width(), size.height());
-        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -128,8 +132,19 @@ struct Chart::Impl {
         scene.setSceneRect(0, 0, size.width(), size.height());
         scene.render(
             &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
-        pictureSize = size;
-        dirty = false;
+        if (painted.size() >= 2)
+            painted.erase(painted.begin());
+        painted.push_back({ size, std::move(picture) });
+    }
+
+    QImage const& pictureAt(ChartData const& data, QSize size, float scale)
+    {
+        for (auto const& p : painted) {
+            if (p.size == size)
+                return p.picture;
+        }
+        paint(data, size, scale);
+        return painted.back().picture;
     }
 };
 
@@ -143,19 +158,22 @@ Chart::~Chart() = default;
 
 void Chart::clear()
 {
+    repaint();
     data.series.clear();
     data.categories.clear();
 }
 
 void Chart::setLegendRows(int rows)
 {
+    repaint();
     m_legendRows = std::max(1, rows);
 }
 
 void Chart::redraw()
 {
+    repaint();
     ++m_redraws;
-    m_impl->dirty = true;
+    m_impl->painted.clear();
 }
 
 void Chart::render(RenderContext& context)
@@ -173,11 +191,8 @@ void Chart::render(RenderContext& context)
 
     QSize plot(std::max(1, static_cast<int>(area.width())),
         std::max(1, static_cast<int>(area.height() - legendHeight)));
-    if (m_impl->dirty || plot != m_impl->pictureSize)
-        m_impl->paint(data, plot, context.scale());
-
     auto& p = context.painter();
-    p.drawImage(area.topLeft(), m_impl->picture);
+    p.drawImage(area.topLeft(), m_impl->pictureAt(data, plot, context.scale()));
     if (!rows)
         return;
 

@@ -19,17 +19,20 @@ Dropdown::~Dropdown() = default;
 
 void Dropdown::clearOptions()
 {
+    repaint();
     m_options.clear();
     m_value = 0;
 }
 
 void Dropdown::addOption(std::string option)
 {
+    repaint();
     m_options.push_back(std::move(option));
 }
 
 void Dropdown::addOptions(std::vector<std::string> const& options)
 {
+    repaint();
     m_options.insert(m_options.end(), options.begin(), options.end());
 }
 
@@ -42,6 +45,7 @@ int Dropdown::clamp(int index) const
 
 void Dropdown::setValue(int index)
 {
+    repaint();
     index = clamp(index);
     if (index == m_value)
         return;
@@ -51,6 +55,7 @@ void Dropdown::setValue(int index)
 
 void Dropdown::setValueWithoutNotify(int index)
 {
+    repaint();
     m_value = clamp(index);
 }
 
@@ -66,6 +71,7 @@ void Dropdown::onValueChanged(std::string handler, std::function<void(int)> acti
 
 void Dropdown::setInteractable(bool interactable)
 {
+    repaint();
     m_interactable = interactable;
     if (!interactable)
         close();
@@ -73,6 +79,7 @@ void Dropdown::setInteractable(bool interactable)
 
 void Dropdown::open()
 {
+    repaint();
     if (m_list || !isAttached() || m_options.empty())
         return;
     // The list lies over the whole scene, last in drawing order, so that it covers
@@ -84,6 +91,7 @@ void Dropdown::open()
 
 void Dropdown::close()
 {
+    repaint();
     if (auto* list = m_list.get(); list && isAttached())
         engine().destroy(*list);
     m_list = {};

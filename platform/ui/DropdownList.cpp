@@ -60,6 +60,7 @@ float DropdownList::maxScroll() const
 
 void DropdownList::setScroll(float scroll)
 {
+    repaint();
     m_scroll = std::clamp(scroll, 0.f, maxScroll());
 }
 
@@ -110,14 +111,22 @@ void DropdownList::update(float dt)
     }
 }
 
+void DropdownList::wheelScrolled(float canvasUnits)
+{
+    m_velocity = 0;
+    setScroll(m_scroll + canvasUnits);
+}
+
 void DropdownList::pressBegan(Vec2 p)
 {
     m_pressStart = p;
     m_lastY = p.y;
     m_dragging = false;
+    // A finger that lands while the list still glides stops it and picks nothing.
+    bool gliding = m_velocity != 0;
     m_velocity = 0;
     m_startedInside = listBox().contains(p);
-    m_pressedRow = rowAt(p);
+    m_pressedRow = gliding ? -1 : rowAt(p);
 }
 
 void DropdownList::pressMoved(Vec2 p)

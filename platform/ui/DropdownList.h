@@ -23,6 +23,8 @@ public:
     void start() override;
     void update(float dt) override;
     bool isPressTarget() const override { return true; }
+    bool takesWheel() const override { return true; }
+    void wheelScrolled(float canvasUnits) override;
     void pressBegan(Vec2) override;
     void pressMoved(Vec2) override;
     void pressEnded(Vec2, bool inside) override;

@@ -18,6 +18,7 @@ Image::~Image() = default;
 
 bool Image::setPicture(std::string const& path)
 {
+    repaint();
     m_path = path;
     auto image = std::make_unique<QImage>(QString::fromStdString(path));
     if (image->isNull()) {

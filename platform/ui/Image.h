@@ -20,10 +20,10 @@ public:
     bool setPicture(std::string const& path);
     bool hasPicture() const;
     std::string const& path() const { return m_path; }
-    void setPreserveAspect(bool preserve) { m_preserveAspect = preserve; }
-    void setOpacity(float opacity) { m_opacity = opacity; }
+    void setPreserveAspect(bool preserve) { assignAndRepaint(m_preserveAspect, preserve); }
+    void setOpacity(float opacity) { assignAndRepaint(m_opacity, opacity); }
     // Turns the picture about the centre of its box, counter-clockwise, in degrees.
-    void setRotation(float degrees) { m_rotation = degrees; }
+    void setRotation(float degrees) { assignAndRepaint(m_rotation, degrees); }
     float rotation() const { return m_rotation; }
 
     void render(RenderContext&) override;

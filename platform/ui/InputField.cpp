@@ -19,6 +19,7 @@ InputField::InputField() = default;
 
 void InputField::setText(std::string text)
 {
+    repaint();
     if (text == m_text)
         return;
     m_text = std::move(text);
@@ -27,6 +28,7 @@ void InputField::setText(std::string text)
 
 void InputField::setTextWithoutNotify(std::string text)
 {
+    repaint();
     m_text = std::move(text);
 }
 
@@ -73,6 +75,7 @@ bool InputField::runsHandler(std::string_view handler, std::optional<std::string
 
 void InputField::setInteractable(bool interactable)
 {
+    repaint();
     m_interactable = interactable;
     if (!interactable)
         deactivate();
@@ -98,6 +101,7 @@ void InputField::pressEnded(Vec2, bool inside)
 
 void InputField::focusChanged(bool focused)
 {
+    repaint();
     if (focused == m_focused)
         return;
     m_focused = focused;
@@ -112,6 +116,7 @@ void InputField::focusChanged(bool focused)
 
 void InputField::textTyped(std::string const& typed)
 {
+    repaint();
     // One line: line breaks, tabs and other control characters never go in.
     QString incoming = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));
     QString kept;
@@ -141,6 +146,7 @@ void InputField::textTyped(std::string const& typed)
 
 void InputField::keyTyped(Key key)
 {
+    repaint();
     if (key == Key::Return) {
         deactivate();
         return;
@@ -158,8 +164,14 @@ void InputField::keyTyped(Key key)
 
 void InputField::update(float dt)
 {
-    if (m_focused)
+    if (m_focused) {
+        // The caret shows for the first half of each period; the frame is drawn only
+        // when it comes or goes.
+        bool shown = m_blink < 0.53f;
         m_blink = std::fmod(m_blink + dt, 1.06f);
+        if (shown != (m_blink < 0.53f))
+            repaint();
+    }
     if (auto* hint = placeholder())
         hint->object().setActive(m_text.empty());
 }

@@ -27,19 +27,19 @@ public:
         Align align = Align::Center);
 
     std::string const& text() const { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    void setText(std::string text) { assignAndRepaint(m_text, std::move(text)); }
     float fontSize() const { return m_size; }
-    void setFontSize(float size) { m_size = size; }
+    void setFontSize(float size) { assignAndRepaint(m_size, size); }
     Color color() const { return m_color; }
-    void setColor(Color color) { m_color = color; }
-    void setBold(bool bold) { m_bold = bold; }
-    void setAlign(Align align) { m_align = align; }
+    void setColor(Color color) { assignAndRepaint(m_color, color); }
+    void setBold(bool bold) { assignAndRepaint(m_bold, bold); }
+    void setAlign(Align align) { assignAndRepaint(m_align, align); }
     Align align() const { return m_align; }
-    void setVAlign(VAlign align) { m_valign = align; }
-    void setWrap(bool wrap) { m_wrap = wrap; }
+    void setVAlign(VAlign align) { assignAndRepaint(m_valign, align); }
+    void setWrap(bool wrap) { assignAndRepaint(m_wrap, wrap); }
     // One line at the set size, cut with an ellipsis when it is wider than the box: for
     // typed texts such as names, which may be of any length.
-    void setElide(bool elide) { m_elide = elide; }
+    void setElide(bool elide) { assignAndRepaint(m_elide, elide); }
 
     void render(RenderContext&) override;
 

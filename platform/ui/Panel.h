@@ -12,14 +12,14 @@ class Panel : public Component {
 public:
     explicit Panel(Color fill = Theme::surface(), float radius = Theme::radius);
 
-    void setFill(Color fill) { m_fill = fill; }
+    void setFill(Color fill) { assignAndRepaint(m_fill, fill); }
     Color fill() const { return m_fill; }
     void setBorder(Color color, float width)
     {
-        m_border = color;
-        m_borderWidth = width;
+        assignAndRepaint(m_border, color);
+        assignAndRepaint(m_borderWidth, width);
     }
-    void setShadow(bool shadow) { m_shadow = shadow; }
+    void setShadow(bool shadow) { assignAndRepaint(m_shadow, shadow); }
     void setBlocksPresses(bool blocks) { m_blocks = blocks; }
     bool blocksPresses() const override { return m_blocks; }
 

@@ -23,6 +23,7 @@ std::optional<Box> ScrollList::clipsChildrenTo() const
 
 void ScrollList::setRows(int count, float rowHeight, std::function<std::unique_ptr<Object>(int)> makeRow)
 {
+    repaint();
     for (auto& [index, row] : m_rows) {
         if (auto* o = row.get(); o && !o->pendingDestroy() && isAttached())
             engine().destroy(*o);
@@ -113,6 +114,7 @@ float ScrollList::maxScroll() const
 
 void ScrollList::setScrollOffset(float offset)
 {
+    repaint();
     m_velocity = 0;
     m_scroll = std::clamp(offset, 0.f, maxScroll());
     layoutIfChanged();
@@ -200,11 +202,20 @@ void ScrollList::update(float dt)
         }
     }
     if (!m_dragging && m_velocity != 0) {
+        repaint();
         m_scroll = std::clamp(m_scroll + m_velocity * dt, 0.f, maxScroll());
         m_velocity *= std::pow(0.05f, dt);
         if (std::abs(m_velocity) < 20)
             m_velocity = 0;
     }
+    layoutIfChanged();
+}
+
+void ScrollList::wheelScrolled(float canvasUnits)
+{
+    repaint();
+    m_velocity = 0;
+    m_scroll = std::clamp(m_scroll + canvasUnits, 0.f, maxScroll());
     layoutIfChanged();
 }
 

@@ -40,6 +40,10 @@ public:
     void render(RenderContext&) override;
     bool isPressTarget() const override { return true; }
     bool takesDrags() const override { return true; }
+    // A finger that lands while the list still glides stops it and presses no row.
+    bool takesPressesNow() const override { return m_velocity != 0; }
+    bool takesWheel() const override { return true; }
+    void wheelScrolled(float canvasUnits) override;
     std::optional<Box> clipsChildrenTo() const override;
     void pressBegan(Vec2) override;
     void pressMoved(Vec2) override;

@@ -17,6 +17,7 @@ Toggle::Toggle(bool isOn, Style style)
 
 void Toggle::setIsOn(bool isOn)
 {
+    repaint();
     if (m_isOn == isOn)
         return;
     m_isOn = isOn;

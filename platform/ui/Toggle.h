@@ -28,17 +28,17 @@ public:
     bool isOn() const { return m_isOn; }
     // Runs the handlers when the state changes; setting the state it has does nothing.
     void setIsOn(bool isOn);
-    void setIsOnWithoutNotify(bool isOn) { m_isOn = isOn; }
+    void setIsOnWithoutNotify(bool isOn) { assignAndRepaint(m_isOn, isOn); }
 
     void onValueChanged(
         std::string handler, std::function<void(bool)> action, std::optional<std::string> argument = {});
 
     // Where the check box's centre lies, from the lower-left corner of the object; by
     // default at the left edge, halfway up.
-    void setBoxAt(Vec2 centre) { m_boxAt = centre; }
+    void setBoxAt(Vec2 centre) { assignAndRepaint(m_boxAt, centre); }
 
     bool interactable() const { return m_interactable; }
-    void setInteractable(bool interactable) { m_interactable = interactable; }
+    void setInteractable(bool interactable) { assignAndRepaint(m_interactable, interactable); }
 
     bool isPressTarget() const override { return true; }
     bool isInteractable() const override { return m_interactable; }

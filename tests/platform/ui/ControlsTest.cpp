@@ -88,6 +88,20 @@ TEST(Dropdown, ListOpensOnTheChoiceScrollsUnderAFingerAndChoosesOnATap)
     EXPECT_TRUE(dd.isOpen());
     EXPECT_TRUE(s.events.empty());
 
+    // A tap while the list still glides stops it at once and picks nothing.
+    s.tap(box.center());
+    float stopped = list->scrollOffset();
+    s.frames(10);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), stopped);
+    EXPECT_TRUE(dd.isOpen());
+    EXPECT_TRUE(s.events.empty());
+
+    // The mouse wheel scrolls it, towards the end for a positive amount.
+    s.engine->queueInput({ InputEvent::Type::Wheel, 0, s.engine->canvasToScreen(box.center()), {}, {}, 120 });
+    s.frames(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), stopped + 120);
+    EXPECT_TRUE(s.events.empty());
+
     Box row = dd.revealOption(40).value();
     s.tap(row.center());
     EXPECT_FALSE(dd.isOpen());

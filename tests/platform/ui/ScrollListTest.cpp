@@ -58,15 +58,28 @@ TEST(ScrollList, DrawsOnlyVisibleRowsAndADragFromARowScrollsWithoutPressingIt)
     EXPECT_FLOAT_EQ(list.scrollOffset(), 200);
     touch(InputEvent::Type::TouchUp, { 500, 900 });
     EXPECT_EQ(pressed.size(), 1u);
-    // The flick carries on; a finger that lands stops it and presses the row it lands on.
+    // The flick carries on; a finger that lands stops it at once and presses nothing,
+    // so that stopping a list never opens the row that happened to be under the finger.
     f.frames(2);
     float carried = list.scrollOffset();
     EXPECT_GT(carried, 200);
     touch(InputEvent::Type::TouchDown, { 500, 700 });
+    float stopped = list.scrollOffset();
     touch(InputEvent::Type::TouchUp, { 500, 700 });
-    EXPECT_FLOAT_EQ(list.scrollOffset(), carried);
+    f.frames(5);
+    EXPECT_FLOAT_EQ(list.scrollOffset(), stopped);
+    EXPECT_EQ(pressed.size(), 1u);
+    // On the list at rest, the next tap presses its row.
+    touch(InputEvent::Type::TouchDown, { 500, 700 });
+    touch(InputEvent::Type::TouchUp, { 500, 700 });
     ASSERT_EQ(pressed.size(), 2u);
-    EXPECT_EQ(pressed.back(), static_cast<int>((carried + 50) / 100));
+    EXPECT_EQ(pressed.back(), static_cast<int>((stopped + 50) / 100));
+
+    // The mouse wheel scrolls it, over a row or over the gap between two rows.
+    f.engine->queueInput({ InputEvent::Type::Wheel, 0, f.engine->canvasToScreen({ 500, 700 }), {}, {}, 250 });
+    f.frames(1);
+    EXPECT_FLOAT_EQ(list.scrollOffset(), stopped + 250);
+    EXPECT_EQ(pressed.size(), 2u);
 
     // A row scrolled out of the box cannot be pressed where it would lie.
     EXPECT_EQ(f.engine->pressTargetAt({ 500, 780 }), nullptr);
