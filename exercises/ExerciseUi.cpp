@@ -156,7 +156,7 @@ Object& ExerciseUi::densityNotice(Object& canvas)
         card, "avisoDensidadTexto", Rect::anchored(0.5f, 1, 0, -150, 780, 220), parts[0], Theme::textLarge);
     message.get<Label>()->setBold(true);
     auto& toSizes = Ui::button(card, "avisoDensidadTamano",
-        Rect::anchored(0.5f, 0, 0, 90, 560, Theme::buttonHeight), parts[1], Button::Style::Primary);
+        Rect::anchored(0.5f, 0, 0, 90, 660, Theme::buttonHeight), parts[1], Button::Style::Primary);
     // The size panel is on the start screen; arriving there ends the session, so the
     // exercise is started again once the size is set.
     toSizes.get<Button>()->onPress("IrATamanoPantalla", [&canvas] {

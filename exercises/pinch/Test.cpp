@@ -201,8 +201,8 @@ void Test::buildScene(Object& root)
     }
 
     auto& instructions = Ui::panel(
-        canvas, "instrucciones", Rect::anchored(0.5f, 1, 170, -250, 1000, 220), Theme::primarySoft(), 24);
-    ExerciseUi::text(instructions, test, 5, Rect::fill(28), Theme::textLarge, Theme::text());
+        canvas, "instrucciones", Rect::anchored(0.5f, 1, -20, -240, 820, 240), Theme::primarySoft(), 24);
+    ExerciseUi::text(instructions, test, 5, Rect::fill(28), Theme::textBody, Theme::text());
     activar.instrucciones = &instructions;
 
     // The values of the chosen finger, in a column on the right.
