@@ -22,14 +22,26 @@ PatientIndex const& AccessBBDD::patientIndex()
         return m_index;
     // The counter moves only when another connection (a second copy of the program, a
     // tool) commits; this connection's own writes reach the index as they are made.
+    // The list asks every frame, so once it has an index it does not wait for another
+    // program's lock: it keeps what it has and asks again next time.
     int64_t version = -1;
     try {
+        if (m_indexLoaded)
+            m_db->setBusyTimeout(0);
         version = m_db->execAndGet("PRAGMA data_version").getInt64();
     } catch (std::exception const& e) {
-        Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
+        if (!m_indexLoaded)
+            Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
     }
-    if (m_indexLoaded && version == m_indexDataVersion && version != -1)
-        return m_index;
+    if (m_indexLoaded) {
+        try {
+            m_db->setBusyTimeout(m_busyTimeoutMs);
+        } catch (std::exception const& e) {
+            Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
+        }
+        if (version == -1 || version == m_indexDataVersion)
+            return m_index;
+    }
     if (PatientIndexStore::load(*m_db, m_index)) {
         m_indexLoaded = true;
         m_indexDataVersion = version;

@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <random>
 
 namespace {
@@ -214,4 +215,21 @@ TEST(PatientIndex, SearchAndEditsAgreeWithAPlainScanAndAFreshSort)
         }
         EXPECT_EQ(index.find(form), scanned) << search;
     }
+}
+
+TEST_F(PatientIndexTest, AnotherProgramsLockDoesNotHoldUpTheListThatIsShowing)
+{
+    // A long wait for locks, so that waiting could not go unnoticed.
+    AccessBBDD db(dir.path().string(), 30000);
+    add(db, "Ana");
+    ASSERT_EQ(listed(db), (Names { "Ana" }));
+
+    auto other = raw();
+    other.exec("BEGIN EXCLUSIVE");
+    other.exec("insert into User (nombre, activo) values ('Bea', 1)");
+    auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(listed(db), (Names { "Ana" })) << "the list keeps what it shows while the file is locked";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15));
+    other.exec("COMMIT");
+    EXPECT_EQ(listed(db), (Names { "Ana", "Bea" }));
 }
