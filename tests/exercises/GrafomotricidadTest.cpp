@@ -483,3 +483,20 @@ TEST(Grafomotricidad, TheSceneOfTheThreeStartsTheTestAtTheThree)
         EXPECT_EQ(run.text("figuraNumero"), std::to_string(figura + 1) + " / 4");
     }
 }
+
+TEST(Grafomotricidad, TheResultsOptionOfThePauseEndsTheSessionOnce)
+{
+    GrafoRun run;
+    run.pastLoading();
+    run.stroke(besideTheBar);
+    run.pause();
+    auto* clicks = run.engine().findComponent<ClickSound>("Music");
+    int before = clicks->plays();
+    run.down(0, run.centreOf(Grafomotricidad::resultsRegion));
+    run.frames(10);
+    EXPECT_EQ(clicks->plays(), before + 1);
+    run.up(0);
+    run.frames(20);
+    EXPECT_EQ(run.engine().sceneName(), "S9resultados");
+    EXPECT_EQ(run.storedRows(), 0u);
+}
