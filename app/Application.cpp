@@ -1,10 +1,12 @@
 #include "app/Application.h"
 
+#include "app/AvisoDatos.h"
 #include "app/AvisoEscenaNoDisponible.h"
 #include "app/BuildVersion.h"
 #include "app/SceneList.h"
 #include "core/AccessBBDD.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/Display.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
@@ -28,6 +30,7 @@ Application::Application(Options options)
         + m_services->dataFolder() + "; database " + AccessBBDD::pathIn(m_services->dataFolder())
         + "; screen " + options.screen + "; stored density "
         + (stored ? Platform::Numbers::formatFloat(*stored) + " framebuffer pixels per inch" : "none"));
+    Platform::AtomicFile::removeLeftovers(m_services->dataFolder());
     m_engine = std::make_unique<Platform::Engine>(*m_services);
     m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);
@@ -36,6 +39,7 @@ Application::Application(Options options)
         return texto.empty() ? std::string("This part of the program is not available in this version.")
                              : texto;
     });
+    AvisoDatos::install(*m_engine);
     m_engine->loadSceneNow(SceneList::names().front());
 }
 

@@ -4,9 +4,11 @@
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
+#include "platform/services/Text.h"
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 EstadoJuego* EstadoJuego::estadoJuego = nullptr;
 
@@ -135,6 +137,22 @@ bool EstadoJuego::ensureDatabase()
     if (!acceso->isOpen() && acceso->openState() != AccessBBDD::OpenState::Damaged && acceso->reopen())
         Platform::Log::line("EstadoJuego: the database " + acceso->path() + " is open now");
     return acceso->isOpen();
+}
+
+void EstadoJuego::avisar(std::string texto)
+{
+    Platform::Log::line("EstadoJuego: notice shown: " + texto);
+    m_avisos.push_back(std::move(texto));
+}
+
+std::vector<std::string> EstadoJuego::tomarAvisos()
+{
+    return std::exchange(m_avisos, {});
+}
+
+std::string EstadoJuego::avisoDatos(int parte) const
+{
+    return Platform::Text::part(sAvisosDatos, ';', parte);
 }
 
 void EstadoJuego::LoadBBDD()

@@ -32,6 +32,13 @@ public:
     // For a screen that needs the database, when it starts: a file that was busy or could
     // not be read at start-up is tried again. True when the database is open.
     bool ensureDatabase();
+    // A notice for the clinician about stored data (a full disk at the end of a session,
+    // a missing dictionary), shown over whatever screen is showing until it is closed.
+    void avisar(std::string texto);
+    // The notices given since the last call, oldest first.
+    std::vector<std::string> tomarAvisos();
+    // Part i of the "AvisosDatos" texts.
+    std::string avisoDatos(int parte) const;
 
     std::unique_ptr<AccessBBDD> acceso;
     std::string dictionary; // path of the dictionary asset
@@ -68,5 +75,6 @@ public:
 
 private:
     Dictionary m_dictionary;
+    std::vector<std::string> m_avisos;
     bool m_closed { false };
 };

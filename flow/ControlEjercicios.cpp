@@ -46,6 +46,7 @@ void ControlEjercicios::ActualizarEjercicios()
 {
     juegoActual = 0;
     m_sessionEnded = false;
+    m_marcadaFinalizada = false;
     auto* estado = EstadoJuego::estadoJuego;
     ejercicios = estado ? &estado->usuarioActual.listaJuegos : nullptr;
 }
@@ -70,6 +71,12 @@ bool ControlEjercicios::SaveGame()
     if (!collector || !collector->Guardar(juegoActual))
         return false;
     algoGuardado = true;
+    // Finished as soon as something is stored, so that a crash or a power cut before the
+    // results leaves the runs on the results screens. Tried again with the next run.
+    if (!m_marcadaFinalizada) {
+        if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
+            m_marcadaFinalizada = estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
+    }
     return true;
 }
 
@@ -131,9 +138,13 @@ void ControlEjercicios::terminarSesion()
 {
     // The position stays on the last exercise, so that nothing reads past the list.
     juegoActual = std::clamp(juegoActual, 0, std::max(0, numeroEjercicios() - 1));
-    if (!m_sessionEnded && algoGuardado) {
-        if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso)
-            estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
+    if (!m_sessionEnded && algoGuardado && !m_marcadaFinalizada) {
+        if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso) {
+            m_marcadaFinalizada = estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
+            // Only the log knew, and the session's runs were on no results screen.
+            if (!m_marcadaFinalizada)
+                estado->avisar(estado->avisoDatos(7));
+        }
     }
     m_sessionEnded = true;
     engine().loadScene("S9resultados");

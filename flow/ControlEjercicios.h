@@ -50,4 +50,6 @@ private:
 
     bool m_duplicado { false };
     bool m_sessionEnded { false };
+    // The session row says finished: set at the first stored run.
+    bool m_marcadaFinalizada { false };
 };

@@ -2,13 +2,14 @@
 
 #include "core/Usuario.h"
 #include "flow/CadenaResultados.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/FileNames.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 using Platform::Numbers;
 using Platform::Text;
@@ -42,7 +43,12 @@ std::string CsvSesion::nombreFichero(std::string const& nombre, Platform::Clock:
     fecha = Text::replaceAll(fecha, " ", "-");
     for (char const* c : { "\\", "/", ":" })
         fecha = Text::replaceAll(fecha, c, "_");
-    return "Dudodation_" + parteNombre + "_" + fecha + "_" + Platform::Clock::formatHora(momento) + ".csv";
+    std::string cola = "_" + fecha + "_" + Platform::Clock::formatHora(momento) + ".csv";
+    std::string cabeza = "Dudodation_";
+    // A long name (about 108 Greek or Cyrillic letters) would make the name longer than a
+    // file system allows; the name gives way, the date and the extension stay.
+    auto sitio = Platform::FileNames::maxFileNameBytes - cabeza.size() - cola.size();
+    return cabeza + Platform::FileNames::fitName(parteNombre, sitio) + cola;
 }
 
 std::string CsvSesion::celdaTexto(std::string const& texto)
@@ -128,21 +134,16 @@ std::string CsvSesion::contenido(Usuario const& paciente, Mediciones const& m)
 
 bool CsvSesion::escribir(std::string const& path, std::string const& contenido)
 {
-    // "x": the file is created here or not at all, so an existing one is never touched.
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file) {
-        if (errno == EEXIST)
-            Platform::Log::line("CsvSesion: " + path
-                + " exists already; it is left as it is and this CSV file is not written");
-        else
-            Platform::Log::line("CsvSesion: cannot create " + path + ": " + std::strerror(errno));
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        Platform::Log::line(
+            "CsvSesion: " + path + " exists already; it is left as it is and this CSV file is not written");
         return false;
     }
-    bool written = std::fwrite(contenido.data(), 1, contenido.size(), file) == contenido.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        Platform::Log::line("CsvSesion: writing " + path + " failed; the unfinished file is removed");
-        std::remove(path.c_str());
+    // Whole or not at all: a kill or a full disk half way leaves no part of a file.
+    if (!Platform::AtomicFile::write(path, contenido)) {
+        Platform::Log::line("CsvSesion: the session file " + path + " could not be written");
+        return false;
     }
-    return written;
+    return true;
 }

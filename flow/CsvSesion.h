@@ -24,7 +24,8 @@ public:
     // A typed text as a cell that a spreadsheet reads as that text: quoted when it holds
     // a separator, a quote or a line break, and never taken for a formula.
     static std::string celdaTexto(std::string const& texto);
-    // Creates the file with that content. False, with a log line, when the file exists
-    // already or cannot be written; a half-written file is removed.
+    // Creates the file with that content, whole or not at all (through a temporary in
+    // the same folder). False, with a log line, when the file exists already or cannot
+    // be written.
     static bool escribir(std::string const& path, std::string const& contenido);
 };

@@ -9,6 +9,7 @@
 #include "platform/services/Services.h"
 
 #include <cmath>
+#include <filesystem>
 
 using Platform::Log;
 
@@ -114,8 +115,15 @@ bool DatosQueGuardar::GuardarCSV()
     auto const& paciente = estado->usuarioActual;
     std::string path = engine().services().dataFolder() + "/"
         + CsvSesion::nombreFichero(paciente.nombre, Platform::Clock::now());
-    if (!CsvSesion::escribir(path, CsvSesion::contenido(paciente, *this)))
+    std::error_code ec;
+    bool existia = std::filesystem::exists(path, ec);
+    if (!CsvSesion::escribir(path, CsvSesion::contenido(paciente, *this))) {
+        // A file of the same second is the session's already; anything else is a fault
+        // the clinician must see, since the session then has no file to share.
+        if (!existia)
+            estado->avisar(estado->avisoDatos(8));
         return false;
+    }
     if (!estado->acceso || !estado->acceso->setPath(path, paciente.idSesion))
         Log::line("DatosQueGuardar: the session file " + path + " is written but its path is not recorded");
     return true;

@@ -2,49 +2,126 @@
 
 #include "platform/services/Log.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform {
 
+namespace {
+
+constexpr char const* temporaryPrefix = ".marevo-";
+constexpr char const* temporarySuffix = ".part";
+
+std::function<void(AtomicFile::Step)>& observer()
+{
+    static std::function<void(AtomicFile::Step)> stepObserver;
+    return stepObserver;
+}
+
+void reached(AtomicFile::Step step)
+{
+    if (observer())
+        observer()(step);
+}
+
+bool fail(std::string const& path, std::string const& reason)
+{
+    Log::line("AtomicFile: cannot write " + path + ": " + reason);
+    return false;
+}
+
+// The rename is only kept through a power cut once the folder itself is on the disk.
+void syncFolder(QString const& folder)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 bool AtomicFile::write(std::string const& path, std::string_view bytes)
 {
-    return writeWith(path, [bytes](QIODevice& device) {
-        auto remaining = bytes;
-        while (!remaining.empty()) {
-            auto written = device.write(remaining.data(), static_cast<qint64>(remaining.size()));
+    auto put = [](QIODevice& device, std::string_view part) {
+        while (!part.empty()) {
+            auto written = device.write(part.data(), static_cast<qint64>(part.size()));
             if (written <= 0)
                 return false;
-            remaining.remove_prefix(static_cast<std::size_t>(written));
+            part.remove_prefix(static_cast<std::size_t>(written));
         }
         return true;
+    };
+    return writeWith(path, [bytes, &put](QIODevice& device) {
+        auto half = bytes.size() / 2;
+        if (!put(device, bytes.substr(0, half)))
+            return false;
+        reached(Step::PartWritten);
+        return put(device, bytes.substr(half));
     });
 }
 
 bool AtomicFile::writeWith(std::string const& path, std::function<bool(QIODevice&)> const& writer)
 {
-    QSaveFile file(QString::fromStdString(path));
-    // Without this, QSaveFile falls back to writing the final file in place when the
-    // folder forbids a temporary, which is exactly the half-written file to avoid.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::line("AtomicFile: cannot write " + path + ": " + file.errorString().toStdString());
-        return false;
-    }
-    bool filled = writer(file);
-    if (!filled || file.error() != QFileDevice::NoError) {
-        auto reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                           : std::string("the writer gave up");
-        file.cancelWriting();
-        Log::line("AtomicFile: cannot write " + path + ": " + reason);
-        return false;
-    }
-    // commit() flushes to disk (fsync) before renaming into place and removes the
-    // temporary when any of it fails.
-    if (!file.commit()) {
-        Log::line("AtomicFile: cannot write " + path + ": " + file.errorString().toStdString());
-        return false;
-    }
+    auto target = QString::fromStdString(path);
+    auto folder = QFileInfo(target).absolutePath();
+    // The temporary has a short name of its own: a final name that uses the whole
+    // length a file system allows leaves no room for a suffix after it.
+    QTemporaryFile temporary(folder + "/" + QString::fromLatin1(temporaryPrefix) + "XXXXXX"
+        + QString::fromLatin1(temporarySuffix));
+    temporary.setAutoRemove(true);
+    if (!temporary.open())
+        return fail(path, temporary.errorString().toStdString());
+    reached(Step::Created);
+    temporary.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    bool filled = writer(temporary);
+    if (temporary.error() != QFileDevice::NoError)
+        return fail(path, temporary.errorString().toStdString());
+    if (!filled)
+        return fail(path, "the writer gave up");
+    reached(Step::Written);
+    if (!temporary.flush())
+        return fail(path, temporary.errorString().toStdString());
+    reached(Step::Flushed);
+    if (::fsync(temporary.handle()) != 0)
+        return fail(path, std::strerror(errno));
+    reached(Step::Synced);
+    if (std::rename(
+            QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData())
+        != 0)
+        return fail(path, std::strerror(errno));
+    temporary.setAutoRemove(false);
+    reached(Step::Renamed);
+    syncFolder(folder);
     return true;
+}
+
+int AtomicFile::removeLeftovers(std::string const& folder)
+{
+    QDir dir(QString::fromStdString(folder));
+    int removed = 0;
+    auto pattern = QString::fromLatin1(temporaryPrefix) + "*" + QString::fromLatin1(temporarySuffix);
+    for (auto const& name : dir.entryList({ pattern }, QDir::Files | QDir::Hidden)) {
+        if (dir.remove(name))
+            ++removed;
+    }
+    if (removed > 0)
+        Log::line("AtomicFile: " + std::to_string(removed)
+            + " unfinished file(s) of an earlier run removed from " + folder);
+    return removed;
+}
+
+void AtomicFile::setStepObserver(std::function<void(Step)> stepObserver)
+{
+    observer() = std::move(stepObserver);
 }
 
 } // namespace Platform

@@ -18,6 +18,22 @@ public:
     // For code that writes through Qt (images, PDF): the writer fills the device and
     // returns false to abandon the file.
     static bool writeWith(std::string const& path, std::function<bool(QIODevice&)> const& writer);
+
+    // A program killed half way leaves its temporary behind; the next start removes
+    // those of the folder. Returns how many there were.
+    static int removeLeftovers(std::string const& folder);
+
+    // The points between the calls that make a file, for tests that stop the program
+    // at each of them and look at what a crash there leaves.
+    enum class Step {
+        Created, // the temporary exists, empty
+        PartWritten, // write(): the first half of the bytes is in the temporary
+        Written,
+        Flushed,
+        Synced,
+        Renamed,
+    };
+    static void setStepObserver(std::function<void(Step)> observer);
 };
 
 } // namespace Platform

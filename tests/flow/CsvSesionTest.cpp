@@ -170,7 +170,7 @@ TEST(CsvSesion, AFileThatExistsOrAFolderThatCannotBeWrittenLeavesThePathAsItWas)
     std::filesystem::rename(s.dir.path(), s.dir.path().string() + "-moved");
     Log::beginCapture();
     EXPECT_FALSE(s.datos().GuardarCSV());
-    EXPECT_TRUE(Log::contains("CsvSesion: cannot create " + path));
+    EXPECT_TRUE(Log::contains("AtomicFile: cannot write " + path));
     EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
     std::filesystem::rename(s.dir.path().string() + "-moved", s.dir.path());
 }

@@ -81,7 +81,7 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     s.pulsar("Accept");
     EXPECT_EQ(s.texto("media[0][0]"), "12.5");
     EXPECT_EQ(s.texto("media[0][1]"), "32");
-    EXPECT_FALSE(s.finalizada());
+    EXPECT_TRUE(s.finalizada()) << "finished at its first stored run, so that a crash leaves it reachable";
 
     s.pulsar("sceneButtons[2]"); // after the last exercise the session ends
     EXPECT_EQ(s.control().juegoActual, 2) << "the sequencer stays on the last exercise";

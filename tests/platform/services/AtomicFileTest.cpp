@@ -57,6 +57,18 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndNamesThePath)
     EXPECT_EQ(filesIn(dir.path()), 1u);
 }
 
+TEST(AtomicFile, ANameOfTheLongestLengthIsWritten)
+{
+    Testing::TempDir dir;
+    std::string name(Platform::FileNames::maxFileNameBytes - 4, 'n');
+    auto path = dir.file(name + ".csv");
+    ASSERT_TRUE(AtomicFile::write(path, "whole"));
+    EXPECT_EQ(Testing::readFile(path), "whole");
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_FALSE(AtomicFile::write(dir.file(name + "x.csv"), "too long"));
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
 TEST(FileNames, SafePartReplacesWhatFileSystemsAndShellsTreatSpecially)
 {
     EXPECT_EQ(FileNames::safePart("a/b\\c;d:e*f?g\"h<i>j|k"), "a_b_c_d_e_f_g_h_i_j_k");
