@@ -181,6 +181,22 @@ TEST(CalculoArea, ACrossingShufflesTheOrderUntilTheTouchCountChanges)
     EXPECT_EQ(test.dedosActivados, (std::vector<int> { 0, 1, 2 })) << "a new count starts in touch order";
 }
 
+TEST(CalculoArea, ACrossingShufflesBySeededDrawsThatRepeat)
+{
+    auto crossedOrder = [](std::uint32_t seed) {
+        AreaRun run;
+        run.test().seedRandom(seed);
+        std::vector<Vec2> const pixels { { 650, 650 }, { 400, 550 }, { 250, 600 }, { 500, 700 } };
+        for (size_t i = 0; i < pixels.size(); ++i)
+            run.down(static_cast<int>(i), pixels[i]);
+        run.frames(2);
+        return run.test().dedosActivados;
+    };
+    auto first = crossedOrder(2024);
+    EXPECT_EQ(first, crossedOrder(2024)) << "the same seed, the same shuffle";
+    EXPECT_NE(first, (std::vector<int> { 0, 1, 2, 3 }));
+}
+
 TEST(CalculoArea, ASeededShuffleRepeatsAndDrawsFromTheWholeRange)
 {
     auto shuffled = [](std::uint32_t seed) {
