@@ -217,6 +217,8 @@ void Grafomotricidad::update(float)
 
     grafoDiscontinuo = static_cast<float>(object().children().size());
     escena = figuraActual();
+    if (escena < 0 || escena >= figuras)
+        return;
     auto* datos = collector();
     if (datos)
         datos->grafoDiscontinuo[escena] = grafoDiscontinuo;

@@ -8,8 +8,30 @@
 
 using Platform::Vec2;
 
-template<typename Visit>
-void TraceEvaluation::forEachDensified(std::vector<Vec2> const& valores, int d, Visit&& visit)
+namespace {
+
+// The nearest whole number to x in [0, last], halves to even, as a cell index. Adding
+// and taking away 2^23 leaves a float with no fraction bits, so the addition itself
+// rounds, to even in the default rounding mode: the same as nearbyint, without a call
+// into the maths library on every point of a trace.
+int roundedIndex(float x, float last)
+{
+    float const twoTo23 = 8388608.f;
+    float clamped = std::min(std::max(x, 0.f), last);
+    return static_cast<int>((clamped + twoTo23) - twoTo23);
+}
+
+// Point s of a densified segment: p + (q - p) / d * s, with step = (q - p) / d.
+Vec2 pointOfRun(Vec2 p, Vec2 step, int s)
+{
+    return { p.x + step.x * static_cast<float>(s), p.y + step.y * static_cast<float>(s) };
+}
+
+} // namespace
+
+template<typename Visit, typename VisitRun>
+void TraceEvaluation::forEachDensified(
+    std::vector<Vec2> const& valores, int d, Visit&& visit, VisitRun&& visitRun)
 {
     if (valores.empty())
         return;
@@ -22,9 +44,8 @@ void TraceEvaluation::forEachDensified(std::vector<Vec2> const& valores, int d, 
             // The first point of a stroke is the start of its first segment.
         } else if (distance(p, q) > densifyBeyondPixels) {
             float const divisions = static_cast<float>(d);
-            Vec2 step { (q.x - p.x) / divisions, (q.y - p.y) / divisions };
-            for (int s = 0; s < d; ++s)
-                visit(Vec2 { p.x + step.x * static_cast<float>(s), p.y + step.y * static_cast<float>(s) });
+            // The points p + step * s for s = 0 to d - 1.
+            visitRun(p, Vec2 { (q.x - p.x) / divisions, (q.y - p.y) / divisions }, d);
         } else {
             visit(p);
         }
@@ -36,24 +57,13 @@ std::vector<Vec2> TraceEvaluation::densify(std::vector<Vec2> const& valores, int
 {
     MV_ASSERT(d > 0, "TraceEvaluation::densify: pass one division or more");
     std::vector<Vec2> points;
-    forEachDensified(valores, d, [&](Vec2 p) { points.push_back(p); });
+    auto visit = [&](Vec2 p) { points.push_back(p); };
+    forEachDensified(valores, d, visit, [&](Vec2 p, Vec2 step, int count) {
+        for (int s = 0; s < count; ++s)
+            visit(pointOfRun(p, step, s));
+    });
     return points;
 }
-
-namespace {
-
-// The nearest whole number to x in [0, last], halves to even, as a cell index. Adding
-// and taking away 2^23 leaves a float with no fraction bits, so the addition itself
-// rounds, to even in the default rounding mode: the same as nearbyint, without a call
-// into the maths library on every point of a trace.
-int roundedIndex(float x, int last)
-{
-    float const twoTo23 = 8388608.f;
-    float clamped = std::clamp(x, 0.f, static_cast<float>(last));
-    return static_cast<int>((clamped + twoTo23) - twoTo23);
-}
-
-} // namespace
 
 TraceEvaluation::Cell TraceEvaluation::cellOf(
     Vec2 screenPixels, float offSetX, float offSetY, int tamX, int tamY)
@@ -79,9 +89,7 @@ TraceEvaluation::Result TraceEvaluation::evaluate(std::vector<Vec2> const& valor
     float const* const xs = matrizX.values().data();
     float const* const ys = matrizY.values().data();
     float const perCentimetre = density * ExerciseScene::inchesPerCentimetre;
-    forEachDensified(valores, d, [&](Vec2 p) {
-        Cell c = cellOf(p, offSetX, offSetY, tamX, tamY);
-        size_t cell = static_cast<size_t>(c.i) * tamY + c.j;
+    auto count = [&](size_t cell) {
         float& counted = marks[cell];
         if (counted != 0)
             return;
@@ -92,6 +100,34 @@ TraceEvaluation::Result TraceEvaluation::evaluate(std::vector<Vec2> const& valor
         result.sumaError += result.errorEnCM;
         counted = 1;
         ++result.cells;
-    });
+    };
+    auto visit = [&](Vec2 p) {
+        Cell c = cellOf(p, offSetX, offSetY, tamX, tamY);
+        count(static_cast<size_t>(c.i) * tamY + c.j);
+    };
+    // The cells of a segment's points are worked out in blocks, a loop the compiler
+    // can run several points at a time; consecutive points mostly share a cell, which
+    // is then looked at once. The points and their rounding are those of visit().
+    auto visitRun = [&](Vec2 p, Vec2 step, int n) {
+        constexpr int block = 64;
+        int cells[block];
+        float const lastX = static_cast<float>(tamX - 1), lastY = static_cast<float>(tamY - 1);
+        int previous = -1;
+        for (int start = 0; start < n; start += block) {
+            int m = std::min(block, n - start);
+            for (int s = 0; s < m; ++s) {
+                Vec2 point = pointOfRun(p, step, start + s);
+                cells[s]
+                    = roundedIndex(point.x * offSetX, lastX) * tamY + roundedIndex(point.y * offSetY, lastY);
+            }
+            for (int s = 0; s < m; ++s) {
+                if (cells[s] == previous)
+                    continue;
+                previous = cells[s];
+                count(static_cast<size_t>(previous));
+            }
+        }
+    };
+    forEachDensified(valores, d, visit, visitRun);
     return result;
 }

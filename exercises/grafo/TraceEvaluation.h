@@ -50,6 +50,9 @@ public:
         DeviationField& matrizNoRetorno, int d = divisions);
 
 private:
-    template<typename Visit>
-    static void forEachDensified(std::vector<Platform::Vec2> const& valores, int d, Visit&& visit);
+    // Calls visit(point) for single points and visitRun(p, step, n) for the n points
+    // p + step * s of a densified segment, in the order of the densified trace.
+    template<typename Visit, typename VisitRun>
+    static void forEachDensified(
+        std::vector<Platform::Vec2> const& valores, int d, Visit&& visit, VisitRun&& visitRun);
 };

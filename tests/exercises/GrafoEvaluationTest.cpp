@@ -1,7 +1,9 @@
 #include "exercises/grafo/DeviationField.h"
 #include "exercises/grafo/TraceEvaluation.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using Platform::Vec2;
 
@@ -190,4 +192,45 @@ TEST(TraceEvaluation, AStrokeBesideTheLeftBarOfTheM)
     auto onBar = TraceEvaluation::evaluate(
         { marker, { barX, 300 }, { barX, 650 } }, x, y, cellsPerPixelX, cellsPerPixelY, 160, counted);
     EXPECT_EQ(onBar.sumaError, 0.f);
+}
+
+// The evaluation works out the cells of a segment in blocks; it must count exactly the
+// cells that the densified points, rounded one by one, land in.
+TEST(TraceEvaluation, CountsTheCellsOfTheDensifiedPointsOneByOne)
+{
+    auto x = realField("Spiral_X.txt");
+    auto y = realField("Spiral_Y.txt");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-30, 1650);
+    std::uniform_real_distribution<float> jump(-40, 40);
+    std::vector<Vec2> trace;
+    Vec2 at { 800, 500 };
+    for (int k = 0; k < 600; ++k) {
+        if (k % 50 == 0) {
+            trace.push_back(marker);
+            at = { coordinate(random), coordinate(random) * 0.66f };
+        }
+        at = at + Vec2 { jump(random), jump(random) };
+        trace.push_back(at);
+    }
+    DeviationField counted;
+    auto result = TraceEvaluation::evaluate(trace, x, y, cellsPerPixelX, cellsPerPixelY, 160, counted);
+
+    DeviationField seen(160, 120);
+    double sum = 0;
+    int cells = 0;
+    for (Vec2 p : TraceEvaluation::densify(trace)) {
+        auto c = TraceEvaluation::cellOf(p, cellsPerPixelX, cellsPerPixelY, 160, 120);
+        if (seen.at(c.i, c.j) != 0)
+            continue;
+        seen.at(c.i, c.j) = 1;
+        ++cells;
+        float mx = x.at(c.i, c.j) / cellsPerPixelX, my = y.at(c.i, c.j) / cellsPerPixelY;
+        sum += std::sqrt(mx * mx + my * my) / (160 * 0.3937f);
+    }
+    EXPECT_EQ(result.cells, cells);
+    EXPECT_NEAR(result.sumaError, sum, 1e-3);
+    for (int i = 0; i < 160; ++i)
+        for (int j = 0; j < 120; ++j)
+            ASSERT_EQ(counted.at(i, j), seen.at(i, j)) << i << "," << j;
 }
