@@ -37,6 +37,12 @@ public:
     bool empty() const { return m_ids.empty(); }
     int idAt(size_t position) const { return m_ids[position]; }
     std::string_view nameAt(size_t position) const { return m_names.at(position); }
+    std::string_view sortKeyAt(size_t position) const { return m_keys.at(position); }
+    std::string_view searchFormAt(size_t position) const
+    {
+        auto form = m_search.at(position);
+        return form.substr(0, form.size() - 1);
+    }
     std::optional<size_t> positionOf(int idUser) const;
 
     // The positions, in list order, of the patients whose search form contains the given

@@ -34,24 +34,28 @@ std::string_view viewOf(SQLite::Column const& column)
 bool prepareTable(SQLite::Database& db)
 {
     try {
+        // One transaction, so that a file seeing the table for the first time is written
+        // (and flushed) once.
+        SQLite::Transaction transaction(db);
         db.exec("CREATE TABLE IF NOT EXISTS PatientNameOrder(sortKey BLOB, nombre TEXT, idUser INTEGER, "
                 "searchForm TEXT, PRIMARY KEY (sortKey, nombre, idUser)) WITHOUT ROWID");
         db.exec("CREATE INDEX IF NOT EXISTS PatientNameOrderByPatient ON PatientNameOrder(idUser)");
         db.exec("CREATE TABLE IF NOT EXISTS PatientNameOrderVersion(version TEXT)");
         std::string stored;
-        SQLite::Statement query(db, "select version from PatientNameOrderVersion");
-        while (query.executeStep())
-            stored = textOf(query.getColumn(0));
+        {
+            SQLite::Statement query(db, "select version from PatientNameOrderVersion");
+            while (query.executeStep())
+                stored = textOf(query.getColumn(0));
+        }
         auto current = Platform::NameKeys::version();
         if (stored != current) {
-            SQLite::Transaction transaction(db);
             db.exec("DELETE FROM PatientNameOrder");
             db.exec("DELETE FROM PatientNameOrderVersion");
             SQLite::Statement insert(db, "insert into PatientNameOrderVersion (version) values (?)");
             insert.bind(1, current);
             insert.exec();
-            transaction.commit();
         }
+        transaction.commit();
         return true;
     } catch (std::exception const& e) {
         logFailure("cannot keep name keys in the file", e);
@@ -59,11 +63,12 @@ bool prepareTable(SQLite::Database& db)
     }
 }
 
-// Replaces the stored keys of these patients; the old rows of a renamed patient go.
-void storeAll(
-    SQLite::Database& db, std::vector<PatientIndex::Entry> const& entries, std::vector<int> const& staleIds)
+// Replaces the stored keys of the index's entries at these positions (in list order);
+// the old rows of a renamed patient go.
+void storeAll(SQLite::Database& db, PatientIndex const& index, std::vector<uint32_t> const& positions,
+    std::vector<int> const& staleIds)
 {
-    if (entries.empty() && staleIds.empty())
+    if (positions.empty() && staleIds.empty())
         return;
     try {
         SQLite::Transaction transaction(db);
@@ -73,17 +78,28 @@ void storeAll(
             remove.bind(1, id);
             remove.exec();
         }
+        // Rows written in the table's own order land at the end of its tree; for many of
+        // them the patient index is dropped and made again after, instead of taking each
+        // row in a random place (five times faster for a million).
+        bool const many = positions.size() > 10000;
+        if (many)
+            db.exec("DROP INDEX IF EXISTS PatientNameOrderByPatient");
         SQLite::Statement insert(db,
             "insert or replace into PatientNameOrder (sortKey, nombre, idUser, searchForm) values (?, ?, ?, "
             "?)");
-        for (auto const& e : entries) {
+        for (auto position : positions) {
+            auto key = index.sortKeyAt(position);
+            auto name = index.nameAt(position);
+            auto form = index.searchFormAt(position);
             insert.reset();
-            insert.bind(1, e.sortKey.data(), static_cast<int>(e.sortKey.size()));
-            insert.bind(2, e.nombre);
-            insert.bind(3, e.idUser);
-            insert.bind(4, e.searchForm);
+            insert.bindNoCopy(1, key.data(), static_cast<int>(key.size()));
+            insert.bind(2, std::string(name));
+            insert.bind(3, index.idAt(position));
+            insert.bind(4, std::string(form));
             insert.exec();
         }
+        if (many)
+            db.exec("CREATE INDEX IF NOT EXISTS PatientNameOrderByPatient ON PatientNameOrder(idUser)");
         transaction.commit();
     } catch (std::exception const& e) {
         logFailure("store", e);
@@ -193,23 +209,35 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
 
     // Patients without keys (new to this program, renamed elsewhere, or all of them in a
     // file from before) get theirs now; they join the list in its last step.
-    std::vector<PatientIndex::Entry> made;
+    bool anyMade = false;
     for (size_t i = 0; i < patients.ids.size(); ++i) {
         if (known[i])
             continue;
-        made.push_back(entryFor(patients.ids[i], std::string(patients.name(i))));
-        index.append(made.back().idUser, made.back().nombre, made.back().sortKey, made.back().searchForm);
+        auto name = patients.name(i);
+        index.append(
+            patients.ids[i], name, Platform::NameKeys::sortKey(name), Platform::NameKeys::searchForm(name));
+        anyMade = true;
     }
     index.finishAppending();
-    if (keep)
-        storeAll(db, made, staleIds);
+    if (keep && (anyMade || !staleIds.empty())) {
+        std::vector<uint32_t> made;
+        for (size_t p = 0; p < index.size(); ++p) {
+            int at = patients.find(index.idAt(p));
+            if (at >= 0 && !known[static_cast<size_t>(at)])
+                made.push_back(static_cast<uint32_t>(p));
+        }
+        storeAll(db, index, made, staleIds);
+    }
     return true;
 }
 
 void PatientIndexStore::store(SQLite::Database& db, PatientIndex::Entry const& entry)
 {
-    if (prepareTable(db))
-        storeAll(db, { entry }, { entry.idUser });
+    if (!prepareTable(db))
+        return;
+    PatientIndex one;
+    one.assign({ entry });
+    storeAll(db, one, { 0 }, { entry.idUser });
 }
 
 void PatientIndexStore::forget(SQLite::Database& db, int idUser)
