@@ -105,6 +105,7 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
     snapshots.popupSaved = &aviso;
     snapshots.screenshotLimits = pantalla.screenshotLimits;
     snapshots.changePanel = [&pantalla](int i) { pantalla.ChangePanel(i); };
+    snapshots.tabReady = [&viewer] { return !viewer.loading(); };
     snapshots.onCaptured = [&controls](TabSnapshots::Paths const& paths) {
         auto* e = EstadoJuego::estadoJuego;
         controls.report->ShowsReportPosturography(e ? e->usuarioActual : Usuario {}, paths);

@@ -45,6 +45,14 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
             changePanel(i);
         // The tab is drawn as it looks once it has been shown for a frame.
         co_await Platform::NextFrame {};
+        for (int waited = 0; tabReady && !tabReady(); ++waited) {
+            if (waited == maxReadyFrames) {
+                Platform::Log::line("TabSnapshots: tab " + std::to_string(i) + " is still loading after "
+                    + std::to_string(maxReadyFrames) + " frames; it is captured as it is");
+                break;
+            }
+            co_await Platform::NextFrame {};
+        }
         // The cover is left out of the capture: only the tab underneath is wanted.
         bool covered = Oclusion && Oclusion->activeSelf();
         if (covered)

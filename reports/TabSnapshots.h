@@ -50,6 +50,11 @@ public:
     std::array<bool, 6> exerciseDone {};
     std::string folder; // the snapshot folder, ending in "/"
     std::function<void(int)> changePanel;
+    // Whether the tab shown is drawn whole; the drawing viewer, for one, fills its slots
+    // over a second, and a report must not show it half loaded. Always ready when unset.
+    std::function<bool()> tabReady;
+    // How long a tab that never becomes ready is waited for before it is captured as it is.
+    static constexpr int maxReadyFrames = 300;
     std::function<void(Paths const&)> onCaptured;
 
 private:

@@ -2,8 +2,10 @@
 
 #include "platform/services/FileSender.h"
 #include "platform/services/Log.h"
+#include "reports/DrawingViewer.h"
 #include "reports/GeneralSharing.h"
 #include "reports/SessionReport.h"
+#include "reports/TabSnapshots.h"
 #include "support/PantallaConFilas.h"
 #include "support/PdfTools.h"
 
@@ -110,4 +112,25 @@ TEST(ReportControls, AReportThatCannotBeWrittenSaysWhyOnTheScreen)
     EXPECT_EQ(s.texto("avisoInformeTexto").rfind("The report could not be written: ", 0), 0u);
     s.pulsar("OcultarAviso(avisoInforme)");
     EXPECT_FALSE(s.visible("avisoInforme"));
+}
+
+TEST(ReportControls, TheDrawingTabIsCapturedOnlyOnceItsDrawingsHaveLoaded)
+{
+    // The viewer starts loading the drawings as the screen opens; a report asked for at
+    // once must wait for them rather than put a half-loaded viewer in the report.
+    PantallaConFilas s({ { 4, "0.4;0.3;0.5;0.7;1;1;1;1;0;1;1;1;1;/nowhere/M.png;;/nowhere/S.png;;" } });
+    s.abrir();
+    auto& c = controles(s);
+    ASSERT_TRUE(c.viewer->loading());
+    bool loadingWhenCaptured = true;
+    auto report = c.snapshots->onCaptured;
+    c.snapshots->onCaptured = [&](TabSnapshots::Paths const& paths) {
+        loadingWhenCaptured = c.viewer->loading();
+        report(paths);
+    };
+    s.pulsar("buttonPrintDudodation");
+    hastaElFinal(s);
+    EXPECT_FALSE(loadingWhenCaptured);
+    ASSERT_TRUE(c.report->pdfDone) << c.report->failure;
+    EXPECT_EQ(Testing::pdfInfo(c.report->reportPath(), "Pages"), "2");
 }
