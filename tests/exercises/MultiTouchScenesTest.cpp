@@ -106,6 +106,7 @@ TEST(MultiTouchScenes, BackspaceDoesNothingInAnyPhase)
         run.frames(1);
         EXPECT_FALSE(run.shown("VentanaPAusa")) << s.scene;
         EXPECT_EQ(run.engine().sceneName(), s.scene);
+        EXPECT_TRUE(run.engine().measuring()) << s.scene << " draws every frame";
     }
 }
 
