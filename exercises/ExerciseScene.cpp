@@ -36,6 +36,15 @@ std::string ExerciseScene::emptyValueLabel(std::string const& text, std::string 
     return text + "\n" + dash;
 }
 
+ExerciseScene::ValueTexts ExerciseScene::valueTexts(std::vector<std::string> const& fields)
+{
+    size_t const n = fields.size();
+    // Part 0 is the exercise's title and never one of these.
+    if (n < 5)
+        return {};
+    return { fields[n - 4], fields[n - 3], fields[n - 1] };
+}
+
 void ExerciseScene::computeCanvasFactors()
 {
     MV_ASSERT(canvasTr, "ExerciseScene::computeCanvasFactors: set canvasTr when the scene is built");

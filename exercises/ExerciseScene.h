@@ -47,6 +47,16 @@ public:
     // The same label before a value exists.
     static std::string emptyValueLabel(std::string const& text, std::string const& dash = "-");
 
+    // The scenes that keep a maximum and a minimum take the labels of both and the title
+    // of their results from the end of their entry, after every label of the scenes
+    // that share it: the fourth, third and last parts from the end.
+    struct ValueTexts {
+        std::string max;
+        std::string min;
+        std::string title;
+    };
+    static ValueTexts valueTexts(std::vector<std::string> const& fields);
+
     // Canvas width and height over the screen's pixels.
     void computeCanvasFactors();
     // tTextos[i] gets field i + 1 of the entry; the fields are returned for the

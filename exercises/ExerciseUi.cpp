@@ -42,6 +42,15 @@ Object& ExerciseUi::header(Object& canvas, float height)
         { { 0, 1 }, { 1, 1 }, { 0, -height / 2 }, { 0, height }, { 0.5f, 0.5f } }, Theme::header(), 0);
 }
 
+Label& ExerciseUi::title(Object& header, ExerciseScene& scene, int index)
+{
+    auto& label = text(header, scene, index,
+        { { 0, 0 }, { 0.7f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } },
+        Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
+    label.setBold(true);
+    return label;
+}
+
 Object& ExerciseUi::remainingTime(Object& header, float seconds)
 {
     auto& remaining = Ui::label(header, "tiempoRestante", Rect::anchored(1, 0.5f, -48 - 180, 0, 360, 80), "",

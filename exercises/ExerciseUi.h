@@ -22,6 +22,8 @@ public:
     static Platform::Object& canvas(Platform::Object& root, ExerciseScene& scene);
     // The dark bar across the top of the canvas.
     static Platform::Object& header(Platform::Object& canvas, float height);
+    // The scene's title at the left end of the header: tTextos[index].
+    static Platform::Label& title(Platform::Object& header, ExerciseScene& scene, int index);
     // The seconds left of a test, "tiempoRestante" at the right end of the header, hidden
     // until the test starts.
     static Platform::Object& remainingTime(Platform::Object& header, float seconds);

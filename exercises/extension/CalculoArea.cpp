@@ -39,8 +39,8 @@ void CalculoArea::start()
         "CalculoArea::start: the scene needs the camera on \"Main Camera\"; build it with buildScene");
     for (int m = 0; m < maxMarkers; ++m) {
         auto& marker = botones[m];
-        if (!marker.object)
-            continue;
+        MV_ASSERT(marker.object && marker.sprite,
+            "CalculoArea::start: set all five markers with their sprites when the scene is built");
         // Each marker draws the segment that leaves it.
         marker.line = &marker.object->add<Polyline>();
         marker.line->setWidth(lineWidth);
@@ -58,12 +58,11 @@ void CalculoArea::start()
 void CalculoArea::CambiarTextos()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    auto fields = fillTexts(estado ? estado->sPinza : std::string {});
-    size_t const n = fields.size();
-    sMax = n >= 5 ? fields[n - 4] : std::string {};
-    sMin = n >= 5 ? fields[n - 3] : std::string {};
+    auto texts = valueTexts(fillTexts(estado ? estado->sPinza : std::string {}));
+    sMax = texts.max;
+    sMin = texts.min;
     if (result)
-        result->setText(n >= 5 ? fields[n - 1] : std::string {});
+        result->setText(texts.title);
     if (TextoAreaMaxima)
         TextoAreaMaxima->setText(emptyValueLabel(sMax));
     if (TextoAreaMinima)
@@ -284,10 +283,7 @@ void CalculoArea::buildScene(Object& root)
     // What lies under the fingertips: the header, the instructions and the values.
     auto& back = root.addChild("fondo");
     auto& header = ExerciseUi::header(back, 100);
-    ExerciseUi::text(header, test, 13,
-        { { 0, 0 }, { 0.7f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } },
-        Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
-        .setBold(true);
+    ExerciseUi::title(header, test, 13);
     auto& instructions = Ui::panel(
         back, "instrucciones", Rect::anchored(0.5f, 0, -190, 110, 1100, 150), Theme::primarySoft(), 24);
     ExerciseUi::text(instructions, test, 14, Rect::fill(24), Theme::textBody, Theme::text());

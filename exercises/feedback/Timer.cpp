@@ -21,5 +21,6 @@ void Timer::update(float dt)
     tiempo -= dt;
     if (!contadorText)
         return;
-    contadorText->setText((tiempo <= 0 ? std::string("0") : " " + Numbers::formatFixed(tiempo, 0)) + conUnidad());
+    contadorText->setText(
+        (tiempo <= 0 ? std::string("0") : " " + Numbers::formatFixed(tiempo, 0)) + conUnidad());
 }

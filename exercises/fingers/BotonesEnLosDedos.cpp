@@ -336,10 +336,7 @@ void BotonesEnLosDedos::buildScene(Object& root)
     auto& canvas = ExerciseUi::canvas(root, test);
 
     auto& header = ExerciseUi::header(canvas, 100);
-    ExerciseUi::text(header, test, 0,
-        { { 0, 0 }, { 0.7f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } },
-        Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
-        .setBold(true);
+    ExerciseUi::title(header, test, 0);
 
     // The finger buttons in a row under the header, each with its check mark.
     for (int d = 0; d < fingers; ++d) {

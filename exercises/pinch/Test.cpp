@@ -35,14 +35,11 @@ void Test::start()
 void Test::CambiarTextos()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    auto fields = fillTexts(estado ? estado->sPinza : std::string {});
-    // The value labels and the results title are the last parts of the entry, after
-    // every label of either scene that shares it.
-    size_t const n = fields.size();
-    sMax = n >= 5 ? fields[n - 4] : std::string {};
-    sMin = n >= 5 ? fields[n - 3] : std::string {};
+    auto texts = valueTexts(fillTexts(estado ? estado->sPinza : std::string {}));
+    sMax = texts.max;
+    sMin = texts.min;
     if (result)
-        result->setText(n >= 5 ? fields[n - 1] : std::string {});
+        result->setText(texts.title);
     if (tDistanciaMax)
         tDistanciaMax->setText(emptyValueLabel(sMax, " -"));
     if (tDistanciaMin)
@@ -180,10 +177,7 @@ void Test::buildScene(Object& root)
     auto& canvas = ExerciseUi::canvas(root, test);
 
     auto& header = ExerciseUi::header(canvas, 100);
-    ExerciseUi::text(header, test, 0,
-        { { 0, 0 }, { 0.7f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } },
-        Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
-        .setBold(true);
+    ExerciseUi::title(header, test, 0);
 
     // The finger buttons down the left side; the rest of the screen is for the pinch.
     auto& side
