@@ -9,23 +9,9 @@
 
 using namespace Platform;
 
-bool GrafoDibujar::pointerHeld(Vec2& position) const
-{
-    auto const& in = engine().input();
-    if (in.touchCount() > 0) {
-        auto const& t = in.getTouch(0);
-        position = t.position;
-        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-    }
-    position = in.mousePosition();
-    return in.mouseButton();
-}
-
 void GrafoDibujar::update(float)
 {
-    auto const& in = engine().input();
-    bool wentDown = in.touchCount() > 0 ? in.getTouch(0).phase == TouchPhase::Began : in.mouseButtonDown();
-    if (!wentDown)
+    if (!Grafomotricidad::pointer(engine().input()).wentDown)
         return;
     auto* grafo = object().get<Grafomotricidad>();
     if (!grafo || grafo->boolLoading || grafo->PausaActiva)
@@ -43,11 +29,13 @@ Routine GrafoDibujar::dibujar()
     if (auto* layer = object().get<InkLayer>())
         polyline.drawInto(*layer);
     line = &polyline;
-    Vec2 position;
-    while (pointerHeld(position)) {
+    while (true) {
+        auto pointer = Grafomotricidad::pointer(engine().input());
+        if (!pointer.held)
+            break;
         // The finger's place in the world, through the main camera.
         if (auto* camera = Camera::main(engine()))
-            polyline.addPoint(camera->screenToWorld(position));
+            polyline.addPoint(camera->screenToWorld(pointer.position));
         co_await NextFrame {};
     }
     if (line == &polyline)

@@ -24,5 +24,4 @@ public:
 
 private:
     Platform::Routine dibujar();
-    bool pointerHeld(Platform::Vec2& position) const;
 };

@@ -190,14 +190,14 @@ void Grafomotricidad::QuitarLoading()
     boolLoading = false;
 }
 
-Grafomotricidad::Pointer Grafomotricidad::pointer() const
+Grafomotricidad::Pointer Grafomotricidad::pointer(Input const& in)
 {
-    auto const& in = input();
     if (in.touchCount() > 0) {
         auto const& t = in.getTouch(0);
-        return { t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled, t.position };
+        return { t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled,
+            t.phase == TouchPhase::Began, t.position };
     }
-    return { in.mouseButton(), in.mousePosition() };
+    return { in.mouseButton(), in.mouseButtonDown(), in.mousePosition() };
 }
 
 Vec2 Grafomotricidad::toCanvasUnits(Vec2 screenPixels) const
@@ -223,7 +223,7 @@ void Grafomotricidad::update(float)
     if (datos)
         datos->grafoDiscontinuo[escena] = grafoDiscontinuo;
 
-    auto p = pointer();
+    auto p = pointer(input());
     if (!p.held) {
         manoLevantada = true;
         return;

@@ -101,15 +101,18 @@ public:
 
     bool campoCargado() const { return m_campoCargado; }
 
+    // The pointer the test and its ink follow: the first touch, or else the mouse.
+    struct Pointer {
+        bool held { false };
+        bool wentDown { false };
+        Platform::Vec2 position;
+    };
+    static Pointer pointer(Platform::Input const& input);
+
 protected:
     char const* sceneComponentName() const override { return "Grafomotricidad"; }
 
 private:
-    struct Pointer {
-        bool held { false };
-        Platform::Vec2 position;
-    };
-    Pointer pointer() const;
     Platform::Vec2 toCanvasUnits(Platform::Vec2 screenPixels) const;
     void terminarFigura();
     void saltar();
