@@ -480,6 +480,8 @@ void AccessBBDD::close()
     // Every statement is released when its operation returns, so closing cannot find
     // one still open.
     m_db.reset();
-    m_index = PatientIndex();
+    // Emptied, not replaced: its generation keeps growing, so a list drawn from it sees
+    // the change.
+    m_index.assign({});
     m_indexLoaded = false;
 }
