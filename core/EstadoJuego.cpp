@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 EstadoJuego* EstadoJuego::estadoJuego = nullptr;
@@ -27,6 +28,19 @@ std::string withLineBreaks(std::string text)
         }
     }
     return out;
+}
+
+// The start screen's English texts, for a dictionary that is missing or unreadable, so
+// that the program can still be left and its notice read.
+std::string textoDeReserva(std::string_view key)
+{
+    if (key == "title")
+        return "Marevo";
+    if (key == "Slogin")
+        return "Hand motor function assessment;Patients;Exit;Screen size;Language;Screen size;Research group "
+               "website;Choose the diagonal of this screen in inches, so that every distance is measured in "
+               "centimetres.;Done";
+    return {};
 }
 
 } // namespace
@@ -76,18 +90,29 @@ void EstadoJuego::onDestroy()
 
 void EstadoJuego::Reader()
 {
+    std::string problema;
     std::ifstream in(dictionary, std::ios::binary);
     if (!in) {
-        Platform::Log::line(
-            "EstadoJuego: cannot read the dictionary " + dictionary + "; every text is empty");
+        problema = "cannot be read";
         languages.clear();
-        return;
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!m_dictionary.read(text.str()))
+            problema = "is not well-formed XML";
+        else if (m_dictionary.count() == 0)
+            problema = "holds no language";
+        languages = m_dictionary.languages;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    m_dictionary.read(text.str());
-    languages = m_dictionary.languages;
     obj = languages.empty() ? std::map<std::string, std::string> {} : languages.back();
+    if (!problema.empty()) {
+        // Without texts every screen would be blank; the start screen keeps its English
+        // ones, and the clinician learns which file to restore.
+        Platform::Log::line("EstadoJuego: the dictionary " + dictionary + " " + problema
+            + "; the start screen uses its built-in English texts");
+        avisar("The texts of the program could not be loaded: the file " + dictionary + " " + problema
+            + ". Only the start screen has its texts. Install the program again to restore the file.");
+    }
 }
 
 void EstadoJuego::setLenguage(int currentLen)
@@ -123,7 +148,9 @@ void EstadoJuego::setLenguage(int currentLen)
         { "Navegacion", &sNavegacion },
     };
     for (auto const& e : entries) {
-        std::string value = m_dictionary.text(currentLen, e.key);
+        std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();
+        if (value.empty())
+            value = textoDeReserva(e.key);
         *e.field = e.field == &title ? value : withLineBreaks(value);
     }
     if (acceso)

@@ -58,7 +58,18 @@ void Settings::setString(std::string const& key, std::string const& value)
 bool Settings::save()
 {
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
+    auto status = m_settings->status();
+    if (status == QSettings::FormatError) {
+        // Qt keeps reporting the unreadable file it started from; what it writes is sound.
+        if (!m_reportedFormatError) {
+            Log::line("Settings: " + m_settings->fileName().toStdString()
+                + " could not be read as settings; its values are lost and it is written anew with the "
+                  "current ones");
+            m_reportedFormatError = true;
+        }
+        return true;
+    }
+    if (status != QSettings::NoError) {
         Log::line("Settings: cannot write " + m_settings->fileName().toStdString());
         return false;
     }

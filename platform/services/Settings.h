@@ -23,6 +23,7 @@ public:
 
 private:
     std::unique_ptr<QSettings> m_settings;
+    bool m_reportedFormatError { false };
 };
 
 } // namespace Platform

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Platform;
 
@@ -100,8 +101,8 @@ TEST(StartUp, BadDictionaryOrLanguageIndexFallsBackWithALogLine)
         char const* expectedTitle;
     };
     Case const cases[] = {
-        { "not XML", "<language><title>x</title>", 0, "" },
-        { "missing key", "<d><language><Slogin>a</Slogin></language></d>", 0, "" },
+        { "not XML", "<language><title>x</title>", 0, "Marevo" },
+        { "missing key", "<d><language><Slogin>a</Slogin></language></d>", 0, "Marevo" },
         { "index beyond the languages", twoLanguages, 7, "T\\nitle" },
     };
     for (auto const& c : cases) {
@@ -120,6 +121,43 @@ TEST(StartUp, BadDictionaryOrLanguageIndexFallsBackWithALogLine)
         EXPECT_FALSE(Log::captured().empty());
         EXPECT_GE(EstadoJuego::estadoJuego->leng, 0);
         EXPECT_LT(EstadoJuego::estadoJuego->leng, 2);
+    }
+}
+
+TEST(StartUp, WithoutAReadableDictionaryTheStartScreenHasItsEnglishTextsAndANoticeNamesTheFile)
+{
+    struct Case {
+        char const* name;
+        std::optional<std::string> dictionary;
+        bool resourcesFolder;
+    };
+    Case const cases[] = {
+        { "malformed", std::string("<d><language><title>x</ti"), true },
+        { "empty", std::string(), true },
+        { "no language", std::string("<d/>"), true },
+        { "missing", std::nullopt, true },
+        { "no resources folder", std::nullopt, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir data;
+        Testing::TempDir resources;
+        std::string folder = c.resourcesFolder ? resources.path().string() : resources.file("gone");
+        if (c.dictionary)
+            Testing::writeFile(resources.file("dictionary.xml"), *c.dictionary);
+        Application app({ data.path().string(), folder, true });
+        app.engine().runFrames(3, 1.0 / 60);
+        EXPECT_EQ(app.engine().sceneName(), "S1login");
+        EXPECT_EQ(EstadoJuego::estadoJuego->title, "Marevo");
+        EXPECT_EQ(EstadoJuego::estadoJuego->sLogin.substr(0, 30), "Hand motor function assessment");
+        auto* aviso = app.engine().find("avisoDatos");
+        ASSERT_NE(aviso, nullptr);
+        EXPECT_TRUE(aviso->activeInHierarchy());
+        auto texto = app.engine().find("avisoDatosTexto")->get<Label>()->text();
+        EXPECT_NE(texto.find(folder + "/dictionary.xml"), std::string::npos) << texto;
+        auto* pacientes = app.engine().find("bSbuscarUsuario");
+        ASSERT_NE(pacientes, nullptr);
+        EXPECT_EQ(pacientes->getInChildren<Label>()->text(), "Patients");
     }
 }
 
