@@ -11,6 +11,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Theme.h"
 #include "screens/Navegacion.h"
 
@@ -31,6 +32,7 @@ Application::Application(Options options)
         + "; screen " + options.screen + "; stored density "
         + (stored ? Platform::Numbers::formatFloat(*stored) + " framebuffer pixels per inch" : "none"));
     Platform::AtomicFile::removeLeftovers(m_services->dataFolder());
+    Platform::Fonts::install();
     m_engine = std::make_unique<Platform::Engine>(*m_services);
     m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);

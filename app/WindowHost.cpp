@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputDevice>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTouchEvent>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -31,7 +35,10 @@ WindowHost::WindowHost(Platform::Engine& engine)
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle("Marevo");
     setMouseTracking(false);
-    resize(1200, 800);
+    if (QScreen* s = screen())
+        resize(openingSize(*s, QSize(m_engine.screenWidth(), m_engine.screenHeight())));
+    else
+        resize(1200, 800);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     adjustRefreshRate();
@@ -59,13 +66,67 @@ void WindowHost::tick()
     double dt = std::max(0.0, (now - m_lastNanos) / 1e9);
     m_lastNanos = now;
     reportDisplay();
+    followDisplaySize();
     m_engine.frame(dt);
     if (m_engine.services().quitRequested()) {
         m_timer.stop();
         QApplication::quit();
         return;
     }
-    update();
+    // A frame that drew nothing leaves the window's picture as it is.
+    if (m_engine.drewLastFrame())
+        update();
+}
+
+QSize WindowHost::openingSize(QScreen const& screen, QSize frame)
+{
+    return openingSize(screen.availableGeometry().size(), frame);
+}
+
+QSize WindowHost::openingSize(QSize availableArea, QSize frame)
+{
+    // A title bar and the window's borders take about this much of the free area.
+    constexpr int decorations = 48;
+    QSize free = availableArea - QSize(16, decorations);
+    if (free.width() <= 0 || free.height() <= 0 || frame.isEmpty())
+        return QSize(1200, 800);
+    double scale = std::min(free.width() / double(frame.width()), free.height() / double(frame.height()));
+    return QSize(static_cast<int>(std::floor(frame.width() * scale)),
+        static_cast<int>(std::floor(frame.height() * scale)));
+}
+
+bool WindowHost::isTablet(QScreen const& screen)
+{
+    bool touch = false;
+    for (auto const* device : QInputDevice::devices())
+        touch = touch || device->type() == QInputDevice::DeviceType::TouchScreen;
+    QSizeF mm = screen.physicalSize();
+    double inches = std::hypot(mm.width(), mm.height()) / 25.4;
+    return touch && inches > 0 && inches <= tabletDiagonalInches;
+}
+
+QSize WindowHost::displaySize() const
+{
+    QRectF v = viewport();
+    double ratio = devicePixelRatioF();
+    return QSize(std::max(1, static_cast<int>(std::lround(v.width() * ratio))),
+        std::max(1, static_cast<int>(std::lround(v.height() * ratio))));
+}
+
+void WindowHost::followDisplaySize()
+{
+    // The frame is drawn for the pixels the window shows it on, so that text and lines
+    // are sharp at every size; the framebuffer that input and distances use stays.
+    QSize size = displaySize();
+    auto const& shown = m_engine.displayImage();
+    if (shown.width() != size.width() || shown.height() != size.height())
+        m_engine.setDisplaySize(size.width(), size.height());
+}
+
+void WindowHost::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    followDisplaySize();
 }
 
 void WindowHost::reportDisplay()
@@ -115,7 +176,11 @@ QRectF WindowHost::viewport() const
     double scale = std::min(width() / fbw, height() / fbh);
     double w = fbw * scale;
     double h = fbh * scale;
-    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+    // The frame starts on a whole device pixel, so that its picture is placed one to one.
+    double ratio = devicePixelRatioF();
+    double left = std::round((width() - w) / 2 * ratio) / ratio;
+    double top = std::round((height() - h) / 2 * ratio) / ratio;
+    return QRectF(left, top, w, h);
 }
 
 Platform::Vec2 WindowHost::toScreen(QPointF p) const
@@ -129,9 +194,22 @@ Platform::Vec2 WindowHost::toScreen(QPointF p) const
 void WindowHost::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(20, 16, 26));
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(viewport(), m_engine.framebuffer());
+    QRectF v = viewport();
+    // Only the bands beside the frame; the frame covers the rest.
+    QRegion bands = QRegion(rect()) - QRegion(v.toAlignedRect());
+    for (QRect const& band : bands)
+        p.fillRect(band, QColor(20, 16, 26));
+    QImage const& frame = m_engine.displayImage();
+    if (frame.size() == displaySize()) {
+        // Drawn for these very pixels: placed one to one.
+        QImage shown = frame;
+        shown.setDevicePixelRatio(devicePixelRatioF());
+        p.drawImage(v.topLeft(), shown);
+    } else {
+        // Until the first frame at the window's size is drawn.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(v, frame);
+    }
 }
 
 bool WindowHost::event(QEvent* e)
@@ -205,6 +283,24 @@ void WindowHost::mouseReleaseEvent(QMouseEvent* e)
     m_mouseDown = false;
     m_engine.queueInput({ InputEvent::Type::MouseUp, 0, p });
     m_engine.queueInput({ InputEvent::Type::TouchUp, 0, p });
+}
+
+void WindowHost::wheelEvent(QWheelEvent* e)
+{
+    // One notch of a wheel moves a list by about one row; a touchpad gives its own pixels.
+    constexpr float unitsPerNotch = 100;
+    QRectF v = viewport();
+    float units;
+    if (!e->pixelDelta().isNull() && v.height() > 0)
+        units = static_cast<float>(-e->pixelDelta().y() * 1080.0 / v.height());
+    else
+        units = -e->angleDelta().y() / 120.f * unitsPerNotch;
+    if (units != 0) {
+        InputEvent ie { InputEvent::Type::Wheel, 0, toScreen(e->position()) };
+        ie.amount = units;
+        m_engine.queueInput(ie);
+    }
+    e->accept();
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* e)

@@ -11,11 +11,27 @@ struct Vec2;
 } // namespace Platform
 
 // The window: runs a frame at the display's refresh rate with the real frame time,
-// shows the framebuffer scaled to fit and letter-boxed, and turns Qt's touches, mouse
-// and keys into the engine's input, in screen pixels from the lower-left corner.
+// shows the frame at the largest size that fits, letter-boxed and drawn for the window's
+// own pixels, and turns Qt's touches, mouse, wheel and keys into the engine's input, in
+// framebuffer pixels from the lower-left corner.
 class WindowHost : public QWidget {
 public:
     explicit WindowHost(Platform::Engine& engine);
+
+    // The largest size of the frame's shape that fits the screen's free area, with room
+    // for the window's title bar.
+    static QSize openingSize(QScreen const& screen, QSize frame);
+    static QSize openingSize(QSize availableArea, QSize frame);
+    // A tablet: a touch screen of at most this diagonal, where the program fills it.
+    static bool isTablet(QScreen const& screen);
+    static constexpr double tabletDiagonalInches = 13.5;
+
+    // Where a point of the window lands on the framebuffer, in its pixels from the
+    // lower-left corner.
+    Platform::Vec2 toScreen(QPointF windowPoint) const;
+    // The window's picture of the frame, in device pixels, and where it goes.
+    QSize displaySize() const;
+    QRectF viewport() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -23,15 +39,16 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void inputMethodEvent(QInputMethodEvent*) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery) const override;
 
 private:
     void tick();
-    QRectF viewport() const;
-    Platform::Vec2 toScreen(QPointF windowPoint) const;
     void adjustRefreshRate();
+    void followDisplaySize();
     void reportDisplay();
 
     Platform::Engine& m_engine;

@@ -130,6 +130,8 @@ int main(int argc, char** argv)
     WindowHost window(app.engine());
     if (fullscreen)
         window.showFullScreen();
+    else if (QScreen* s = window.screen(); s && WindowHost::isTablet(*s))
+        window.showFullScreen();
     else
         window.show();
     return qtApp.exec();

@@ -10,8 +10,9 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf
-    # running: the window's platform plugins and the interface's fonts
-    qt6-qpa-plugins fonts-dejavu-core fonts-open-sans
+    # running: the window's platform plugins and the interface's fonts; the Noto fonts
+    # show names typed in other scripts and emoji
+    qt6-qpa-plugins fonts-dejavu-core fonts-open-sans fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do

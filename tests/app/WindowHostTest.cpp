@@ -2,20 +2,25 @@
 
 #include "app/Application.h"
 #include "app/ScenarioRunner.h"
+#include "core/AccessBBDD.h"
+#include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/services/Display.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/ScrollList.h"
 #include "screens/ScreenSizeEdit.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointingDevice>
 #include <QScreen>
 #include <QTouchEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,4 +115,89 @@ TEST(WindowHost, ACancelledTouchSequenceLiftsEveryFingerItLeftDown)
     app.engine().frame(1.0 / 60);
     ASSERT_EQ(app.engine().input().touchCount(), 1);
     EXPECT_EQ(app.engine().input().getTouch(0).phase, Platform::TouchPhase::Began);
+}
+
+TEST(WindowHost, DrawsTheFrameForTheWindowsOwnPixelsAndMapsInputBackExactly)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    auto& engine = app.engine();
+    WindowHost window(app.engine());
+    window.resize(1280, 720);
+    // The frame's shape fits 1080 x 720 in the middle, with bands of 100 on either side.
+    EXPECT_EQ(window.viewport(), QRectF(100, 0, 1080, 720));
+    ASSERT_TRUE(esperar([&] { return engine.displayImage().size() == window.displaySize(); }));
+    EXPECT_EQ(window.displaySize(), QSize(1080, 720) * window.devicePixelRatioF());
+    // What input and distances use is the framebuffer's pixels, whatever the window.
+    EXPECT_EQ(engine.screenWidth(), 1620);
+    EXPECT_EQ(engine.framebuffer().size(), QSize(1620, 1080));
+    struct Case {
+        QPointF window;
+        Platform::Vec2 framebuffer;
+    };
+    for (auto const& c : { Case { { 100, 720 }, { 0, 0 } }, Case { { 1180, 0 }, { 1620, 1080 } },
+             Case { { 640, 360 }, { 810, 540 } }, Case { { 100 + 1080 / 3.0, 240 }, { 540, 720 } } }) {
+        auto p = window.toScreen(c.window);
+        EXPECT_NEAR(p.x, c.framebuffer.x, 1e-3) << c.window.x() << "," << c.window.y();
+        EXPECT_NEAR(p.y, c.framebuffer.y, 1e-3) << c.window.x() << "," << c.window.y();
+    }
+
+    // The window's picture is the captured frame at its size: a band of colour in the
+    // one lies where it lies in the other.
+    QImage shown = engine.displayImage().convertToFormat(QImage::Format_RGB32);
+    QImage captured
+        = engine.framebuffer().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int far = 0;
+    for (int y = 0; y < shown.height(); y += 9) {
+        for (int x = 0; x < shown.width(); x += 9) {
+            QColor a = shown.pixelColor(x, y), b = captured.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                > 90)
+                ++far;
+        }
+    }
+    EXPECT_LT(far, shown.width() * shown.height() / 81 / 50) << "more than 2 % of the samples differ";
+}
+
+TEST(WindowHost, OpensAtTheLargestSizeOfTheFramesShapeThatFits)
+{
+    struct Case {
+        QSize available;
+        QSize opening;
+    };
+    for (auto const& c : { Case { { 1920, 1200 }, { 1728, 1152 } }, Case { { 1920, 1040 }, { 1488, 992 } },
+             Case { { 1280, 800 }, { 1128, 752 } }, Case { { 0, 0 }, { 1200, 800 } } }) {
+        EXPECT_EQ(WindowHost::openingSize(c.available, { 1620, 1080 }), c.opening) << c.available.width();
+    }
+}
+
+TEST(WindowHost, TheMouseWheelScrollsThePatientList)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    auto& engine = app.engine();
+    engine.runFrames(2, 1.0 / 60);
+    auto* estado = EstadoJuego::estadoJuego;
+    for (int i = 0; i < 40; ++i)
+        estado->acceso->createUser(
+            "Paciente " + std::to_string(100 + i), "1/1/1970", 1, "", "", "01/01/2024 10:00", 1, 0);
+    engine.loadSceneNow("S2buscarUsuario");
+    WindowHost window(app.engine());
+    window.resize(1620, 1080);
+    engine.runFrames(2, 1.0 / 60);
+    auto* list = engine.findComponent<Platform::ScrollList>("parentScroll");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->scrollOffset(), 0);
+    Platform::Box box = list->object().box();
+    QPointF over(box.center().x, 1080 - box.center().y);
+    QWheelEvent down(over, window.mapToGlobal(over), {}, { 0, -240 }, Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &down);
+    engine.runFrames(1, 1.0 / 60);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 200) << "two notches, about two rows";
+    QWheelEvent up(over, window.mapToGlobal(over), {}, { 0, 120 }, Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &up);
+    engine.runFrames(1, 1.0 / 60);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 100);
 }
