@@ -98,7 +98,14 @@ void Log::setFile(std::string const& path)
 
 void Log::takeQtMessages()
 {
-    qInstallMessageHandler([](QtMsgType type, QMessageLogContext const&, QString const& message) {
+    qInstallMessageHandler([](QtMsgType type, QMessageLogContext const& context, QString const& message) {
+        // Said better elsewhere, or of no meaning to whoever reads the log: a missing
+        // audio output is one line of the click sound's, which says what it means.
+        bool noise = message.startsWith("PulseAudioService:") || message.contains("XDG_RUNTIME_DIR")
+            || QLatin1String(context.category ? context.category : "")
+                   .startsWith(QLatin1String("qt.multimedia"));
+        if (noise && type != QtFatalMsg && type != QtCriticalMsg)
+            return;
         line("Qt: " + message.toStdString());
         if (type == QtFatalMsg)
             std::abort();

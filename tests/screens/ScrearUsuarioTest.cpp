@@ -109,7 +109,8 @@ TEST(ScrearUsuario, AMissingFieldOrARepeatedNameKeepsTheFormAndStoresNothing)
     f.crear();
     f.rellenar("   ");
     f.pasos("click bSiguiente\nexpect visible faltanCampos\nexpect scene S2crearUsuario\n");
-    f.objeto("faltanCampos").setActive(false);
+    // The notice goes once the form is complete, before the next press of save.
+    f.pasos("type campoNombre \"  Luis\"\nframes 1\nexpect hidden faltanCampos\n");
     f.rellenar("Luis");
     f.dd("ddSexo").setValue(0);
     f.pasos("click bSiguiente\nexpect visible faltanCampos\nclick @OcultarAviso(faltanCampos)\nexpect hidden "
