@@ -167,6 +167,9 @@ void Grafomotricidad::start()
         // The notice of the measuring scenes leads to the start screen's size panel.
         m_midiendo = false;
     }
+    // A figure that cannot be measured is not to be traced.
+    if (auto* hint = engine().find("indicacion"); hint && !m_midiendo)
+        hint->setActive(false);
     invoke("QuitarLoading", 1);
 }
 

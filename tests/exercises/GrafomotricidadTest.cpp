@@ -425,6 +425,7 @@ TEST(Grafomotricidad, AMalformedFieldIsNamedInTheLogAndTheFigureIsNotMeasured)
         run.pastLoading();
         EXPECT_TRUE(run.shown("avisoCampo")) << c.log;
         EXPECT_FALSE(run.shown("siguiente"));
+        EXPECT_FALSE(run.shown("indicacion"));
         run.stroke(besideTheBar);
         EXPECT_TRUE(run.test().valores.empty());
         EXPECT_EQ(run.strokes(), 0);
