@@ -135,8 +135,16 @@ std::string NameKeys::searchForm(std::string_view text)
     for (size_t i = 0; i < lower.size();) {
         UChar32 c;
         U16_NEXT(lower.data(), i, lower.size(), c);
-        if (c == 0 || isAccent(c))
+        // Invisible format characters (zero-width spaces and joiners, direction marks)
+        // are dropped and every kind of blank reads as a plain one, so that a name stored
+        // with a no-break space is found by a typed blank.
+        auto type = u_charType(c);
+        if (c == 0 || isAccent(c) || type == U_FORMAT_CHAR)
             continue;
+        if (type == U_SPACE_SEPARATOR) {
+            bare += u' ';
+            continue;
+        }
         if (auto const* plain = strokeFree(c)) {
             bare += plain;
             continue;
@@ -169,7 +177,7 @@ std::string NameKeys::version()
     u_versionToString(collation, collationText);
     u_versionToString(unicode, unicodeText);
     // The last part changes whenever searchForm's own rules change.
-    return std::string("en_US collation ") + collationText + ", Unicode " + unicodeText + ", search form 1";
+    return std::string("en_US collation ") + collationText + ", Unicode " + unicodeText + ", search form 2";
 }
 
 } // namespace Platform

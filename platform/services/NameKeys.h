@@ -15,8 +15,9 @@ public:
     // RegionComparer::compare does; names it holds equal have equal keys.
     static std::string sortKey(std::string_view name);
 
-    // The name lower-cased as en-US writes it, then with accents dropped and case folded
-    // letter by letter ("José" and "JOSE" both give "jose"). Because every letter is
+    // The name lower-cased as en-US writes it, then with accents and invisible format
+    // characters dropped, every blank made a plain one and case folded letter by letter
+    // ("José" and "JOSE" both give "jose"). Because every letter is
     // folded on its own, a text whose lower case contains another's lower case still
     // contains it after folding, so a search on these forms finds at least what a
     // case-blind search finds.

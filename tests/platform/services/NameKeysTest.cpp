@@ -50,6 +50,8 @@ TEST(NameKeys, SearchFormsDropCaseAndAccents)
         { "Пётр", "петр" },
         { "ΟΔΥΣΣΕΑΣ", "οδυσσεασ" },
         { "O'Neill", "o'neill" },
+        { "Ana\u00a0López", "ana lopez" },
+        { "Ana\u200b López\u200e", "ana lopez" },
         { "", "" },
     };
     for (auto const& c : casos)
@@ -73,6 +75,8 @@ TEST(NameKeys, EverySearchThatACaseBlindSearchMatchesStillMatches)
         { "İpek", "i̇" },
         { "Ana", "" },
         { "Ærø", "ærø" },
+        { "Ana\u00a0López", "a\u00a0l" },
+        { "Ana\u200bLópez", "\u200b" },
     };
     for (auto const& c : casos) {
         ASSERT_NE(RegionComparer::toLower(c.name).find(RegionComparer::toLower(c.search)), std::string::npos)
