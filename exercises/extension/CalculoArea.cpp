@@ -148,6 +148,7 @@ void CalculoArea::polygonOrder()
 {
     std::vector<int> working = dedosActivados;
     orden.clear();
+    m_nextBefore = m_next;
     m_next.fill(-1);
     int current = 0;
     for (int k = 0; k < tapCount - 1; ++k) {
@@ -188,6 +189,11 @@ void CalculoArea::CrearRecta(int origen, int destino)
         line->setPoints({ start, end });
     m_next[origen] = destino;
     addColliderToLine(origen, start, end);
+    // A box laid along another edge than last frame is a new edge: if it crosses one,
+    // that is a new crossing, even where it crosses the same box as before.
+    if (m_nextBefore[origen] != destino)
+        if (auto* collider = botones[origen].collider)
+            collider->renew();
 }
 
 void CalculoArea::addColliderToLine(int marker, Vec2 startPos, Vec2 endPos)

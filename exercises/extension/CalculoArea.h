@@ -93,5 +93,7 @@ private:
     std::mt19937 m_engine { std::random_device {}() };
     // The marker each segment of the current tour ends at, by the marker it starts at.
     std::array<int, maxMarkers> m_next { -1, -1, -1, -1, -1 };
+    // The same for the tour of the frame before.
+    std::array<int, maxMarkers> m_nextBefore { -1, -1, -1, -1, -1 };
     bool m_repeticionContada { false };
 };

@@ -27,6 +27,11 @@ public:
     float rotation() const { return m_rotation; }
     void setRotation(float degrees) { m_rotation = degrees; }
 
+    // The box now stands for something else (a segment laid between other points): an
+    // overlap that lasts through the change ends, and begins again as a new contact.
+    void renew() { ++m_generation; }
+    unsigned generation() const { return m_generation; }
+
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     bool accepts(BoxCollider const& other) const { return !m_filter || m_filter(other); }
 
@@ -40,6 +45,7 @@ private:
     Vec2 m_size { 1, 1 };
     float m_rotation { 0 };
     Filter m_filter;
+    unsigned m_generation { 0 };
 };
 
 } // namespace Platform

@@ -43,12 +43,14 @@ void Contacts::step()
             auto* b = live[j];
             if (&a->object() == &b->object() || !a->accepts(*b) || !b->accepts(*a) || !a->overlaps(*b))
                 continue;
-            now.push_back({ a->weak<BoxCollider>(), b->weak<BoxCollider>() });
+            now.push_back(
+                { a->weak<BoxCollider>(), b->weak<BoxCollider>(), a->generation(), b->generation() });
         }
     }
 
     auto same = [](Pair const& x, Pair const& y) {
-        return x.a.get() && x.b.get() && x.a.get() == y.a.get() && x.b.get() == y.b.get();
+        return x.a.get() && x.b.get() && x.a.get() == y.a.get() && x.b.get() == y.b.get()
+            && x.generationA == y.generationA && x.generationB == y.generationB;
     };
     auto previous = std::exchange(m_pairs, now);
     // Endings first, so that a listener that keeps one flag sees a new contact last.

@@ -19,7 +19,8 @@ struct Contact {
 // The trigger contacts between the boxes of a scene, worked out once per frame after the
 // frame steps. A contact begins on the first frame in which two boxes of different
 // objects overlap (and both boxes accept it) and ends on the first frame in which they
-// no longer do, or one of them stops taking part.
+// no longer do, or one of them stops taking part. A box that is renewed ends its lasting
+// contacts, which begin again in the same step.
 class Contacts {
 public:
     static constexpr char const* beganMethod = "OnTriggerEnter";
@@ -34,6 +35,8 @@ private:
     struct Pair {
         Weak<BoxCollider> a;
         Weak<BoxCollider> b;
+        unsigned generationA { 0 };
+        unsigned generationB { 0 };
     };
     static void tell(BoxCollider* self, BoxCollider* other, char const* method);
 

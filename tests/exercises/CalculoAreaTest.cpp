@@ -181,6 +181,30 @@ TEST(CalculoArea, ACrossingShufflesTheOrderUntilTheTouchCountChanges)
     EXPECT_EQ(test.dedosActivados, (std::vector<int> { 0, 1, 2 })) << "a new count starts in touch order";
 }
 
+TEST(CalculoArea, AShuffleThatStillCrossesIsShuffledAgain)
+{
+    AreaRun run;
+    auto& test = run.test();
+    test.setRandomSource([](int, int hi) { return hi - 1; });
+    // The tour 0, 3, 1, 4, 2 crosses; shuffled once it becomes 4, 2, 1, 0, 3, whose edges
+    // from markers 2 and 3 cross again, now along other segments; shuffled twice it is
+    // 3, 0, 1, 4, 2, which crosses nothing.
+    std::vector<Vec2> const pixels { { 700, 450 }, { 450, 300 }, { 300, 600 }, { 750, 600 }, { 300, 500 } };
+    for (size_t i = 0; i < pixels.size(); ++i)
+        run.down(static_cast<int>(i), pixels[i]);
+    run.frames(1);
+    EXPECT_EQ(test.orden, (std::vector<int> { 0, 3, 1, 4, 2 }));
+    EXPECT_TRUE(test.cruce);
+    run.frames(1);
+    EXPECT_EQ(test.orden, (std::vector<int> { 4, 2, 1, 0, 3 }));
+    EXPECT_TRUE(test.cruce) << "the same two boxes, laid along new edges, cross anew";
+    run.frames(1);
+    EXPECT_EQ(test.orden, (std::vector<int> { 3, 0, 1, 4, 2 }));
+    EXPECT_FALSE(test.cruce);
+    run.frames(10);
+    EXPECT_EQ(test.orden, (std::vector<int> { 3, 0, 1, 4, 2 }));
+}
+
 TEST(CalculoArea, ACrossingShufflesBySeededDrawsThatRepeat)
 {
     auto crossedOrder = [](std::uint32_t seed) {

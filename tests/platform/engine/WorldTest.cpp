@@ -332,6 +332,22 @@ TEST(World, ContactsBeginAndEndOnceAfterTheFrameStepAndOnlyBetweenObjects)
     EXPECT_TRUE(w.engine->contacts().current().empty());
 }
 
+TEST(World, ARenewedBoxBeginsItsLastingContactsAgain)
+{
+    World w;
+    auto& a = box(*w.root, "a", { 0, 0 }, { 100, 10 });
+    box(*w.root, "b", { 0, 0 }, { 100, 10 }, 90);
+    w.frames(2);
+    auto& log = a.object().get<ContactLog>()->calls;
+    EXPECT_EQ(log, (std::vector<std::string> { "began b" }));
+    a.renew();
+    w.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string> { "began b", "ended b", "began b" }))
+        << "ended first, so that a flag set by a beginning stays set";
+    w.frames(3);
+    EXPECT_EQ(log.size(), 3u);
+}
+
 TEST(World, AFilterKeepsChosenOverlapsFromCountingAsContacts)
 {
     World w;
