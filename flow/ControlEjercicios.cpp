@@ -47,6 +47,9 @@ void ControlEjercicios::ActualizarEjercicios()
     juegoActual = 0;
     m_sessionEnded = false;
     m_marcadaFinalizada = false;
+    // The patient list leads to a new session without the start screen; runs saved in
+    // the one before must not mark this one finished or give it a session file.
+    algoGuardado = false;
     auto* estado = EstadoJuego::estadoJuego;
     ejercicios = estado ? &estado->usuarioActual.listaJuegos : nullptr;
 }

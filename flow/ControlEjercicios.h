@@ -42,6 +42,7 @@ public:
     int juegoActual { 0 };
     // The current patient's own list (listaJuegos), never a copy.
     std::vector<Ejercicio>* ejercicios { nullptr };
+    // Whether a run of the current session has been saved.
     bool algoGuardado { false };
 
 private:

@@ -138,6 +138,36 @@ TEST(FlujoSesion, LeavingForTheResultsWritesTheFileOnlyWhenSomethingWasSaved)
     EXPECT_TRUE(s.finalizada());
 }
 
+// The results screen leads back to the patient list, and from there to a new session
+// without the start screen: what was saved in the first session says nothing about the
+// second.
+TEST(FlujoSesion, ASecondSessionWithNothingSavedIsNotFinishedByTheFirstOnesRuns)
+{
+    Testing::SesionDePrueba s({ 0 });
+    s.irAlHub();
+    s.datos().numToques = 8;
+    s.datos().repetitions[0] = 1;
+    ASSERT_TRUE(s.control().SaveGame());
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    ASSERT_EQ(ficherosDeSesion(s.dir), 1);
+    int const primera = s.idSesion();
+
+    // What the exercise selection does for the next session.
+    Platform::Clock::setFixed(Platform::Clock::LocalDateTime { 2021, 3, 5, 14, 12, 0 });
+    auto& paciente = s.estado().usuarioActual;
+    ASSERT_GE(paciente.CrearSesion(*s.estado().acceso), 0);
+    paciente.setListaJuegos({ Ejercicio(0, paciente.idSesion) });
+    s.control().ActualizarEjercicios();
+    s.irAlHub();
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    EXPECT_NE(s.idSesion(), primera);
+    EXPECT_FALSE(s.finalizada()) << "an empty session is listed as finished";
+    EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
+    EXPECT_EQ(ficherosDeSesion(s.dir), 1) << "a session file of nothing was written";
+}
+
 // Once the session has ended the results screen takes over; should the hub show again
 // (or a press still reach it), nothing may add to the ended session.
 TEST(FlujoSesion, ASessionTheClinicianHasEndedTakesNoFurtherRun)
