@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -418,19 +419,54 @@ bool ScenarioRunner::splitWords(std::string const& line, std::vector<std::string
 
 ScenarioRunner::Result ScenarioRunner::runFile(std::string const& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return { false, path + ": is a folder, not a scenario file" };
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return { false, path + ": cannot read the scenario file" };
-    std::ostringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), path);
+    // Read piece by piece and checked line by line, so that an endless or binary file
+    // (/dev/zero) fails at its first bad line instead of filling the memory.
+    constexpr std::size_t maxLine = 1024 * 1024;
+    constexpr std::size_t maxFile = 64 * 1024 * 1024;
+    std::string text;
+    std::size_t lineLength = 0;
+    int lineNumber = 1;
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            char c = buffer[i];
+            if (c == '\0')
+                return { false, path + ":" + std::to_string(lineNumber) + ": the line holds a NUL byte" };
+            if (c == '\n') {
+                ++lineNumber;
+                lineLength = 0;
+            } else if (++lineLength > maxLine) {
+                return { false, path + ":" + std::to_string(lineNumber) + ": the line is longer than 1 MB" };
+            }
+        }
+        text.append(buffer, got);
+        if (text.size() > maxFile)
+            return { false, path + ": the scenario file is larger than 64 MB" };
+    }
+    if (in.bad())
+        return { false, path + ": cannot read the scenario file" };
+    auto result = runText(text, path);
+    if (result.ok && m_lastStepCount == 0)
+        return { false, path + ": the scenario holds no step" };
+    return result;
 }
 
 ScenarioRunner::Result ScenarioRunner::runText(std::string const& text, std::string const& sourceName)
 {
-    std::istringstream lines(text);
+    // A byte-order mark, as some editors write, is not part of the first step.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.rfind(byteOrderMark, 0) == 0 ? text.substr(byteOrderMark.size()) : text);
     std::string line;
     int number = 0;
+    m_lastStepCount = 0;
     while (std::getline(lines, line)) {
         ++number;
         std::vector<std::string> words;
@@ -439,6 +475,7 @@ ScenarioRunner::Result ScenarioRunner::runText(std::string const& text, std::str
             return { false, sourceName + ":" + std::to_string(number) + ": " + error };
         if (words.empty())
             continue;
+        ++m_lastStepCount;
         error = runStep(words);
         if (!error.empty())
             return { false, sourceName + ":" + std::to_string(number) + ": " + line + "\n  " + error };

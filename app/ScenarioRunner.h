@@ -26,6 +26,9 @@ public:
 
     explicit ScenarioRunner(Engine& engine);
 
+    // Fails with a clear message for a folder, an unreadable file, a file without any
+    // step, and at the first line longer than 1 MB or holding a NUL byte. A UTF-8
+    // byte-order mark at the start is skipped.
     Result runFile(std::string const& path);
     Result runText(std::string const& text, std::string const& sourceName);
 
@@ -54,6 +57,8 @@ private:
     std::map<std::string, Step> m_steps;
     std::vector<int> m_heldFingers;
     FrameStats* m_frameStats { nullptr };
+    // Steps run by the last runText, so that a file without any fails.
+    int m_lastStepCount { 0 };
 };
 
 } // namespace Platform

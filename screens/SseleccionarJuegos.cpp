@@ -58,8 +58,10 @@ SseleccionarJuegos::SseleccionarJuegos()
 void SseleccionarJuegos::start()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    if (estado)
+    if (estado) {
         estado->escena = 0;
+        estado->ensureDatabase();
+    }
     CambiarTextos();
     MessageBus::instance().registerFor(*this, "cbJuego");
     MessageBus::instance().registerFor(*this, "infoJuego");
