@@ -114,9 +114,8 @@ void SResultados::start()
 
 void SResultados::update(float)
 {
-    auto& input = engine().input();
     // Backspace edits the observations while they have the keyboard.
-    if (input.keyDown(Key::Escape) || (input.keyDown(Key::Backspace) && !engine().focus()))
+    if (engine().backKeyWentDown())
         bAtras();
 }
 

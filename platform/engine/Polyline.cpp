@@ -45,17 +45,20 @@ Polyline::~Polyline() = default;
 
 void Polyline::addPoint(Vec2 world)
 {
+    repaint();
     m_points.push_back(world);
 }
 
 void Polyline::setPoints(std::vector<Vec2> points)
 {
+    repaint();
     m_points = std::move(points);
     invalidate();
 }
 
 void Polyline::setPoint(int index, Vec2 world)
 {
+    repaint();
     MV_ASSERT(index >= 0 && index < pointCount(),
         "Polyline::setPoint: the index is outside the line; add the point first");
     m_points[index] = world;
@@ -65,6 +68,7 @@ void Polyline::setPoint(int index, Vec2 world)
 
 void Polyline::clear()
 {
+    repaint();
     m_points.clear();
     invalidate();
 }

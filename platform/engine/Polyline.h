@@ -40,9 +40,9 @@ public:
     void clear();
 
     float width() const { return m_width; }
-    void setWidth(float worldWidth) { m_width = worldWidth; }
+    void setWidth(float worldWidth) { assignAndRepaint(m_width, worldWidth); }
     Color color() const { return m_color; }
-    void setColor(Color color) { m_color = color; }
+    void setColor(Color color) { assignAndRepaint(m_color, color); }
 
     void render(RenderContext&) override;
 

@@ -18,11 +18,11 @@ public:
     ~WorldSprite() override;
 
     Vec2 position() const { return m_position; }
-    void setPosition(Vec2 position) { m_position = position; }
+    void setPosition(Vec2 position) { assignAndRepaint(m_position, position); }
     // The diameter in world units.
     float size() const { return m_size; }
-    void setSize(float size) { m_size = size; }
-    void setColor(Color fill) { m_fill = fill; }
+    void setSize(float size) { assignAndRepaint(m_size, size); }
+    void setColor(Color fill) { assignAndRepaint(m_fill, fill); }
     void setBorder(Color color, float worldWidth)
     {
         m_border = color;
