@@ -13,14 +13,7 @@
 namespace {
 
 // Results strings as the exercises store them, one per exercise id.
-char const* const filas[6] = {
-    "42;1;0.21;0.23;0.22;0.2;0.24;0.25;0.22;0.21;0.23;0.22;",
-    "21;18;17;15;12;1;1;1;1;1;",
-    "1.2;1.4;1.1;0.9;8.5;7.3;6.2;5.1;1;1;1;1;0;0;1;0;",
-    "40.25;88.5;1;0.62;",
-    "0.41;0.52;0.38;0.61;1;1;1;1;1;2;1;3;1;/data/M.png;/data/3.png;/data/S.png;/data/E.png;",
-    "38.6;31;1;",
-};
+auto const& filas = ClinicFiles::resultRows;
 
 // A patient's finished session with 200 saved rows of every exercise, and the screen
 // open on it; the data folder goes with the object.
