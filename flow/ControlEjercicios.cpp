@@ -150,6 +150,10 @@ void ControlEjercicios::terminarSesion()
         }
     }
     m_sessionEnded = true;
+    // A run begun and left for the results (the drawing test's pause offers them) is
+    // over with the session; the next session's hub must not offer it for acceptance.
+    if (auto* collector = datos())
+        collector->LastTask.reset();
     engine().loadScene("S9resultados");
 }
 

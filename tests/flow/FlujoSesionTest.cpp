@@ -168,6 +168,30 @@ TEST(FlujoSesion, ASecondSessionWithNothingSavedIsNotFinishedByTheFirstOnesRuns)
     EXPECT_EQ(ficherosDeSesion(s.dir), 1) << "a session file of nothing was written";
 }
 
+// The drawing test's pause offers the session results in the middle of a run; the run
+// left behind must not turn up as a repetition to accept in the next session.
+TEST(FlujoSesion, ARunLeftForTheResultsIsNotPendingInTheNextSession)
+{
+    Testing::SesionDePrueba s({ 4 });
+    s.irAlHub();
+    s.pulsar("sceneButtons[1]");
+    s.trasLaEspera();
+    ASSERT_EQ(s.engine().sceneName(), "S4inicio_4");
+    ASSERT_TRUE(s.datos().LastTask.has_value());
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    ASSERT_EQ(s.engine().sceneName(), "S9resultados");
+
+    auto& paciente = s.estado().usuarioActual;
+    ASSERT_GE(paciente.CrearSesion(*s.estado().acceso), 0);
+    paciente.setListaJuegos({ Ejercicio(4, paciente.idSesion) });
+    s.control().ActualizarEjercicios();
+    s.irAlHub();
+    EXPECT_FALSE(s.datos().LastTask.has_value());
+    EXPECT_FALSE(s.visible("LastRepParent")) << "a run nobody measured is offered for acceptance";
+    EXPECT_TRUE(s.pulsable("sceneButtons[1]"));
+}
+
 // Once the session has ended the results screen takes over; should the hub show again
 // (or a press still reach it), nothing may add to the ended session.
 TEST(FlujoSesion, ASessionTheClinicianHasEndedTakesNoFurtherRun)
