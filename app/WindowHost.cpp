@@ -201,10 +201,9 @@ void WindowHost::paintEvent(QPaintEvent*)
         p.fillRect(band, QColor(20, 16, 26));
     QImage const& frame = m_engine.displayImage();
     if (frame.size() == displaySize()) {
-        // Drawn for these very pixels: placed one to one.
-        QImage shown = frame;
-        shown.setDevicePixelRatio(devicePixelRatioF());
-        p.drawImage(v.topLeft(), shown);
+        // Drawn for these very pixels: the viewport holds exactly as many device pixels,
+        // so the picture is placed one to one.
+        p.drawImage(v, frame, QRectF(frame.rect()));
     } else {
         // Until the first frame at the window's size is drawn.
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
