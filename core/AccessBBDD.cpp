@@ -97,7 +97,16 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
         return -1;
     }
     try {
-        if (int other = sameNameAs(nombre, -1)) {
+        // The check and the row under one write lock: another program cannot slip a
+        // look-alike name in between. Checked before taking the write lock too, so that a duplicate is told
+        // as such even where nothing can be written.
+        int other = sameNameAs(nombre, -1);
+        std::optional<SQLite::Transaction> transaction;
+        if (!other) {
+            transaction.emplace(*db, SQLite::TransactionBehavior::IMMEDIATE);
+            other = sameNameAs(nombre, -1);
+        }
+        if (other) {
             Platform::Log::line("AccessBBDD createUser: patient " + std::to_string(other)
                 + " already has a name that reads as \"" + nombre + "\"");
             m_lastWriteFailure = WriteFailure::DuplicateName;
@@ -122,6 +131,9 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
         int idUser = 0;
         while (query.executeStep())
             idUser = query.getColumn(0).getInt();
+        transaction->commit();
+        if (idUser > 0 && m_cleanNamesLoaded)
+            cleanNamePut(idUser, nombre);
         if (idUser > 0 && activo == 1)
             indexPut(idUser, nombre, false);
         return idUser;
@@ -142,7 +154,15 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         return false;
     }
     try {
-        if (int other = sameNameAs(nombre, idUser)) {
+        // Checked before taking the write lock too, so that a duplicate is told as such
+        // even where nothing can be written.
+        int other = sameNameAs(nombre, idUser);
+        std::optional<SQLite::Transaction> transaction;
+        if (!other) {
+            transaction.emplace(*db, SQLite::TransactionBehavior::IMMEDIATE);
+            other = sameNameAs(nombre, idUser);
+        }
+        if (other) {
             Platform::Log::line("AccessBBDD UpdateUser: patient " + std::to_string(other)
                 + " already has a name that reads as \"" + nombre + "\"");
             m_lastWriteFailure = WriteFailure::DuplicateName;
@@ -158,8 +178,13 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         update.bind(5, observaciones);
         update.bind(6, fecha);
         update.bind(7, idUser);
-        if (update.exec() > 0)
+        int changed = update.exec();
+        transaction->commit();
+        if (changed > 0) {
+            if (m_cleanNamesLoaded)
+                cleanNamePut(idUser, nombre);
             indexPut(idUser, nombre, true);
+        }
         return true;
     } catch (std::exception const& e) {
         noteWriteFailure("UpdateUser", e);
@@ -169,15 +194,46 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
 
 int AccessBBDD::sameNameAs(std::string const& nombre, int exceptIdUser)
 {
-    // Every row counts, active or not, as the file's own uniqueness does.
-    auto wanted = Platform::NameText::clean(nombre);
-    SQLite::Statement query(*m_db, "select idUser, nombre from User");
-    while (query.executeStep()) {
-        int id = query.getColumn(0).getInt();
-        if (id != exceptIdUser && Platform::NameText::clean(textOf(query.getColumn(1))) == wanted)
-            return id;
+    auto version = m_db->execAndGet("PRAGMA data_version").getInt64();
+    if (!m_cleanNamesLoaded || version != m_cleanNamesDataVersion) {
+        m_cleanNames.clear();
+        m_cleanNameOf.clear();
+        // Every row counts, active or not, as the file's own uniqueness does.
+        SQLite::Statement query(*m_db, "select idUser, nombre from User");
+        while (query.executeStep())
+            cleanNamePut(query.getColumn(0).getInt(), textOf(query.getColumn(1)));
+        m_cleanNamesLoaded = true;
+        m_cleanNamesDataVersion = version;
+    }
+    auto [first, last] = m_cleanNames.equal_range(Platform::NameText::clean(nombre));
+    for (auto it = first; it != last; ++it) {
+        if (it->second != exceptIdUser)
+            return it->second;
     }
     return 0;
+}
+
+void AccessBBDD::cleanNamePut(int idUser, std::string const& nombre)
+{
+    cleanNameRemove(idUser);
+    auto clean = Platform::NameText::clean(nombre);
+    m_cleanNames.emplace(clean, idUser);
+    m_cleanNameOf.emplace(idUser, std::move(clean));
+}
+
+void AccessBBDD::cleanNameRemove(int idUser)
+{
+    auto it = m_cleanNameOf.find(idUser);
+    if (it == m_cleanNameOf.end())
+        return;
+    auto [first, last] = m_cleanNames.equal_range(it->second);
+    for (auto n = first; n != last; ++n) {
+        if (n->second == idUser) {
+            m_cleanNames.erase(n);
+            break;
+        }
+    }
+    m_cleanNameOf.erase(it);
 }
 
 void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
@@ -219,6 +275,7 @@ bool AccessBBDD::BorrarUsuario(int idUser)
             deleteEjercicios.exec();
         }
         transaction.commit();
+        cleanNameRemove(idUser);
         indexRemove(idUser);
         return true;
     } catch (std::exception const& e) {
@@ -484,4 +541,7 @@ void AccessBBDD::close()
     // the change.
     m_index.assign({});
     m_indexLoaded = false;
+    m_cleanNames.clear();
+    m_cleanNameOf.clear();
+    m_cleanNamesLoaded = false;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace SQLite {
@@ -118,6 +119,10 @@ private:
     // treated form of nombre; 0 when there is none. Throws on database failures.
     int sameNameAs(std::string const& nombre, int exceptIdUser);
     void noteWriteFailure(char const* operation, std::exception const& e);
+    // The treated names by patient, read once and again only when another connection
+    // has changed the file; this connection's own writes keep them in step.
+    void cleanNamePut(int idUser, std::string const& nombre);
+    void cleanNameRemove(int idUser);
     SQLite::Database* connection(char const* operation);
     // Keep the patient index, and the keys stored for it, in step with a patient write.
     void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
@@ -132,4 +137,8 @@ private:
     PatientIndex m_index;
     bool m_indexLoaded { false };
     int64_t m_indexDataVersion { -1 };
+    std::unordered_multimap<std::string, int> m_cleanNames;
+    std::unordered_map<int, std::string> m_cleanNameOf;
+    bool m_cleanNamesLoaded { false };
+    int64_t m_cleanNamesDataVersion { -1 };
 };
