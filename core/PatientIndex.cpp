@@ -1,6 +1,7 @@
 #include "core/PatientIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
 
@@ -192,23 +193,30 @@ void PatientIndex::remove(int idUser)
 std::vector<uint32_t> PatientIndex::find(std::string_view searchForm) const
 {
     std::vector<uint32_t> found;
+    find(searchForm, found);
+    return found;
+}
+
+void PatientIndex::find(std::string_view searchForm, std::vector<uint32_t>& found) const
+{
+    found.clear();
     if (searchForm.empty()) {
         found.resize(m_ids.size());
         std::iota(found.begin(), found.end(), 0u);
-        return found;
+        return;
     }
     // A form with a zero byte cannot be inside one name.
     if (searchForm.find('\0') != std::string_view::npos)
-        return found;
-    std::boyer_moore_horspool_searcher searcher(searchForm.begin(), searchForm.end());
+        return;
     auto const* data = m_search.bytes.data();
     auto const* end = data + m_search.bytes.size();
     auto const* from = data;
     auto const& ends = m_search.ends;
     size_t position = 0;
     while (from < end) {
-        auto hit = std::search(from, end, searcher);
-        if (hit == end)
+        auto const* hit = static_cast<char const*>(
+            memmem(from, static_cast<size_t>(end - from), searchForm.data(), searchForm.size()));
+        if (!hit)
             break;
         auto offset = static_cast<uint32_t>(hit - data);
         // Matches come in order and are mostly close together: gallop from the last one
@@ -224,5 +232,4 @@ std::vector<uint32_t> PatientIndex::find(std::string_view searchForm) const
         from = data + ends[position];
         ++position;
     }
-    return found;
 }

@@ -48,6 +48,9 @@ public:
     // The positions, in list order, of the patients whose search form contains the given
     // one; every position for an empty one.
     std::vector<uint32_t> find(std::string_view searchForm) const;
+    // The same into a vector the caller keeps, so that a search per keystroke reuses one
+    // buffer instead of asking for a new one each time.
+    void find(std::string_view searchForm, std::vector<uint32_t>& found) const;
 
     // Grows with every change, so that a list drawn from the index can tell it is stale.
     uint64_t generation() const { return m_generation; }

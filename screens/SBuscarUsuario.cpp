@@ -53,7 +53,9 @@ void SBuscarUsuario::start()
     if (auto* estado = EstadoJuego::estadoJuego)
         estado->ensureDatabase();
     m_busqueda.clear();
-    Repaint(filtrar(m_busqueda));
+    filtrar();
+    m_otrosPintados = false;
+    dibujar(false);
     if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
         engine().destroy(control->object());
 }
@@ -65,9 +67,9 @@ PatientIndex const& SBuscarUsuario::indice() const
     return estado && estado->acceso ? estado->acceso->patientIndex() : vacio;
 }
 
-std::vector<uint32_t> SBuscarUsuario::filtrar(std::string const& busqueda) const
+void SBuscarUsuario::filtrar()
 {
-    return indice().find(busqueda.empty() ? std::string() : NameKeys::searchForm(busqueda));
+    indice().find(m_busqueda.empty() ? std::string() : NameKeys::searchForm(m_busqueda), m_mostrados);
 }
 
 void SBuscarUsuario::seguirAlIndice()
@@ -76,7 +78,8 @@ void SBuscarUsuario::seguirAlIndice()
     if (&actual == m_indiceVisto && actual.generation() == m_generacionVista)
         return;
     // The clinician stays where the list was scrolled to, and the pick stays painted.
-    dibujar(filtrar(m_busqueda), true);
+    filtrar();
+    dibujar(true);
 }
 
 void SBuscarUsuario::update(float)
@@ -101,16 +104,16 @@ void SBuscarUsuario::CambiarTextos()
 void SBuscarUsuario::Repaint(std::vector<uint32_t> posiciones)
 {
     m_otrosPintados = false;
-    dibujar(std::move(posiciones), false);
+    m_mostrados = std::move(posiciones);
+    dibujar(false);
 }
 
-void SBuscarUsuario::dibujar(std::vector<uint32_t> posiciones, bool conservarDesplazamiento)
+void SBuscarUsuario::dibujar(bool conservarDesplazamiento)
 {
     auto const& actual = indice();
     m_indiceVisto = &actual;
     m_generacionVista = actual.generation();
     MessageBus::instance().post(this, "Relist");
-    m_mostrados = std::move(posiciones);
     if (auto* lista = parentScroll ? parentScroll->get<ScrollList>() : nullptr) {
         float alto = plantillaUsuario ? plantillaUsuario()->rect().size.y : 104;
         float desplazamiento = lista->scrollOffset();
@@ -239,7 +242,9 @@ void SBuscarUsuario::BuscarPorNombre(std::string const& busqueda)
     if (blanco && campoNombreTexto)
         campoNombreTexto->setTextWithoutNotify({});
     m_busqueda = blanco ? std::string() : busqueda;
-    Repaint(filtrar(m_busqueda));
+    filtrar();
+    m_otrosPintados = false;
+    dibujar(false);
 }
 
 void SBuscarUsuario::bAtras()

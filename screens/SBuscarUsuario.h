@@ -73,10 +73,12 @@ private:
     // Only the rows that show exist as buttons; this makes the one of row i.
     std::unique_ptr<Platform::Object> crearBoton(int fila);
     PatientIndex const& indice() const;
-    std::vector<uint32_t> filtrar(std::string const& busqueda) const;
+    // Fills m_mostrados with what the search finds, reusing its buffer.
+    void filtrar();
     // Lists again what the search finds, when the index changed since the list was drawn.
     void seguirAlIndice();
-    void dibujar(std::vector<uint32_t> posiciones, bool conservarDesplazamiento);
+    // Draws m_mostrados.
+    void dibujar(bool conservarDesplazamiento);
     // True when the database is open; otherwise shows the notice that says why.
     bool mostrarEstadoBaseDatos();
 
