@@ -93,6 +93,7 @@ bool DatosQueGuardar::Guardar(int juegoActual)
             + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
         return false;
     }
+    m_ultimaGuardada = static_cast<Mediciones const&>(*this);
     return true;
 }
 
@@ -117,7 +118,8 @@ bool DatosQueGuardar::GuardarCSV()
         + CsvSesion::nombreFichero(paciente.nombre, Platform::Clock::now());
     std::error_code ec;
     bool existia = std::filesystem::exists(path, ec);
-    if (!CsvSesion::escribir(path, CsvSesion::contenido(paciente, *this))) {
+    if (!CsvSesion::escribir(
+            path, CsvSesion::contenido(paciente, m_ultimaGuardada ? *m_ultimaGuardada : *this))) {
         // A file of the same second is the session's already; anything else is a fault
         // the clinician must see, since the session then has no file to share.
         if (!existia)

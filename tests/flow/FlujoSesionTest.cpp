@@ -168,6 +168,33 @@ TEST(FlujoSesion, ASecondSessionWithNothingSavedIsNotFinishedByTheFirstOnesRuns)
     EXPECT_EQ(ficherosDeSesion(s.dir), 1) << "a session file of nothing was written";
 }
 
+// The session file is what the clinician shares: a run declined on the hub was
+// discarded and must not stand in it for the session's results.
+TEST(FlujoSesion, TheSessionFileHoldsTheLastAcceptedRunNotADeclinedOne)
+{
+    Testing::SesionDePrueba s({ 0, 5 });
+    s.irAlHub();
+    s.repeticion([](DatosQueGuardar& d) {
+        d.numToques = 8;
+        d.repetitions[0] = 1;
+        d.tiempoToques = { 0.5f };
+    });
+    s.pulsar("Accept");
+    s.repeticion([](DatosQueGuardar& d) {
+        d.numToques = 3;
+        d.repetitions[0] = 1;
+        d.tiempoToques = { 2.5f };
+    });
+    s.pulsar("Decline");
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    auto path = s.estado().acceso->selectPath(s.idSesion());
+    ASSERT_NE(path, "");
+    auto texto = Testing::readFile(path);
+    EXPECT_NE(texto.find("Number of touches (n);8\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Time of touches (s);0.5;\n"), std::string::npos);
+}
+
 // The drawing test's pause offers the session results in the middle of a run; the run
 // left behind must not turn up as a repetition to accept in the next session.
 TEST(FlujoSesion, ARunLeftForTheResultsIsNotPendingInTheNextSession)
