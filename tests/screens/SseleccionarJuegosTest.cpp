@@ -3,6 +3,7 @@
 #include "PantallaFixture.h"
 #include "flow/ControlEjercicios.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "screens/Gif.h"
 #include "support/EngineFixture.h"
@@ -170,4 +171,23 @@ TEST(Gif, WithoutFramesItTurnsAtDurationDegreesPerSecond)
     f.engine->loadSceneNow("A");
     f.frames(61, 1.0 / 60);
     EXPECT_NEAR(f.engine->find("spinner")->get<Image>()->rotation(), 90, 1.6);
+}
+
+TEST(SseleccionarJuegos, TheGroupsPageIsLinkedOnlyOnceItsAddressIsSet)
+{
+    {
+        Seleccion s;
+        // The link is in the panel that an exercise's i button opens.
+        EXPECT_FALSE(s.objeto("tTextos[11]").activeSelf()) << "no link to a placeholder page";
+    }
+    Seleccion s;
+    // The address lands inside the link's attribute: what would end it is escaped.
+    s.app.services().settings().setString("logoUrl", "https://grupo.example/a?b=1&c=\"2\"");
+    s.engine().loadSceneNow("S3seleccionarJuegos");
+    s.engine().runFrames(2, 1.0 / 60);
+    ASSERT_TRUE(s.objeto("tTextos[11]").activeSelf());
+    auto const& texto = s.de<Label>("tTextos[11]").text();
+    EXPECT_NE(texto.find("href=\"https://grupo.example/a?b=1&amp;c=&quot;2&quot;\""), std::string::npos)
+        << texto;
+    EXPECT_EQ(texto.find("example.org"), std::string::npos) << texto;
 }
