@@ -98,8 +98,8 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
     }
     try {
         // The check and the row under one write lock: another program cannot slip a
-        // look-alike name in between. Checked before taking the write lock too, so that a duplicate is told
-        // as such even where nothing can be written.
+        // look-alike name in between. Checked before taking the lock too, so that a
+        // duplicate is told as such even where nothing can be written.
         int other = sameNameAs(nombre, -1);
         std::optional<SQLite::Transaction> transaction;
         if (!other) {
