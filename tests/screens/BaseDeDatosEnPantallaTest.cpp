@@ -5,7 +5,9 @@
 
 #include <SQLiteCpp/Database.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <sys/mount.h>
 #include <thread>
 
 using namespace Platform;
@@ -138,4 +140,75 @@ TEST(BaseDeDatosEnPantalla, TheFormTellsADuplicateNameFromAStorageFailureAndKeep
     auto nombres = p.db().listarUsuarios();
     ASSERT_EQ(nombres.size(), 2u);
     EXPECT_EQ(nombres[1].nombre, "Juan");
+}
+
+namespace {
+
+// A small file system made by the test where it may mount one; gone with the object.
+struct DiscoPequeno {
+    std::string path;
+    bool montado { false };
+    DiscoPequeno(std::string carpeta, char const* opciones)
+        : path(std::move(carpeta))
+    {
+        std::filesystem::create_directories(path);
+        montado = ::mount("tmpfs", path.c_str(), "tmpfs", 0, opciones) == 0;
+    }
+    bool soloLectura()
+    {
+        return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Fills what is left with one file, as another program would.
+    void llenar()
+    {
+        std::FILE* f = std::fopen((path + "/relleno").c_str(), "wb");
+        std::string bloque(4096, 'x');
+        while (f && std::fwrite(bloque.data(), 1, bloque.size(), f) == bloque.size()) { }
+        if (f)
+            std::fclose(f);
+    }
+    ~DiscoPequeno()
+    {
+        if (montado)
+            ::umount2(path.c_str(), MNT_DETACH);
+    }
+};
+
+} // namespace
+
+TEST(BaseDeDatosEnPantalla, AReadOnlyOrFullFileSystemGivesTheStorageNoticeOnTheForm)
+{
+    for (bool lleno : { false, true }) {
+        SCOPED_TRACE(lleno ? "full" : "read-only");
+        Testing::TempDir raiz;
+        DiscoPequeno disco(raiz.file("datos"), "size=512k");
+        if (!disco.montado)
+            GTEST_SKIP() << "this machine does not let the test mount a file system";
+        {
+            AccessBBDD db(disco.path);
+            db.createUser("Ana", "1/1/1970", 1, "", "", "", 1, 0);
+        }
+        // A file system is only made read-only while nothing writes to it.
+        if (!lleno)
+            ASSERT_TRUE(disco.soloLectura());
+        Application app({ disco.path, "", true });
+        Platform::ScenarioRunner runner(app.engine());
+        app.services().setSystemLanguage("en");
+        auto pasos = [&runner](std::string const& texto) {
+            auto r = runner.runText(texto, "steps");
+            EXPECT_TRUE(r.ok) << r.message;
+        };
+        pasos("frames 2\nclick @bSbuscarUsuario\nframes 2\nclick @bScrearUsuario\nframes 2\n");
+        if (lleno)
+            disco.llenar();
+        pasos("type campoNombre \"Juan\"\nselect ddDia 12\nselect ddMes 3\nselect ddAnyo 5\nselect ddSexo 2\n"
+              "click bSiguiente\nframes 2\nexpect scene S2crearUsuario\nexpect visible errorGuardar\n"
+              "expect hidden nombreRepetido\n");
+        // The name check still tells a duplicate where nothing can be written.
+        pasos("click OcultarAviso(errorGuardar)\ntype campoNombre \"Ana \"\nclick bSiguiente\nframes 2\n"
+              "expect visible nombreRepetido\nexpect hidden errorGuardar\n");
+        auto nombres = EstadoJuego::estadoJuego->acceso->listarUsuarios();
+        ASSERT_EQ(nombres.size(), 1u);
+        EXPECT_EQ(nombres[0].nombre, "Ana");
+    }
 }
