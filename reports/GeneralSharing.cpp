@@ -29,7 +29,7 @@ Platform::FileSender& GeneralSharing::sender()
 
 void GeneralSharing::OnShareTextWithImage()
 {
-    Platform::Log::line("Media Share");
+    Platform::Log::line("GeneralSharing: sharing the session's results file");
     if (m_sharing) {
         Platform::Log::line("GeneralSharing: a share is already running; the press is ignored");
         return;
@@ -67,7 +67,7 @@ Platform::Routine GeneralSharing::share()
     message.subject = "ORVEL - Tessivo Dudodation - " + resultados;
     message.title = message.subject;
     message.text = descr;
-    Platform::Log::line("File exist : True");
+    Platform::Log::line("GeneralSharing: " + path + " is there; it goes to the system's send facility");
     auto result = m_sender->send(message);
     if (result.outcome != Platform::FileSender::Outcome::Handed) {
         if (noticeText)

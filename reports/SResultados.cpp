@@ -126,8 +126,8 @@ void SResultados::CambiarTextos()
         if (!texts[i])
             continue;
         texts[i]->setText(pieza(S, static_cast<int>(i)));
-        Log::line(
-            texts[i]->object().name() + " | " + pieza(S, static_cast<int>(i)) + " | " + texts[i]->text());
+        Log::line("SResultados: " + texts[i]->object().name() + " | " + pieza(S, static_cast<int>(i)) + " | "
+            + texts[i]->text());
     }
 
     auto* e = estado();

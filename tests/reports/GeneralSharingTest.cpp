@@ -82,8 +82,8 @@ TEST(GeneralSharing, TheSessionFileGoesWithTheDeviceLanguagesSubjectAndMessage)
         ASSERT_EQ(handed.size(), 1u);
         EXPECT_EQ(handed[0],
             (std::vector<std::string> { "--attach", f.csv(), "--subject", c.subject, "--body", c.text }));
-        EXPECT_TRUE(Log::contains("Media Share"));
-        EXPECT_TRUE(Log::contains("File exist : True"));
+        EXPECT_TRUE(Log::contains("GeneralSharing: sharing the session's results file"));
+        EXPECT_TRUE(Log::contains(f.csv() + " is there; it goes to the system's send facility"));
         EXPECT_FALSE(f.notice->activeSelf());
     }
 }
