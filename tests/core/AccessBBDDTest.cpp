@@ -179,6 +179,8 @@ TEST_F(AccessBBDDTest, AFolderThatCannotHoldTheFileGivesFailureValues)
     Platform::Log::beginCapture();
     AccessBBDD db(dir.file("not-a-folder"));
     EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(db.openState(), AccessBBDD::OpenState::Unreadable);
+    EXPECT_FALSE(db.reopen());
     EXPECT_TRUE(Platform::Log::contains("cannot open"));
     EXPECT_EQ(db.readLenguage(), -1);
     EXPECT_EQ(addUser(db, "Ana"), -1);

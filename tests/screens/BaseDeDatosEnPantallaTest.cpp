@@ -80,6 +80,18 @@ TEST(BaseDeDatosEnPantalla, ABusyDatabaseShowsItsNoticeUntilTheScreenStartsAgain
             "expect interactable bScrearUsuario\n");
 }
 
+TEST(BaseDeDatosEnPantalla, AFileThatCannotBeReadIsNamedSo)
+{
+    Pantalla p;
+    // A plain file where the data folder should be: no one, root included, opens the
+    // database inside it.
+    Testing::writeFile(p.data.file("not-a-folder"), "x");
+    p.estado().acceso = std::make_unique<AccessBBDD>(p.data.file("not-a-folder"));
+    p.pasos("click @bSbuscarUsuario\nframes 2\nexpect visible avisoBaseDatos\nexpect hidden sinPacientes\n"
+            "expect hidden EmpezarBaseNueva\nexpect visible Reintentar\n");
+    EXPECT_NE(textoAviso(p).find("cannot be read"), std::string::npos);
+}
+
 TEST(BaseDeDatosEnPantalla, ADamagedFileIsCopiedAsideAndReplacedOnlyWhenTheClinicianChooses)
 {
     Pantalla p;
