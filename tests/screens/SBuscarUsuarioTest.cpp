@@ -256,4 +256,7 @@ TEST(SBuscarUsuario, APatientAddedEditedOrDeletedShowsAtOnceInTheOpenListAndItsS
     // Cleared, the search lists everyone in order, the edited patient at its new place.
     s.pasos("type @BuscarPorNombre \"\"\n");
     EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando", "Iván", "Zoë" }));
+    renombrar("Anabel", "Yolanda");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.mostrados(), (Names { "DANIEL", "Fernando", "Iván", "Yolanda", "Zoë" })) << "moved";
 }
