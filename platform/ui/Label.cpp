@@ -40,7 +40,14 @@ void Label::render(RenderContext& context)
         font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
         QFontMetricsF metrics(font);
         QRectF needed = metrics.boundingRect(QRectF(0, 0, area.width(), 1e6), flags, text);
-        if (needed.height() <= area.height() + 1 && needed.width() <= area.width() + 1)
+        // Glyphs from a stand-in font (another script, an emoji) can bring a taller line
+        // than the house typeface's; the lines are judged at the house typeface's height,
+        // so that a name in Arabic is not drawn smaller than one in Latin letters.
+        double lines = 1 + text.count(QLatin1Char('\n'));
+        double line
+            = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags & ~Qt::TextWordWrap, text).height() / lines;
+        double height = line > metrics.height() ? needed.height() * metrics.height() / line : needed.height();
+        if (height <= area.height() + 1 && needed.width() <= area.width() + 1)
             break;
         pixelSize *= 0.9f;
     }
