@@ -176,3 +176,21 @@ void PatientSave(benchmark::State& state)
 BENCHMARK(PatientSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+namespace {
+
+// The program's own start on a clinic's file, up to the start screen's first frame: the
+// file opened and checked, the schema and the indexes made sure of.
+void ProgramStartOnAClinic(benchmark::State& state)
+{
+    auto folder = ClinicFiles::instance().folder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto app = openOn(folder);
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ProgramStartOnAClinic)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
