@@ -1,5 +1,6 @@
 #include "core/AccessBBDD.h"
 #include "platform/services/Log.h"
+#include "support/SmallMount.h"
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -40,28 +40,6 @@ std::set<std::string> namesListed(AccessBBDD& db)
         names.insert(u.nombre);
     return names;
 }
-
-// A small file system of its own for the test, where the test may mount one; removed
-// with the object, whatever the test did.
-struct SmallMount {
-    std::string path;
-    bool mounted { false };
-    SmallMount(std::string folder, char const* options)
-        : path(std::move(folder))
-    {
-        std::filesystem::create_directories(path);
-        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
-    }
-    bool remountReadOnly()
-    {
-        return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~SmallMount()
-    {
-        if (mounted)
-            ::umount2(path.c_str(), MNT_DETACH);
-    }
-};
 
 } // namespace
 
@@ -194,7 +172,7 @@ TEST(AccessBBDDFaults, ADuplicateNameAndAStorageFailureAreToldApart)
 TEST(AccessBBDDFaults, AReadOnlyFolderGivesStorageFailures)
 {
     Folder f;
-    SmallMount disk(f.dir.file("ro"), "size=1m");
+    Testing::SmallMount disk(f.dir.file("ro"), "size=1m");
     if (!disk.mounted)
         GTEST_SKIP() << "this machine does not let the test mount a file system";
     {
@@ -213,7 +191,7 @@ TEST(AccessBBDDFaults, AReadOnlyFolderGivesStorageFailures)
 TEST(AccessBBDDFaults, AFullFileSystemGivesStorageFailuresAndKeepsWhatWasStored)
 {
     Folder f;
-    SmallMount disk(f.dir.file("small"), "size=256k");
+    Testing::SmallMount disk(f.dir.file("small"), "size=256k");
     std::string folder = disk.mounted ? disk.path : f.data();
     struct rlimit before { };
     bool limited = false;

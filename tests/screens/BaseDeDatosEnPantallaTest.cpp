@@ -2,12 +2,11 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "screens/ScrearUsuario.h"
+#include "support/SmallMount.h"
 
 #include <SQLiteCpp/Database.h>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <sys/mount.h>
 #include <thread>
 
 using namespace Platform;
@@ -154,47 +153,13 @@ TEST(BaseDeDatosEnPantalla, TheFormTellsADuplicateNameFromAStorageFailureAndKeep
     EXPECT_EQ(nombres[1].nombre, "Juan");
 }
 
-namespace {
-
-// A small file system made by the test where it may mount one; gone with the object.
-struct DiscoPequeno {
-    std::string path;
-    bool montado { false };
-    DiscoPequeno(std::string carpeta, char const* opciones)
-        : path(std::move(carpeta))
-    {
-        std::filesystem::create_directories(path);
-        montado = ::mount("tmpfs", path.c_str(), "tmpfs", 0, opciones) == 0;
-    }
-    bool soloLectura()
-    {
-        return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    // Fills what is left with one file, as another program would.
-    void llenar()
-    {
-        std::FILE* f = std::fopen((path + "/relleno").c_str(), "wb");
-        std::string bloque(4096, 'x');
-        while (f && std::fwrite(bloque.data(), 1, bloque.size(), f) == bloque.size()) { }
-        if (f)
-            std::fclose(f);
-    }
-    ~DiscoPequeno()
-    {
-        if (montado)
-            ::umount2(path.c_str(), MNT_DETACH);
-    }
-};
-
-} // namespace
-
 TEST(BaseDeDatosEnPantalla, AReadOnlyOrFullFileSystemGivesTheStorageNoticeOnTheForm)
 {
     for (bool lleno : { false, true }) {
         SCOPED_TRACE(lleno ? "full" : "read-only");
         Testing::TempDir raiz;
-        DiscoPequeno disco(raiz.file("datos"), "size=512k");
-        if (!disco.montado)
+        Testing::SmallMount disco(raiz.file("datos"), "size=512k");
+        if (!disco.mounted)
             GTEST_SKIP() << "this machine does not let the test mount a file system";
         {
             AccessBBDD db(disco.path);
@@ -202,7 +167,7 @@ TEST(BaseDeDatosEnPantalla, AReadOnlyOrFullFileSystemGivesTheStorageNoticeOnTheF
         }
         // A file system is only made read-only while nothing writes to it.
         if (!lleno)
-            ASSERT_TRUE(disco.soloLectura());
+            ASSERT_TRUE(disco.remountReadOnly());
         Application app({ disco.path, "", true });
         Platform::ScenarioRunner runner(app.engine());
         app.services().setSystemLanguage("en");
@@ -212,7 +177,7 @@ TEST(BaseDeDatosEnPantalla, AReadOnlyOrFullFileSystemGivesTheStorageNoticeOnTheF
         };
         pasos("frames 2\nclick @bSbuscarUsuario\nframes 2\nclick @bScrearUsuario\nframes 2\n");
         if (lleno)
-            disco.llenar();
+            disco.fill();
         pasos("type campoNombre \"Juan\"\nselect ddDia 12\nselect ddMes 3\nselect ddAnyo 5\nselect ddSexo 2\n"
               "click bSiguiente\nframes 2\nexpect scene S2crearUsuario\nexpect visible errorGuardar\n"
               "expect hidden nombreRepetido\n");
