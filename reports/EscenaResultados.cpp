@@ -230,7 +230,9 @@ void EscenaResultados::buildScene(Object& root)
         canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);
     pantalla.resultsParent[9] = &ruta;
-    auto& aviso = Ui::panel(canvas, "avisoExportacion", zonaRuta, Theme::danger().withAlpha(0.1f), 14);
+    // The notices stand over the saved path and must hide it, so their tint is opaque.
+    auto& aviso = Ui::panel(
+        canvas, "avisoExportacion", zonaRuta, Theme::danger().withAlpha(0.1f).over(Theme::background()), 14);
     aviso.setActive(false);
     c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
     pantalla.avisoExportacion = &aviso;

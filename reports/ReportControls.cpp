@@ -91,6 +91,11 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
     auto& avisoInforme = Aviso::build(canvas, "avisoInforme", zonaAvisos, &textoInforme);
     Label* textoCompartir = nullptr;
     auto& avisoCompartir = Aviso::build(canvas, "avisoCompartir", zonaAvisos, &textoCompartir);
+    // They stand over the saved path and must hide it: their tint is made opaque.
+    for (auto* aviso : { &avisoInforme, &avisoCompartir }) {
+        auto* fondo = aviso->get<Panel>();
+        fondo->setFill(fondo->fill().over(Theme::background()));
+    }
     auto& aviso = Ui::panel(canvas, "popupSaved", Rect::centered(810, 190, 760, 80), Theme::header(), 16);
     aviso.get<Panel>()->setShadow(true);
     Ui::label(aviso, "popupSavedText", Rect::fill(12), "", Theme::textBody, Theme::onPrimary());

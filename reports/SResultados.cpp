@@ -333,8 +333,11 @@ void SResultados::printCsvDudodation()
         avisoExportacion->setActive(!ruta);
     if (!ruta)
         return;
-    if (auto* l = etiquetaRuta())
+    if (auto* l = etiquetaRuta()) {
         l->setText(pieza(textosPantalla(), 1) + *ruta);
+        // A report that failed hid the label; the path of this file must be seen.
+        l->object().setActive(true);
+    }
 }
 
 void SResultados::bAtras()

@@ -29,6 +29,12 @@ struct Color {
 
     bool operator==(Color const&) const = default;
     Color withAlpha(float alpha) const { return { r, g, b, alpha }; }
+    // This colour painted over `base`, as one opaque colour: a tint that looks the same
+    // over that base but hides whatever lies beneath it.
+    Color over(Color const& base) const
+    {
+        return { base.r + (r - base.r) * a, base.g + (g - base.g) * a, base.b + (b - base.b) * a, 1 };
+    }
     static Color rgb(int r, int g, int b, int a = 255)
     {
         return { r / 255.f, g / 255.f, b / 255.f, a / 255.f };

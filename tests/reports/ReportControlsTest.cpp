@@ -2,6 +2,7 @@
 
 #include "platform/services/FileSender.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Label.h"
 #include "reports/DrawingViewer.h"
 #include "reports/GeneralSharing.h"
 #include "reports/SessionReport.h"
@@ -133,4 +134,55 @@ TEST(ReportControls, TheDrawingTabIsCapturedOnlyOnceItsDrawingsHaveLoaded)
     EXPECT_FALSE(loadingWhenCaptured);
     ASSERT_TRUE(c.report->pdfDone) << c.report->failure;
     EXPECT_EQ(Testing::pdfInfo(c.report->reportPath(), "Pages"), "2");
+}
+
+TEST(ReportControls, TheBarsNoticesHideTheEarlierPathBeneathThem)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    s.abrir();
+    s.pulsar("bExportar");
+    ASSERT_NE(s.texto("rutaGuardada"), "");
+    auto const pathBeneathShowsThrough = [&s] {
+        QImage const withPath = s.engine().framebuffer().copy();
+        auto* label = s.objeto("rutaGuardada").get<Platform::Label>();
+        std::string const kept = label->text();
+        label->setText("");
+        bool const differs = s.engine().framebuffer() != withPath;
+        label->setText(kept);
+        return differs;
+    };
+
+    // An export that fails after one that worked.
+    std::string const folder = s.dir.file("Reports_Excel");
+    std::filesystem::remove_all(folder);
+    Testing::writeFile(folder, "not a folder");
+    s.pulsar("bExportar");
+    ASSERT_TRUE(s.visible("avisoExportacion"));
+    EXPECT_FALSE(pathBeneathShowsThrough()) << "the failed export's notice";
+    std::filesystem::remove(folder);
+    s.pulsar("bExportar");
+
+    // A share with no mail program to hand the file to.
+    auto csv = s.dir.file("Ana Pérez_05_03_2021.csv");
+    Testing::writeFile(csv, "Nombre;\nAna;\n");
+    ASSERT_TRUE(s.estado().acceso->setPath(csv, s.idSesion()));
+    controles(s).sharing->sender().setProgram(s.dir.file("no-such-mail-program"));
+    s.pulsar("bCompartir");
+    s.frames(2);
+    ASSERT_TRUE(s.visible("avisoCompartir"));
+    EXPECT_FALSE(pathBeneathShowsThrough()) << "the share's notice";
+}
+
+TEST(ReportControls, AfterAFailedReportAnExportShowsItsPath)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    Testing::writeFile(s.dir.file("Reports_PDF"), "a file where the folder should be");
+    s.abrir();
+    s.pulsar("buttonPrintDudodation");
+    hastaElFinal(s);
+    ASSERT_TRUE(controles(s).report->pdfFailed);
+    s.pulsar("bExportar");
+    EXPECT_TRUE(s.visible("rutaGuardada"));
+    EXPECT_EQ(s.texto("rutaGuardada"),
+        "Saved to: " + s.dir.file("Reports_Excel/Ana Pérez_Dudodation_05_03_2021-14_07.csv"));
 }
