@@ -179,6 +179,7 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
     // still has the name it was made for.
     std::vector<char> known(patients.ids.size(), 0);
     std::vector<int> staleIds;
+    std::vector<char> rewrite(patients.ids.size(), 0);
     index.clear();
     index.reserve(
         patients.ids.size(), patients.names.size(), patients.names.size() * 2, patients.names.size());
@@ -194,7 +195,9 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
                     continue;
                 auto storedName = viewOf(stored.getColumn(1));
                 if (known[static_cast<size_t>(at)] || storedName != patients.name(static_cast<size_t>(at))) {
+                    // Every row of this patient goes, so the one taken is written again.
                     staleIds.push_back(id);
+                    rewrite[static_cast<size_t>(at)] = 1;
                     continue;
                 }
                 index.append(id, storedName, viewOf(stored.getColumn(2)), viewOf(stored.getColumn(3)));
@@ -223,7 +226,7 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
         std::vector<uint32_t> made;
         for (size_t p = 0; p < index.size(); ++p) {
             int at = patients.find(index.idAt(p));
-            if (at >= 0 && !known[static_cast<size_t>(at)])
+            if (at >= 0 && (!known[static_cast<size_t>(at)] || rewrite[static_cast<size_t>(at)]))
                 made.push_back(static_cast<uint32_t>(p));
         }
         storeAll(db, index, made, staleIds);

@@ -5,8 +5,8 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -232,4 +232,21 @@ TEST_F(PatientIndexTest, AnotherProgramsLockDoesNotHoldUpTheListThatIsShowing)
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15));
     other.exec("COMMIT");
     EXPECT_EQ(listed(db), (Names { "Ana", "Bea" }));
+}
+
+TEST_F(PatientIndexTest, AStaleRowBesideTheRightOneLeavesOneRightRowPerPatient)
+{
+    {
+        AccessBBDD db(dir.path().string());
+        add(db, "Bea");
+    }
+    // A leftover row of an older name sorting after the right one.
+    raw().exec(
+        "insert into PatientNameOrder (sortKey, nombre, idUser, searchForm) values (x'FFFF', 'Zulema', "
+        "(select idUser from User), 'zulema')");
+    for (int open = 0; open < 2; ++open) {
+        AccessBBDD db(dir.path().string());
+        EXPECT_EQ(listed(db), (Names { "Bea" }));
+        EXPECT_EQ(scalar("select group_concat(nombre) from PatientNameOrder"), "Bea");
+    }
 }
