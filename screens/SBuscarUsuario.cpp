@@ -155,6 +155,9 @@ bool SBuscarUsuario::mostrarEstadoBaseDatos()
     textoAvisoBaseDatos->setText(mensaje);
     if (botonBaseNueva)
         botonBaseNueva->setActive(conCopia);
+    // Alone, the way to try again sits in the middle.
+    if (botonReintentar)
+        botonReintentar->setRect(Rect::anchored(0.5f, 0, conCopia ? -210 : 0, 90, 380, 96));
     return false;
 }
 
@@ -334,6 +337,7 @@ void SBuscarUsuario::buildScene(Object& root)
         textoDe(5), Button::Style::Danger, Theme::textBody);
     baseNueva.get<Button>()->onPress("EmpezarBaseNueva", [&pantalla] { pantalla.EmpezarBaseNueva(); });
     pantalla.botonBaseNueva = &baseNueva;
+    pantalla.botonReintentar = &reintentar;
     pantalla.avisoBaseDatos = &aviso;
     aviso.setActive(false);
 

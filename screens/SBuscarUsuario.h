@@ -64,6 +64,7 @@ public:
     Platform::Object* avisoBaseDatos { nullptr };
     Platform::Label* textoAvisoBaseDatos { nullptr };
     Platform::Object* botonBaseNueva { nullptr };
+    Platform::Object* botonReintentar { nullptr };
     Platform::Button* botonCrear { nullptr };
 
     Usuario userRecibido;
