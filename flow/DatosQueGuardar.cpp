@@ -94,6 +94,7 @@ bool DatosQueGuardar::Guardar(int juegoActual)
         return false;
     }
     m_ultimaGuardada = static_cast<Mediciones const&>(*this);
+    m_idUltimaGuardada = ejer.idEjercicio;
     return true;
 }
 
@@ -129,6 +130,12 @@ bool DatosQueGuardar::GuardarCSV()
     if (!estado->acceso || !estado->acceso->setPath(path, paciente.idSesion))
         Log::line("DatosQueGuardar: the session file " + path + " is written but its path is not recorded");
     return true;
+}
+
+void DatosQueGuardar::olvidarGuardadas(int idEjercicio)
+{
+    if (m_ultimaGuardada && m_idUltimaGuardada == idEjercicio)
+        m_ultimaGuardada = Mediciones {};
 }
 
 float DatosQueGuardar::Truncate1(float f)

@@ -33,6 +33,9 @@ public:
     // not the session's result), or the current ones when none was. False, with a log
     // line, when no file was written.
     bool GuardarCSV();
+    // The stored runs of the exercise were deleted: should the last run stored be one of
+    // them, the session file shows the reset values instead.
+    void olvidarGuardadas(int idEjercicio);
 
     // Round to one or two decimals in single precision, halves to the even neighbour.
     static float Truncate1(float f);
@@ -65,4 +68,5 @@ public:
 
 private:
     std::optional<Mediciones> m_ultimaGuardada;
+    int m_idUltimaGuardada { -1 };
 };

@@ -434,9 +434,12 @@ void sResultadosEntreEjercicios::DeleteData()
 {
     confirmarBorrado->setActive(false);
     auto* estado = EstadoJuego::estadoJuego;
-    if (estado && estado->acceso && idEjercicio >= 0
-        && !estado->acceso->deleteEjercicios(estado->usuarioActual.idSesion, idEjercicio))
-        Log::line("sResultadosEntreEjercicios: the saved repetitions could not be deleted");
+    if (estado && estado->acceso && idEjercicio >= 0) {
+        if (!estado->acceso->deleteEjercicios(estado->usuarioActual.idSesion, idEjercicio))
+            Log::line("sResultadosEntreEjercicios: the saved repetitions could not be deleted");
+        else if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
+            datos->olvidarGuardadas(idEjercicio);
+    }
     olvidarFilas();
     volverASoloMedias();
 }

@@ -195,6 +195,36 @@ TEST(FlujoSesion, TheSessionFileHoldsTheLastAcceptedRunNotADeclinedOne)
     EXPECT_NE(texto.find("Time of touches (s);0.5;\n"), std::string::npos);
 }
 
+// Nor may a run the clinician deleted on the hub.
+TEST(FlujoSesion, TheSessionFileHoldsNoRunDeletedOnTheHub)
+{
+    Testing::SesionDePrueba s({ 0, 5 });
+    s.irAlHub();
+    s.repeticion([](DatosQueGuardar& d) {
+        d.numToques = 8;
+        d.repetitions[0] = 1;
+    });
+    s.pulsar("Accept");
+    s.nav().Next();
+    s.trasLaEspera();
+    s.repeticion([](DatosQueGuardar& d) {
+        d.tiempoTodosPulsados = 7.5f;
+        d.contadorBotonesTiempoMaximo = 32;
+        d.repetitions[0] = 1;
+    });
+    s.pulsar("Accept");
+    s.pulsar("sceneButtons[4]");
+    s.pulsar("DeleteData");
+    ASSERT_TRUE(s.guardadas(5).empty());
+    s.nav().IrAResultado();
+    s.trasLaEspera();
+    auto path = s.estado().acceso->selectPath(s.idSesion());
+    ASSERT_NE(path, "");
+    auto texto = Testing::readFile(path);
+    EXPECT_EQ(texto.find("7.5"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Time to press all the points (s);0\n"), std::string::npos);
+}
+
 // The drawing test's pause offers the session results in the middle of a run; the run
 // left behind must not turn up as a repetition to accept in the next session.
 TEST(FlujoSesion, ARunLeftForTheResultsIsNotPendingInTheNextSession)
