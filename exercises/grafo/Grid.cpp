@@ -1,5 +1,6 @@
 #include "exercises/grafo/Grid.h"
 
+#include "core/EstadoJuego.h"
 #include "exercises/grafo/Grafomotricidad.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -7,7 +8,9 @@
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/Text.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Ui.h"
 
 #include <cmath>
 
@@ -32,9 +35,14 @@ Routine Grid::construir()
     }
     auto const& x = grafo->matrizX;
     auto const& y = grafo->matrizY;
-    if (x.tamX() < columnas || x.tamY() < filas)
+    if (x.tamX() < columnas || x.tamY() < filas) {
         Log::line("Grid: the field has " + std::to_string(x.tamX()) + " x " + std::to_string(x.tamY())
             + " cells where the overlay shows 160 x 120; the points outside it are left out");
+        auto* estado = EstadoJuego::estadoJuego;
+        Ui::label(object(), "avisoGrid", Rect::anchored(0.5f, 1, 0, -140, 1200, 60),
+            Text::part(estado ? estado->sGrafo : std::string {}, ';', textoAviso), Theme::textBody,
+            Theme::danger());
+    }
     float w = static_cast<float>(engine().screenWidth());
     float h = static_cast<float>(engine().screenHeight());
     for (int i = 0; i < columnas; i += pasos) {

@@ -19,6 +19,8 @@ public:
     static constexpr int pasos = 10;
     static constexpr int columnas = 160;
     static constexpr int filas = 120;
+    // The part of the entry "Grafo" that says the overlay shows less than the field.
+    static constexpr int textoAviso = 11;
 
     void start() override;
 

@@ -13,6 +13,7 @@
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/Text.h"
 #include "platform/ui/ClickSound.h"
 
 #include <QImage>
@@ -452,6 +453,7 @@ TEST(Grafomotricidad, TheGridWritesTheDeviationOfEveryTenthCellAtItsPlace)
     EXPECT_EQ(run.text("textGrid_10_10"), Numbers::formatFixed(std::sqrt(dx * dx + dy * dy), 2));
     EXPECT_NE(run.engine().find("textGrid_150_110"), nullptr);
     EXPECT_EQ(run.engine().find("textGrid_160_0"), nullptr);
+    EXPECT_FALSE(run.shown("avisoGrid")) << "a field of the overlay's size needs no notice";
 }
 
 TEST(Grafomotricidad, TheGridOfASmallerFieldLeavesOutThePointsItLacks)
@@ -467,6 +469,10 @@ TEST(Grafomotricidad, TheGridOfASmallerFieldLeavesOutThePointsItLacks)
     run.app.services().settings().setFloat("grafoGrid", 1);
     run.frames(2);
     EXPECT_TRUE(Log::contains("the field has 20 x 15 cells where the overlay shows 160 x 120"));
+    // Whoever turned the overlay on sees that it is not the whole field.
+    ASSERT_TRUE(run.shown("avisoGrid"));
+    EXPECT_EQ(run.text("avisoGrid"), Text::part(EstadoJuego::estadoJuego->sGrafo, ';', 11));
+    EXPECT_FALSE(run.text("avisoGrid").empty());
     EXPECT_NE(run.engine().find("textGrid_10_10"), nullptr);
     EXPECT_EQ(run.engine().find("textGrid_20_0"), nullptr);
     EXPECT_EQ(run.engine().find("textGrid_0_20"), nullptr);
