@@ -54,6 +54,7 @@ struct Chart::Impl {
         QImage picture;
     };
     std::vector<Painted> painted;
+    int paints { 0 };
 
     Impl()
     {
@@ -132,6 +133,7 @@ struct Chart::Impl {
         scene.setSceneRect(0, 0, size.width(), size.height());
         scene.render(
             &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
+        ++paints;
         if (painted.size() >= 2)
             painted.erase(painted.begin());
         painted.push_back({ size, std::move(picture) });
@@ -155,6 +157,11 @@ Chart::Chart()
 }
 
 Chart::~Chart() = default;
+
+int Chart::paints() const
+{
+    return m_impl->paints;
+}
 
 void Chart::clear()
 {

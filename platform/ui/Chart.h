@@ -40,6 +40,9 @@ public:
     // Draws the chart afresh from `data` at the next frame.
     void redraw();
     int redraws() const { return m_redraws; }
+    // How often Qt Charts has painted the plot: once per size it is drawn at, until the
+    // data change.
+    int paints() const;
 
     void render(RenderContext&) override;
 

@@ -86,3 +86,35 @@ TEST(Chart, TheLegendTakesTheRowsItIsGiven)
     EXPECT_GT(pixelsOf(*f.engine, secondRow, Theme::primaryPressed()), 50);
     EXPECT_EQ(f.chart->redraws(), 1);
 }
+
+// Qt Charts is slow to paint; a screen that shows a chart and changes nothing else must
+// not pay for it again, neither in the window nor in the captures beside it.
+TEST(Chart, ThePlotIsPaintedOncePerSizeUntilTheDataChange)
+{
+    ChartScene f;
+    f.chart->data.categories = { "1", "2" };
+    f.chart->data.series = { { "Thumb", true, -1, { 4, 6 } } };
+    f.chart->redraw();
+    f.frames(1);
+    EXPECT_EQ(f.chart->paints(), 1);
+    f.engine->requestRepaint();
+    f.frames(3);
+    f.engine->framebuffer();
+    EXPECT_EQ(f.chart->paints(), 1) << "drawn again at the same size";
+
+    // A window at its own size and the captured frame each keep their picture.
+    f.engine->setDisplaySize(1080, 720);
+    f.frames(1);
+    f.engine->framebuffer();
+    f.engine->requestRepaint();
+    f.frames(1);
+    f.engine->framebuffer();
+    EXPECT_EQ(f.chart->paints(), 2);
+
+    f.chart->data.series[0].values = { 5, 5 };
+    f.chart->redraw();
+    f.frames(1);
+    EXPECT_EQ(f.chart->paints(), 3) << "new data are painted at once";
+    EXPECT_GT(pixelsOf(*f.engine, f.plot(), Theme::primary()), 2000);
+    EXPECT_EQ(f.chart->paints(), 4) << "and the capture paints its size afresh";
+}
