@@ -89,6 +89,50 @@ bool hasColumn(std::vector<std::string> const& present, char const* name)
     return false;
 }
 
+// What a row that predates a column holds in it: a patient stored before there was an
+// active mark was listed, so it stays listed.
+char const* valueForOldRows(char const* table, char const* column)
+{
+    std::string_view t(table), c(column);
+    if (t == "User" && c == "activo")
+        return "1";
+    if (c == "actualizado")
+        return "0";
+    if (t == "Sesion" && c == "finalizado")
+        return "'0'";
+    return nullptr;
+}
+
+// The rows keep their SQLite row ids as their new keys, which is what they were known by
+// while the table had no key of its own.
+void rebuildWithKey(SQLite::Database& db, TableDefinition const& table,
+    std::vector<std::string> const& present, char const* key)
+{
+    std::string const fresh = std::string(table.name) + "_rebuilt";
+    TableDefinition copy { fresh.c_str(), table.columns };
+    db.exec("DROP TABLE IF EXISTS " + fresh);
+    db.exec(createStatement(copy));
+    std::string columns;
+    std::string values;
+    for (auto const& column : table.columns) {
+        if (std::string_view(column.name) == key)
+            continue;
+        if (hasColumn(present, column.name)) {
+            columns += std::string(", ") + column.name;
+            values += std::string(", ") + column.name;
+        } else if (auto const* value = valueForOldRows(table.name, column.name)) {
+            columns += std::string(", ") + column.name;
+            values += std::string(", ") + value;
+        }
+    }
+    db.exec(
+        "INSERT INTO " + fresh + " (" + key + columns + ") SELECT rowid" + values + " FROM " + table.name);
+    db.exec(std::string("DROP TABLE ") + table.name);
+    db.exec("ALTER TABLE " + fresh + " RENAME TO " + table.name);
+    Platform::Log::line(std::string("AccessBBDD: the table ") + table.name + " lacked its key column " + key
+        + "; it was made anew with every row");
+}
+
 } // namespace
 
 bool EsquemaBBDD::isComplete(SQLite::Database& db)
@@ -147,12 +191,16 @@ bool EsquemaBBDD::upgrade(SQLite::Database& db)
             for (auto const& column : table.columns) {
                 if (hasColumn(present, column.name))
                     continue;
-                // SQLite can add a plain column to a table, not a key.
-                if (std::string_view(column.type) != "INTEGER" && std::string_view(column.type) != "TEXT")
-                    throw std::runtime_error(
-                        std::string("the table ") + table.name + " lacks its key column " + column.name);
+                // SQLite can add a plain column to a table, not a key: the table is then
+                // made anew around its rows.
+                if (std::string_view(column.type) != "INTEGER" && std::string_view(column.type) != "TEXT") {
+                    rebuildWithKey(db, table, present, column.name);
+                    break;
+                }
                 db.exec(std::string("ALTER TABLE ") + table.name + " ADD COLUMN " + column.name + " "
                     + column.type);
+                if (auto const* value = valueForOldRows(table.name, column.name))
+                    db.exec(std::string("UPDATE ") + table.name + " SET " + column.name + " = " + value);
             }
         }
         SQLite::Statement count(db, "select count(*) from Ajustes");

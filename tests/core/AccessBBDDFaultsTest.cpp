@@ -304,3 +304,27 @@ TEST(AccessBBDDFaults, AtStartUpSessionsWithStoredRunsAreMarkedFinished)
     EXPECT_EQ(sesiones[0].idSesion, 1);
     EXPECT_EQ(f.count("select count(*) from Sesion where finalizado = '0'"), 1);
 }
+
+TEST(AccessBBDDFaults, ATableWithoutItsKeyOrActiveMarkIsMadeAnewWithEveryPatientListed)
+{
+    Folder f;
+    {
+        AccessBBDD create(f.data());
+    }
+    {
+        auto raw = f.raw();
+        raw.exec("DROP TABLE User");
+        raw.exec("CREATE TABLE User(nombre TEXT, fechaNacimiento TEXT, sexo INTEGER, fecha TEXT)");
+        raw.exec("INSERT INTO User (nombre, sexo) VALUES ('Ana', 2), ('Juan', 1)");
+    }
+    AccessBBDD db(f.data());
+    auto users = db.listarUsuarios();
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0].nombre, "Ana");
+    EXPECT_EQ(users[0].idUser, 1);
+    EXPECT_EQ(users[1].idUser, 2);
+    EXPECT_EQ(users[0].sexo, 2);
+    EXPECT_EQ(addUser(db, "Ana"), -1);
+    EXPECT_EQ(addUser(db, "Pedro"), 3);
+    EXPECT_EQ(f.count("select count(*) from User where activo = 1"), 3);
+}
