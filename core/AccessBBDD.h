@@ -82,7 +82,9 @@ public:
     // The active patients in list order, with their search forms: read on first use and
     // again whenever another connection has changed the file since; this connection's
     // own patient writes update it as they happen. Empty when the file is not open.
-    PatientIndex const& patientIndex();
+    // Without askTheFile an index already read is handed over as it is, without a look
+    // at whether another program changed the file.
+    PatientIndex const& patientIndex(bool askTheFile = true);
     // One patient by id, whether active or not; nothing when there is no such row.
     std::optional<Usuario> selectUsuario(int idUser);
 

@@ -16,9 +16,9 @@ std::string textOf(SQLite::Column const& column)
 
 } // namespace
 
-PatientIndex const& AccessBBDD::patientIndex()
+PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
 {
-    if (!m_db)
+    if (!m_db || (m_indexLoaded && !askTheFile))
         return m_index;
     // The counter moves only when another connection (a second copy of the program, a
     // tool) commits; this connection's own writes reach the index as they are made.

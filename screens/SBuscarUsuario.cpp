@@ -53,6 +53,7 @@ void SBuscarUsuario::start()
     if (auto* estado = EstadoJuego::estadoJuego)
         estado->ensureDatabase();
     m_busqueda.clear();
+    indice(true);
     filtrar();
     m_otrosPintados = false;
     dibujar(false);
@@ -60,11 +61,11 @@ void SBuscarUsuario::start()
         engine().destroy(control->object());
 }
 
-PatientIndex const& SBuscarUsuario::indice() const
+PatientIndex const& SBuscarUsuario::indice(bool preguntarAlArchivo) const
 {
     static PatientIndex const vacio;
     auto* estado = EstadoJuego::estadoJuego;
-    return estado && estado->acceso ? estado->acceso->patientIndex() : vacio;
+    return estado && estado->acceso ? estado->acceso->patientIndex(preguntarAlArchivo) : vacio;
 }
 
 void SBuscarUsuario::filtrar()
@@ -72,9 +73,9 @@ void SBuscarUsuario::filtrar()
     indice().find(m_busqueda.empty() ? std::string() : NameKeys::searchForm(m_busqueda), m_mostrados);
 }
 
-void SBuscarUsuario::seguirAlIndice()
+void SBuscarUsuario::seguirAlIndice(bool preguntarAlArchivo)
 {
-    auto const& actual = indice();
+    auto const& actual = indice(preguntarAlArchivo);
     if (&actual == m_indiceVisto && actual.generation() == m_generacionVista)
         return;
     // The clinician stays where the list was scrolled to, and the pick stays painted.
@@ -82,9 +83,13 @@ void SBuscarUsuario::seguirAlIndice()
     dibujar(true);
 }
 
-void SBuscarUsuario::update(float)
+void SBuscarUsuario::update(float dt)
 {
-    seguirAlIndice();
+    m_sinPreguntar += dt;
+    bool preguntar = m_sinPreguntar >= 0.5f;
+    if (preguntar)
+        m_sinPreguntar = 0;
+    seguirAlIndice(preguntar);
     if (engine().backKeyWentDown())
         engine().loadScene("S1login");
 }

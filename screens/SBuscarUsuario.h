@@ -73,11 +73,13 @@ public:
 private:
     // Only the rows that show exist as buttons; this makes the one of row i.
     std::unique_ptr<Platform::Object> crearBoton(int fila);
-    PatientIndex const& indice() const;
+    // The index as it is; with preguntarAlArchivo, brought up to date with what another
+    // program may have changed in the file first.
+    PatientIndex const& indice(bool preguntarAlArchivo = false) const;
     // Fills m_mostrados with what the search finds, reusing its buffer.
     void filtrar();
     // Lists again what the search finds, when the index changed since the list was drawn.
-    void seguirAlIndice();
+    void seguirAlIndice(bool preguntarAlArchivo);
     // Draws m_mostrados.
     void dibujar(bool conservarDesplazamiento);
     // True when the database is open; otherwise shows the notice that says why.
@@ -89,6 +91,9 @@ private:
     PatientIndex const* m_indiceVisto { nullptr };
     uint64_t m_generacionVista { 0 };
     std::string m_busqueda;
+    // Another program's changes are looked for twice a second, not every frame; this
+    // program's own show in the next frame.
+    float m_sinPreguntar { 0 };
     // After a pick every other row shows as not picked, until the next repaint.
     bool m_otrosPintados { false };
 };

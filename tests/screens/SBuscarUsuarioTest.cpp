@@ -245,12 +245,13 @@ TEST(SBuscarUsuario, APatientAddedEditedOrDeletedShowsAtOnceInTheOpenListAndItsS
     s.engine().runFrames(1, 1.0 / 60);
     EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando" })) << "deleted";
 
-    // A second program on the same data folder adds a patient.
+    // A second program on the same data folder adds a patient; the list looks for that
+    // twice a second.
     {
         SQLite::Database otro(s.data.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
         otro.exec("insert into User (nombre, activo) values ('Iván', 1)");
     }
-    s.engine().runFrames(1, 1.0 / 60);
+    s.engine().runFrames(31, 1.0 / 60);
     EXPECT_EQ(s.mostrados(), (Names { "Anabel", "DANIEL", "Fernando", "Iván" }));
 
     // Cleared, the search lists everyone in order, the edited patient at its new place.
