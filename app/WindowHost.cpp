@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -116,17 +115,12 @@ QSize WindowHost::displaySize() const
 void WindowHost::followDisplaySize()
 {
     // The frame is drawn for the pixels the window shows it on, so that text and lines
-    // are sharp at every size; the framebuffer that input and distances use stays.
+    // are sharp at every size; the framebuffer that input and distances use stays. A
+    // resize is followed at the next frame, until which the last picture is scaled.
     QSize size = displaySize();
     auto const& shown = m_engine.displayImage();
     if (shown.width() != size.width() || shown.height() != size.height())
         m_engine.setDisplaySize(size.width(), size.height());
-}
-
-void WindowHost::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    followDisplaySize();
 }
 
 void WindowHost::reportDisplay()
