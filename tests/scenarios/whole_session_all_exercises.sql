@@ -42,7 +42,11 @@ SELECT count(*) = 1 FROM estaSesion;
 SELECT listaDeJuegos = '0;1;2;3;4;5;' AND brazo = 'I' AND finalizado = '1' FROM estaSesion;
 SELECT count(*) = 7 FROM filas;
 SELECT group_concat(idEjercicio, ',') = '0,0,1,2,3,4,5' FROM (SELECT idEjercicio FROM filas ORDER BY fila);
-SELECT count(*) = 0 FROM Ejercicio WHERE idSesion <> (SELECT idSesion FROM estaSesion);
+-- The look-alike patients keep their one session and its one row each.
+SELECT count(*) = 3 FROM Ejercicio WHERE idSesion <> (SELECT idSesion FROM estaSesion);
+SELECT group_concat(resultados, '|') = '20;1;0.3;0.3;|30;1;0.3;0.3;|40;1;0.3;0.3;'
+    FROM (SELECT resultados FROM Ejercicio WHERE idSesion IN (1, 2, 3) ORDER BY idSesion);
+SELECT count(*) = 4 FROM Sesion;
 SELECT count(*) = (SELECT count(*) FROM esperado) FROM esperado e JOIN campos c USING (idEjercicio, orden, n) WHERE c.campo = e.campo;
 SELECT count(*) = 0 FROM filas WHERE substr(resultados, -1) <> ';';
 
