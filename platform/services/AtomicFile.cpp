@@ -2,6 +2,7 @@
 
 #include "platform/services/Log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -104,13 +105,16 @@ bool AtomicFile::writeWith(std::string const& path, std::function<bool(QIODevice
     return true;
 }
 
-int AtomicFile::removeLeftovers(std::string const& folder)
+int AtomicFile::removeLeftovers(std::string const& folder, int minimumAgeSeconds)
 {
     QDir dir(QString::fromStdString(folder));
     int removed = 0;
     auto pattern = QString::fromLatin1(temporaryPrefix) + "*" + QString::fromLatin1(temporarySuffix);
-    for (auto const& name : dir.entryList({ pattern }, QDir::Files | QDir::Hidden)) {
-        if (dir.remove(name))
+    auto now = QDateTime::currentDateTimeUtc();
+    for (auto const& info : dir.entryInfoList({ pattern }, QDir::Files | QDir::Hidden)) {
+        if (info.lastModified().toUTC().secsTo(now) < minimumAgeSeconds)
+            continue;
+        if (dir.remove(info.fileName()))
             ++removed;
     }
     if (removed > 0)

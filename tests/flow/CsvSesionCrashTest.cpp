@@ -81,7 +81,7 @@ TEST_P(CsvSesionCrash, ASessionFileIsThereWholeOrNotAtAll)
 
     // What the crash left unfinished goes at the next start; the file stays as it is.
     bool existed = std::filesystem::exists(path);
-    AtomicFile::removeLeftovers(folder().string());
+    AtomicFile::removeLeftovers(folder().string(), 0);
     EXPECT_EQ(others(), 0);
     EXPECT_EQ(std::filesystem::exists(path), existed);
 }

@@ -105,3 +105,15 @@ TEST(FileNames, FitNameCutsOnACharacterBoundary)
     EXPECT_EQ(fitted.size(), 200u);
     EXPECT_EQ(fitted, greek.substr(0, 200));
 }
+
+TEST(AtomicFile, OnlyLeftoversOlderThanTheGivenAgeAreRemoved)
+{
+    Testing::TempDir dir;
+    Testing::writeFile(dir.file(".marevo-abc123.part"), "killed half way");
+    Testing::writeFile(dir.file("patient.csv"), "kept");
+    Testing::writeFile(dir.file("notes.part"), "not ours");
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir.path().string()), 0) << "it may be another copy's write";
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir.path().string(), 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".marevo-abc123.part")));
+    EXPECT_EQ(filesIn(dir.path()), 2u);
+}
