@@ -115,9 +115,13 @@ void CalculoArea::update(float dt)
     // Without a screen density there are no centimetres: the notice is up and nothing
     // is measured, so no undefined area reaches the collector.
     if (requireDensity()) {
-        CalcularArea(orden);
+        // The shoelace sum of a tour that crosses itself is no area of the hand: such a
+        // frame keeps the values it has, and the crossing shuffles the next frame's tour.
+        bool const measurable = !tourCrosses();
+        if (measurable)
+            CalcularArea(orden);
         auto* datos = collector();
-        if (area > 2.0f && area < areaMinima) {
+        if (measurable && area > 2.0f && area < areaMinima) {
             tiempoEntreFyE = 0;
             areaMinima = area;
             if (TextoAreaMinima)
@@ -126,7 +130,7 @@ void CalculoArea::update(float dt)
                 datos->areaMinima = DatosQueGuardar::Truncate1(areaMinima);
         }
         tiempoEntreFyE += dt;
-        if (area > areaMaxima) {
+        if (measurable && area > areaMaxima) {
             areaMaxima = area;
             if (TextoAreaMaxima)
                 TextoAreaMaxima->setText(valueLabel(sMax, areaMaxima, 1, " cm2"));
@@ -261,6 +265,21 @@ void CalculoArea::setLineOn(int marker, bool on)
     // A segment that is not drawn is no edge of the polygon, so it crosses nothing.
     if (m.collider)
         m.collider->setEnabled(on);
+}
+
+bool CalculoArea::tourCrosses() const
+{
+    // The same test that makes a contact between two segments' boxes after the frame.
+    for (size_t i = 0; i < orden.size(); ++i) {
+        for (size_t j = i + 1; j < orden.size(); ++j) {
+            int a = orden[i], b = orden[j];
+            auto* first = botones[a].collider;
+            auto* second = botones[b].collider;
+            if (first && second && !shareAMarker(a, b) && first->overlaps(*second))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CalculoArea::shareAMarker(int a, int b) const

@@ -87,6 +87,8 @@ private:
     // Whether the segments that start at the two markers meet at a marker of the tour:
     // such segments always touch there, and only a real crossing may count.
     bool shareAMarker(int a, int b) const;
+    // Whether two segments of this frame's tour that share no marker cross.
+    bool tourCrosses() const;
     int markerOf(Platform::BoxCollider const& collider) const;
 
     RandomSource m_random;

@@ -181,6 +181,28 @@ TEST(CalculoArea, ACrossingShufflesTheOrderUntilTheTouchCountChanges)
     EXPECT_EQ(test.dedosActivados, (std::vector<int> { 0, 1, 2 })) << "a new count starts in touch order";
 }
 
+// Fingertips of a flexed hand, the middle finger down first: its tour, middle, index,
+// ring, little, thumb, crosses itself, and its shoelace sum, 3.1 cm², is no area of the
+// hand. The outline, thumb, little, ring, middle, index, spans 4.12 cm² (worked out by
+// hand: (-10 + 11 + 9.2 + 2.8 - 4.76) / 2).
+TEST(CalculoArea, ATourThatCrossesItselfIsNotMeasured)
+{
+    AreaRun run;
+    auto& test = run.test();
+    test.setRandomSource([](int, int hi) { return hi - 1; });
+    run.place({ { 8, 6 }, { 7, 5.6f }, { 5.6f, 3.8f }, { 9, 5.6f }, { 10, 5 } });
+    EXPECT_EQ(test.orden, (std::vector<int> { 0, 1, 3, 4, 2 }));
+    EXPECT_EQ(run.datos().areaMaxima, 0) << "the crossing tour gives no value";
+    EXPECT_EQ(run.datos().areaMinima, 0);
+    EXPECT_EQ(run.datos().repetitions[0], 0);
+    run.frames(5);
+    EXPECT_EQ(test.orden, (std::vector<int> { 4, 3, 0, 1, 2 }));
+    EXPECT_NEAR(test.areaMinima, 4.12f, 1e-4);
+    EXPECT_EQ(run.datos().areaMinima, 4.1f);
+    EXPECT_EQ(run.datos().areaMaxima, 4.1f);
+    EXPECT_EQ(run.datos().repetitions[0], 1);
+}
+
 TEST(CalculoArea, AShuffleThatStillCrossesIsShuffledAgain)
 {
     AreaRun run;
