@@ -1,6 +1,7 @@
 #include "platform/services/Program.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace Platform {
@@ -24,6 +25,11 @@ std::unique_ptr<Program> Program::start(std::string const& commandLine, std::str
     }
     std::unique_ptr<Program> program(new Program());
     QString name = words.takeFirst();
+    // Said as the user would put it: the usual reason is a program that is not there.
+    if (!name.contains('/') && QStandardPaths::findExecutable(name).isEmpty()) {
+        error = "it is not installed";
+        return nullptr;
+    }
     program->m_process->setProgram(name);
     program->m_process->setArguments(words);
     program->m_process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -90,6 +90,13 @@ TEST(OpenMobileKeyboard, AKeyboardThatCannotStartIsReportedOnceAndTypingGoesOn)
     for (auto const& l : Log::captured())
         lines += l.find("keyboard-program") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+
+    // A program that is not on this machine is said so, with what it means for typing.
+    ConTeclado missing("marevo-no-such-keyboard-program");
+    Log::beginCapture();
+    missing.tap({ 400, 500 });
+    EXPECT_TRUE(Log::contains("the keyboard \"marevo-no-such-keyboard-program\" cannot be started (it is not "
+                              "installed); typing goes on with the device's own keyboard"));
 }
 
 TEST(OpenHyperlinks, OpensOnlyTheWebLinkUnderTheFingerAndRefusesOtherAddresses)
