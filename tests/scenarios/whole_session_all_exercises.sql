@@ -39,7 +39,11 @@ CREATE TEMP VIEW esperado(idEjercicio, orden, n, campo) AS VALUES
     (5, 0, 0, '1.15'), (5, 0, 1, '32'), (5, 0, 2, '1'), (5, 0, 3, '0');
 
 SELECT count(*) = 1 FROM estaSesion;
-SELECT listaDeJuegos = '0;1;2;3;4;5;' AND brazo = 'I' AND finalizado = '1' FROM estaSesion;
+SELECT listaDeJuegos = '0;1;2;3;4;5;' AND brazo = 'I' AND finalizado = '1' AND actualizado = 0
+    AND fecha GLOB '[0-3][0-9]/[01][0-9]/[0-9][0-9][0-9][0-9] [0-2][0-9]:[0-5][0-9]' FROM estaSesion;
+SELECT sexo = 2 AND patologia = 'Síndrome del túnel carpiano' AND fechaNacimiento GLOB '12/3/[0-9][0-9][0-9][0-9]'
+    AND activo = 1 FROM User WHERE nombre = 'Elena Martín Prieto';
+SELECT count(*) = 0 FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSesion) AND actualizado <> 0;
 SELECT count(*) = 7 FROM filas;
 SELECT group_concat(idEjercicio, ',') = '0,0,1,2,3,4,5' FROM (SELECT idEjercicio FROM filas ORDER BY fila);
 -- The look-alike patients keep their one session and its one row each.
