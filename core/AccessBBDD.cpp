@@ -10,7 +10,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,7 @@ bool AccessBBDD::isOpen() const
 
 SQLite::Database* AccessBBDD::connection(char const* operation)
 {
+    applyFoundDamage();
     if (!m_db)
         Platform::Log::line(std::string("AccessBBDD ") + operation + ": the database is not open");
     return m_db.get();
@@ -65,7 +68,7 @@ int AccessBBDD::readLenguage()
             idioma = query.getColumn(0).getInt();
         return idioma;
     } catch (std::exception const& e) {
-        logFailure("readLenguage", e);
+        noteFailure("readLenguage", e);
         return -1;
     }
 }
@@ -81,7 +84,7 @@ bool AccessBBDD::setLenguage(int idioma)
         update.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("setLenguage", e);
+        noteFailure("setLenguage", e);
         return false;
     }
 }
@@ -236,9 +239,28 @@ void AccessBBDD::cleanNameRemove(int idUser)
     m_cleanNameOf.erase(it);
 }
 
-void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
+void AccessBBDD::noteFailure(char const* operation, std::exception const& e)
 {
     logFailure(operation, e);
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    // Damage that the check at opening could not see yet (another program wrote into
+    // the file since): from the next operation on, the file is treated as damaged.
+    if (sqlite && (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB)
+        && m_damageFound.empty())
+        m_damageFound = std::string(operation) + ": " + e.what();
+}
+
+void AccessBBDD::applyFoundDamage()
+{
+    // Only between operations, when no statement holds the connection.
+    if (m_damageFound.empty() || !m_db)
+        return;
+    markDamaged(std::exchange(m_damageFound, {}));
+}
+
+void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
+{
+    noteFailure(operation, e);
     auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
     // The name is the only unique column a patient write sets.
     bool duplicate = sqlite && sqlite->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE;
@@ -279,7 +301,7 @@ bool AccessBBDD::BorrarUsuario(int idUser)
         indexRemove(idUser);
         return true;
     } catch (std::exception const& e) {
-        logFailure("BorrarUsuario", e);
+        noteFailure("BorrarUsuario", e);
         return false;
     }
 }
@@ -300,7 +322,7 @@ std::vector<Usuario> AccessBBDD::listarUsuarios()
                 textOf(query.getColumn(5)));
         }
     } catch (std::exception const& e) {
-        logFailure("listarUsuarios", e);
+        noteFailure("listarUsuarios", e);
     }
     return usuarios;
 }
@@ -336,7 +358,7 @@ int AccessBBDD::createSesion(std::string const& idUser, std::string const& lista
             idSesion = query.getColumn(0).getInt();
         return idSesion;
     } catch (std::exception const& e) {
-        logFailure("createSesion", e);
+        noteFailure("createSesion", e);
         return -1;
     }
 }
@@ -354,7 +376,7 @@ std::vector<Sesion> AccessBBDD::selectSesion(int idUser)
         while (query.executeStep())
             sesiones.emplace_back(query.getColumn(0).getInt(), textOf(query.getColumn(1)));
     } catch (std::exception const& e) {
-        logFailure("selectSesion", e);
+        noteFailure("selectSesion", e);
     }
     return sesiones;
 }
@@ -372,7 +394,7 @@ std::string AccessBBDD::selectPath(int idSesion)
             path = textOf(query.getColumn(0));
         return path;
     } catch (std::exception const& e) {
-        logFailure("selectPath", e);
+        noteFailure("selectPath", e);
         return "";
     }
 }
@@ -389,7 +411,7 @@ bool AccessBBDD::setPath(std::string const& pathCSV, int idSesion)
         update.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("setPath", e);
+        noteFailure("setPath", e);
         return false;
     }
 }
@@ -406,7 +428,7 @@ bool AccessBBDD::setObservaciones(std::string const& observaciones, int idSesion
         update.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("setObservaciones", e);
+        noteFailure("setObservaciones", e);
         return false;
     }
 }
@@ -423,7 +445,7 @@ std::optional<std::string> AccessBBDD::selectObservaciones(int idSesion)
             return std::nullopt;
         return textOf(query.getColumn(0));
     } catch (std::exception const& e) {
-        logFailure("selectObservaciones", e);
+        noteFailure("selectObservaciones", e);
         return std::nullopt;
     }
 }
@@ -439,7 +461,7 @@ bool AccessBBDD::setFinalizado(int idSesion)
         update.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("setFinalizado", e);
+        noteFailure("setFinalizado", e);
         return false;
     }
 }
@@ -459,7 +481,7 @@ bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
         insert.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("createEjercicio", e);
+        noteFailure("createEjercicio", e);
         return false;
     }
 }
@@ -476,14 +498,15 @@ bool AccessBBDD::deleteEjercicios(int idSesion, int idEjercicio)
         remove.exec();
         return true;
     } catch (std::exception const& e) {
-        logFailure("deleteEjercicios", e);
+        noteFailure("deleteEjercicios", e);
         return false;
     }
 }
 
 namespace {
 // Storage order is insertion order; the rowid makes that explicit.
-std::vector<Ejercicio> readEjercicios(SQLite::Statement& query, char const* operation)
+std::vector<Ejercicio> readEjercicios(
+    SQLite::Statement& query, std::function<void(std::exception const&)> const& onFailure)
 {
     std::vector<Ejercicio> ejercicios;
     try {
@@ -492,7 +515,7 @@ std::vector<Ejercicio> readEjercicios(SQLite::Statement& query, char const* oper
                 query.getColumn(0).getInt(), query.getColumn(1).getInt(), textOf(query.getColumn(2)));
         }
     } catch (std::exception const& e) {
-        logFailure(operation, e);
+        onFailure(e);
     }
     return ejercicios;
 }
@@ -509,9 +532,9 @@ std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion, int idEjercicio
             "ORDER BY rowid");
         query.bind(1, idSesion);
         query.bind(2, idEjercicio);
-        return readEjercicios(query, "selectEjercicio");
+        return readEjercicios(query, [this](std::exception const& e) { noteFailure("selectEjercicio", e); });
     } catch (std::exception const& e) {
-        logFailure("selectEjercicio", e);
+        noteFailure("selectEjercicio", e);
         return {};
     }
 }
@@ -525,9 +548,9 @@ std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion)
         SQLite::Statement query(
             *db, "select idEjercicio, idSesion, resultados from Ejercicio where idSesion = ? ORDER BY rowid");
         query.bind(1, idSesion);
-        return readEjercicios(query, "selectEjercicio");
+        return readEjercicios(query, [this](std::exception const& e) { noteFailure("selectEjercicio", e); });
     } catch (std::exception const& e) {
-        logFailure("selectEjercicio", e);
+        noteFailure("selectEjercicio", e);
         return {};
     }
 }

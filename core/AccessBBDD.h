@@ -65,6 +65,10 @@ public:
     // for a new, empty database. False (and the file kept) when no copy exists.
     bool startFresh();
     WriteFailure lastWriteFailure() const { return m_lastWriteFailure; }
+    // A failure that showed the file damaged after it was opened closes it as a damaged
+    // file (copied aside) before anything else is read or written. Screens call it when
+    // they start; every operation does it first.
+    void applyFoundDamage();
 
     int readLenguage();
     bool setLenguage(int idioma);
@@ -120,6 +124,7 @@ private:
     // The id of another patient whose name, treated as names are before saving, is the
     // treated form of nombre; 0 when there is none. Throws on database failures.
     int sameNameAs(std::string const& nombre, int exceptIdUser);
+    void noteFailure(char const* operation, std::exception const& e);
     void noteWriteFailure(char const* operation, std::exception const& e);
     // The treated names by patient, read once and again only when another connection
     // has changed the file; this connection's own writes keep them in step.
@@ -134,6 +139,7 @@ private:
     int m_busyTimeoutMs { defaultBusyTimeoutMs };
     OpenState m_state { OpenState::Unreadable };
     std::string m_damagedCopy;
+    std::string m_damageFound;
     WriteFailure m_lastWriteFailure { WriteFailure::None };
     std::unique_ptr<SQLite::Database> m_db;
     PatientIndex m_index;

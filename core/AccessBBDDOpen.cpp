@@ -61,6 +61,7 @@ void AccessBBDD::open()
     m_db.reset();
     m_state = OpenState::Unreadable;
     m_damagedCopy.clear();
+    m_damageFound.clear();
     std::error_code ec;
     bool const exists = std::filesystem::exists(m_path, ec);
     try {

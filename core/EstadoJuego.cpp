@@ -161,6 +161,7 @@ bool EstadoJuego::ensureDatabase()
 {
     if (!acceso)
         return false;
+    acceso->applyFoundDamage();
     if (!acceso->isOpen() && acceso->openState() != AccessBBDD::OpenState::Damaged && acceso->reopen())
         Platform::Log::line("EstadoJuego: the database " + acceso->path() + " is open now");
     return acceso->isOpen();

@@ -328,3 +328,36 @@ TEST(AccessBBDDFaults, ATableWithoutItsKeyOrActiveMarkIsMadeAnewWithEveryPatient
     EXPECT_EQ(addUser(db, "Pedro"), 3);
     EXPECT_EQ(f.count("select count(*) from User where activo = 1"), 3);
 }
+
+TEST(AccessBBDDFaults, DamageFoundAfterOpeningStopsEveryWriteIntoTheFile)
+{
+    Folder f;
+    {
+        AccessBBDD create(f.data());
+    }
+    {
+        auto raw = f.raw();
+        raw.exec("BEGIN");
+        for (int i = 0; i < 300; ++i)
+            raw.exec("INSERT INTO User (nombre, activo) VALUES ('Patient " + std::to_string(i) + "', 1)");
+        raw.exec("COMMIT");
+    }
+    AccessBBDD db(f.data());
+    ASSERT_EQ(db.openState(), OpenState::Open);
+
+    // Another program scribbles over the pages after the first one, and counts the
+    // change so that this connection reads the file again.
+    auto bytes = Testing::readFile(f.dbPath());
+    for (size_t i = 4096 + 100; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(0xA5);
+    bytes[27] = static_cast<char>(bytes[27] + 1);
+    Testing::writeFile(f.dbPath(), bytes);
+
+    db.listarUsuarios();
+    EXPECT_EQ(addUser(db, "New"), -1);
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::Storage);
+    EXPECT_EQ(db.openState(), OpenState::Damaged);
+    ASSERT_FALSE(db.damagedCopy().empty());
+    EXPECT_EQ(Testing::readFile(db.damagedCopy()), bytes);
+    EXPECT_EQ(Testing::readFile(f.dbPath()), bytes);
+}
