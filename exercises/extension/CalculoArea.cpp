@@ -112,12 +112,17 @@ void CalculoArea::update(float dt)
     }
 
     polygonOrder();
+    // A tour that still crosses along the same two boxes starts no new contact, so it
+    // asks for the next shuffle itself.
+    bool const crosses = tourCrosses();
+    if (crosses)
+        cruce = true;
     // Without a screen density there are no centimetres: the notice is up and nothing
     // is measured, so no undefined area reaches the collector.
     if (requireDensity()) {
         // The shoelace sum of a tour that crosses itself is no area of the hand: such a
         // frame keeps the values it has, and the crossing shuffles the next frame's tour.
-        bool const measurable = !tourCrosses();
+        bool const measurable = !crosses;
         if (measurable)
             CalcularArea(orden);
         auto* datos = collector();

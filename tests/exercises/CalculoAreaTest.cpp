@@ -203,6 +203,30 @@ TEST(CalculoArea, ATourThatCrossesItselfIsNotMeasured)
     EXPECT_EQ(run.datos().repetitions[0], 1);
 }
 
+// Shuffled once, the tour 0, 1, 3, 2 becomes 3, 2, 0, 1: the same cycle, crossing along
+// the same two boxes, so no new contact begins; it is shuffled again all the same, and
+// 2, 3, 0, 1 is the outline: 90.36 cm² from the vertices rounded to (12.4, 10.7),
+// (12.2, 20.3), (27.7, 8.9) and (25.7, 6.9) cm, where the crossing tours give 46.36.
+TEST(CalculoArea, ATourCrossingAlongTheSameBoxesIsShuffledAgain)
+{
+    AreaRun run;
+    auto& test = run.test();
+    test.setRandomSource([](int, int hi) { return hi - 1; });
+    std::vector<Vec2> const pixels { { 490, 420 }, { 480, 800 }, { 1090, 350 }, { 1010, 270 } };
+    for (size_t i = 0; i < pixels.size(); ++i)
+        run.down(static_cast<int>(i), pixels[i]);
+    run.frames(1);
+    EXPECT_EQ(test.orden, (std::vector<int> { 0, 1, 3, 2 }));
+    run.frames(1);
+    EXPECT_EQ(test.orden, (std::vector<int> { 3, 2, 0, 1 }));
+    EXPECT_EQ(run.datos().areaMaxima, 0);
+    run.frames(10);
+    EXPECT_EQ(test.orden, (std::vector<int> { 2, 3, 0, 1 }));
+    EXPECT_NEAR(test.areaMaxima, 90.36f, 1e-3);
+    EXPECT_EQ(run.datos().areaMaxima, 90.4f);
+    EXPECT_EQ(run.datos().areaMinima, 90.4f);
+}
+
 TEST(CalculoArea, AShuffleThatStillCrossesIsShuffledAgain)
 {
     AreaRun run;
