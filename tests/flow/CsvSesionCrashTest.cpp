@@ -4,8 +4,10 @@
 #include "support/TestSupport.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using Platform::AtomicFile;
 using Step = AtomicFile::Step;
@@ -17,7 +19,20 @@ namespace {
 class CsvSesionCrash : public ::testing::TestWithParam<Step> {
 protected:
     // The child repeats everything before the crash, so the folder must be the same
-    // for it: named after the test, made afresh here.
+    // for it: named after the run and the test, made afresh here. Two runs at once (a
+    // second build testing, another worktree) must never share a folder; the child
+    // inherits its run's name through the environment.
+    static std::string const& run()
+    {
+        static std::string const name = [] {
+            if (char const* inherited = std::getenv("MAREVO_CRASH_TEST_RUN"))
+                return std::string(inherited);
+            std::string made = std::to_string(::getpid());
+            ::setenv("MAREVO_CRASH_TEST_RUN", made.c_str(), 1);
+            return made;
+        }();
+        return name;
+    }
     std::filesystem::path folder() const
     {
         auto const* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -26,7 +41,7 @@ protected:
             if (c == '/')
                 c = '-';
         }
-        return std::filesystem::temp_directory_path() / ("marevo-crash-" + name);
+        return std::filesystem::temp_directory_path() / ("marevo-crash-" + run() + "-" + name);
     }
     void SetUp() override
     {
