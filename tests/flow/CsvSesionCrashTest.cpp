@@ -120,6 +120,13 @@ TEST_P(CsvSesionCrash, AReplacedFileIsTheOldOneOrTheWholeNewOne)
         EXPECT_EQ(found, fresh);
 }
 
+std::string stepName(::testing::TestParamInfo<Step> const& info)
+{
+    char const* const names[] = { "Created", "PartWritten", "Written", "Flushed", "Synced", "Renamed" };
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, CsvSesionCrash,
     ::testing::Values(
-        Step::Created, Step::PartWritten, Step::Written, Step::Flushed, Step::Synced, Step::Renamed));
+        Step::Created, Step::PartWritten, Step::Written, Step::Flushed, Step::Synced, Step::Renamed),
+    stepName);
