@@ -3,7 +3,6 @@
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndexStore.h"
 #include "platform/services/Log.h"
-#include "platform/services/NameText.h"
 #include "platform/services/Numbers.h"
 
 #include <SQLiteCpp/Database.h>
@@ -11,8 +10,6 @@
 #include <SQLiteCpp/Transaction.h>
 #include <filesystem>
 #include <functional>
-#include <sqlite3.h>
-#include <utility>
 
 namespace {
 
@@ -193,78 +190,6 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         noteWriteFailure("UpdateUser", e);
         return false;
     }
-}
-
-int AccessBBDD::sameNameAs(std::string const& nombre, int exceptIdUser)
-{
-    auto version = m_db->execAndGet("PRAGMA data_version").getInt64();
-    if (!m_cleanNamesLoaded || version != m_cleanNamesDataVersion) {
-        m_cleanNames.clear();
-        m_cleanNameOf.clear();
-        // Every row counts, active or not, as the file's own uniqueness does.
-        SQLite::Statement query(*m_db, "select idUser, nombre from User");
-        while (query.executeStep())
-            cleanNamePut(query.getColumn(0).getInt(), textOf(query.getColumn(1)));
-        m_cleanNamesLoaded = true;
-        m_cleanNamesDataVersion = version;
-    }
-    auto [first, last] = m_cleanNames.equal_range(Platform::NameText::clean(nombre));
-    for (auto it = first; it != last; ++it) {
-        if (it->second != exceptIdUser)
-            return it->second;
-    }
-    return 0;
-}
-
-void AccessBBDD::cleanNamePut(int idUser, std::string const& nombre)
-{
-    cleanNameRemove(idUser);
-    auto clean = Platform::NameText::clean(nombre);
-    m_cleanNames.emplace(clean, idUser);
-    m_cleanNameOf.emplace(idUser, std::move(clean));
-}
-
-void AccessBBDD::cleanNameRemove(int idUser)
-{
-    auto it = m_cleanNameOf.find(idUser);
-    if (it == m_cleanNameOf.end())
-        return;
-    auto [first, last] = m_cleanNames.equal_range(it->second);
-    for (auto n = first; n != last; ++n) {
-        if (n->second == idUser) {
-            m_cleanNames.erase(n);
-            break;
-        }
-    }
-    m_cleanNameOf.erase(it);
-}
-
-void AccessBBDD::noteFailure(char const* operation, std::exception const& e)
-{
-    logFailure(operation, e);
-    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
-    // Damage that the check at opening could not see yet (another program wrote into
-    // the file since): from the next operation on, the file is treated as damaged.
-    if (sqlite && (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB)
-        && m_damageFound.empty())
-        m_damageFound = std::string(operation) + ": " + e.what();
-}
-
-void AccessBBDD::applyFoundDamage()
-{
-    // Only between operations, when no statement holds the connection.
-    if (m_damageFound.empty() || !m_db)
-        return;
-    markDamaged(std::exchange(m_damageFound, {}));
-}
-
-void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
-{
-    noteFailure(operation, e);
-    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
-    // The name is the only unique column a patient write sets.
-    bool duplicate = sqlite && sqlite->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE;
-    m_lastWriteFailure = duplicate ? WriteFailure::DuplicateName : WriteFailure::Storage;
 }
 
 bool AccessBBDD::BorrarUsuario(int idUser)

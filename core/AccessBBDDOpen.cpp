@@ -1,6 +1,7 @@
 // Opening the database file under faults: a lock held by another program, a file that
-// cannot be read, a file that fails its integrity check, a schema with a table or a
-// column missing, and sessions that a crash kept from being marked finished.
+// cannot be read, a file that fails its integrity check (at opening or later), a schema
+// with a table or a column missing, and sessions that a crash kept from being marked
+// finished; and telling the callers why a write failed.
 #include "core/AccessBBDD.h"
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndexStore.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sqlite3.h>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -198,4 +200,32 @@ void AccessBBDD::finishInterruptedSessions()
     } catch (std::exception const& e) {
         Log::line(std::string("AccessBBDD: earlier sessions cannot be marked finished: ") + e.what());
     }
+}
+
+void AccessBBDD::noteFailure(char const* operation, std::exception const& e)
+{
+    Log::line(std::string("AccessBBDD ") + operation + ": " + e.what());
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    // Damage that the check at opening could not see yet (another program wrote into
+    // the file since): from the next operation on, the file is treated as damaged.
+    if (sqlite && (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB)
+        && m_damageFound.empty())
+        m_damageFound = std::string(operation) + ": " + e.what();
+}
+
+void AccessBBDD::applyFoundDamage()
+{
+    // Only between operations, when no statement holds the connection.
+    if (m_damageFound.empty() || !m_db)
+        return;
+    markDamaged(std::exchange(m_damageFound, {}));
+}
+
+void AccessBBDD::noteWriteFailure(char const* operation, std::exception const& e)
+{
+    noteFailure(operation, e);
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    // The name is the only unique column a patient write sets.
+    bool duplicate = sqlite && sqlite->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE;
+    m_lastWriteFailure = duplicate ? WriteFailure::DuplicateName : WriteFailure::Storage;
 }
