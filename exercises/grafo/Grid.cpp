@@ -39,7 +39,7 @@ Routine Grid::construir()
         Log::line("Grid: the field has " + std::to_string(x.tamX()) + " x " + std::to_string(x.tamY())
             + " cells where the overlay shows 160 x 120; the points outside it are left out");
         auto* estado = EstadoJuego::estadoJuego;
-        Ui::label(object(), "avisoGrid", Rect::anchored(0.5f, 1, 0, -140, 1200, 60),
+        Ui::label(object(), "avisoGrid", Rect::anchored(0.5f, 1, 0, -150, 1300, 100),
             Text::part(estado ? estado->sGrafo : std::string {}, ';', textoAviso), Theme::textBody,
             Theme::danger());
     }
