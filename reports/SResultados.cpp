@@ -98,6 +98,8 @@ void SResultados::start()
         e->escena = 0;
         if (e->width > 0 && e->height > 0)
             engine().setResolution(e->width, e->height);
+        // A database that was busy when the program started is tried again here too.
+        e->ensureDatabase();
     }
     leerFilas();
     CambiarTextos();

@@ -94,6 +94,9 @@ bool sResultadosEntreEjercicios::hayPendiente() const
 
 void sResultadosEntreEjercicios::start()
 {
+    // A database that was busy when the program started is tried again here too.
+    if (auto* estado = EstadoJuego::estadoJuego)
+        estado->ensureDatabase();
     auto* control = ControlEjercicios::controlEjercicios;
     idEjercicio = control ? control->getJuegoActual() : -1;
     if (idEjercicio < 0)
