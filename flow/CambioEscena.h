@@ -68,6 +68,9 @@ public:
 
     // Seconds; a double, so that 0.3 s at 60 Hz is exactly the 18th frame.
     double time { 0.3 };
+
+    // Whether a press has scheduled a move that has not run yet: the scene is being left.
+    bool esperando() const { return m_esperando; }
     std::string scene;
 
 private:

@@ -396,7 +396,10 @@ void sResultadosEntreEjercicios::Skip()
 {
     // Raising the position alone would leave this screen showing one exercise while the
     // sequencer points at the next; the sequencer's skip moves on to that exercise's hub,
-    // or ends the session after the last one.
+    // or ends the session after the last one. A move already scheduled (finish, the way
+    // back, repeat) goes first: overtaken, the finish would write no session file.
+    if (auto* nav = engine().findComponent<CambioEscena>("CambioEscena"); nav && nav->esperando())
+        return;
     if (auto* control = ControlEjercicios::controlEjercicios)
         control->SaltarEjercicio();
 }
