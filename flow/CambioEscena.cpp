@@ -251,6 +251,8 @@ void CambioEscena::VolverAPacientes()
 
 void CambioEscena::SaliendoAPacientes()
 {
+    if (auto* c = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+        c->dejarSesion();
     for (char const* name : { "ControlEjercicios", "Datos" }) {
         if (auto* o = engine().find(name))
             engine().destroy(*o);

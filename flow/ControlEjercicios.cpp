@@ -141,20 +141,32 @@ void ControlEjercicios::terminarSesion()
 {
     // The position stays on the last exercise, so that nothing reads past the list.
     juegoActual = std::clamp(juegoActual, 0, std::max(0, numeroEjercicios() - 1));
-    if (!m_sessionEnded && algoGuardado && !m_marcadaFinalizada) {
-        if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso) {
-            m_marcadaFinalizada = estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
-            // Only the log knew, and the session's runs were on no results screen.
-            if (!m_marcadaFinalizada)
-                estado->avisar(estado->avisoDatos(7));
-        }
-    }
+    if (!m_sessionEnded)
+        marcarFinalizada();
     m_sessionEnded = true;
     // A run begun and left for the results (the drawing test's pause offers them) is
     // over with the session; the next session's hub must not offer it for acceptance.
     if (auto* collector = datos())
         collector->LastTask.reset();
     engine().loadScene("S9resultados");
+}
+
+void ControlEjercicios::marcarFinalizada()
+{
+    if (!algoGuardado || m_marcadaFinalizada)
+        return;
+    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->acceso) {
+        m_marcadaFinalizada = estado->acceso->setFinalizado(estado->usuarioActual.idSesion);
+        // Only the log knew, and the session's runs were on no results screen.
+        if (!m_marcadaFinalizada)
+            estado->avisar(estado->avisoDatos(7));
+    }
+}
+
+void ControlEjercicios::dejarSesion()
+{
+    if (!m_sessionEnded)
+        marcarFinalizada();
 }
 
 int ControlEjercicios::getJuegoActual() const

@@ -37,6 +37,10 @@ public:
     // the last exercise): from then on no run is started or stored in it and the session
     // CSV file is not written again. A new session (ActualizarEjercicios) is open again.
     bool sessionEnded() const { return m_sessionEnded; }
+    // The clinician leaves the session for the patient list, where this sequencer goes:
+    // a session whose first run could not mark it finished is tried once more, with the
+    // notice when it fails again, as on leaving for the results.
+    void dejarSesion();
 
     // A position in ejercicios, not an exercise id.
     int juegoActual { 0 };
@@ -47,6 +51,9 @@ public:
 
 private:
     void terminarSesion();
+    // Marks the session finished once something is stored in it; the notice when the
+    // database refuses.
+    void marcarFinalizada();
     DatosQueGuardar* datos() const;
 
     bool m_duplicado { false };

@@ -1,0 +1,83 @@
+#include "support/SesionDePrueba.h"
+
+#include <SQLiteCpp/Database.h>
+#include <filesystem>
+
+namespace {
+
+int ficherosDeSesion(Testing::TempDir const& dir)
+{
+    int n = 0;
+    for (auto const& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind("Dudodation_", 0) == 0)
+            ++n;
+    }
+    return n;
+}
+
+void aceptarUnaRepeticion(Testing::SesionDePrueba& s)
+{
+    s.repeticion([](DatosQueGuardar& d) {
+        d.numToques = 20;
+        d.repetitions[0] = 1;
+    });
+    s.pulsar("Accept");
+}
+
+} // namespace
+
+// A press that has scheduled a move off the hub (finish, the way back, repeat) is not
+// overtaken by a skip pressed during its delay: the clinician asked for the results, and
+// on the last exercise the skip would end the session without its file.
+TEST(SalidasDeSesion, ASkipWithinTheDelayOfAnotherMoveIsIgnored)
+{
+    struct Caso {
+        char const* boton;
+        char const* escena;
+    };
+    for (auto caso : { Caso { "sceneButtons[0]", "S9resultados" },
+             Caso { "VolverAPacientes", "S2buscarUsuario" }, Caso { "sceneButtons[1]", "S4inicio_0" } }) {
+        SCOPED_TRACE(caso.boton);
+        Testing::SesionDePrueba s({ 0 });
+        s.irAlHub();
+        aceptarUnaRepeticion(s);
+        s.pulsar(caso.boton);
+        s.frames(3);
+        s.pulsar("sceneButtons[3]");
+        s.trasLaEspera();
+        EXPECT_EQ(s.engine().sceneName(), caso.escena);
+        EXPECT_EQ(ficherosDeSesion(s.dir), caso.escena == std::string("S9resultados") ? 1 : 0);
+    }
+}
+
+// Leaving by the way back to the patient list is one more chance to mark a session whose
+// first run could not mark it, and the last one in this run of the program: should it
+// fail again, the clinician is told, as on leaving for the results.
+TEST(SalidasDeSesion, TheWayBackMarksTheSessionFinishedOrSaysItCannot)
+{
+    for (bool arreglado : { true, false }) {
+        SCOPED_TRACE(arreglado ? "the database takes the mark now" : "the mark fails again");
+        Testing::SesionDePrueba s({ 0, 3 });
+        {
+            SQLite::Database raw(s.dir.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
+            raw.exec("CREATE TRIGGER lleno BEFORE UPDATE OF finalizado ON Sesion BEGIN SELECT "
+                     "RAISE(ABORT, 'database or disk is full'); END");
+        }
+        s.irAlHub();
+        aceptarUnaRepeticion(s);
+        ASSERT_FALSE(s.finalizada());
+        if (arreglado) {
+            SQLite::Database raw(s.dir.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
+            raw.exec("DROP TRIGGER lleno");
+        }
+        s.pulsar("VolverAPacientes");
+        s.trasLaEspera();
+        ASSERT_EQ(s.engine().sceneName(), "S2buscarUsuario");
+        EXPECT_EQ(s.finalizada(), arreglado);
+        bool aviso = s.visible("avisoDatos");
+        EXPECT_EQ(aviso, !arreglado);
+        if (aviso)
+            EXPECT_NE(s.texto("avisoDatosTexto").find("could not be marked as finished"), std::string::npos);
+        EXPECT_EQ(s.guardadas(0).size(), 1u);
+    }
+}
