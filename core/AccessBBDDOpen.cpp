@@ -123,8 +123,9 @@ void AccessBBDD::open()
 
 void AccessBBDD::markDamaged(std::string const& reason)
 {
-    // Closed at once, so that nothing, not even a rollback, is written into the file.
-    m_db.reset();
+    // Closed at once, so that nothing, not even a rollback, is written into the file,
+    // and its patients are no longer listed.
+    close();
     m_state = OpenState::Damaged;
     auto now = Platform::Clock::now();
     std::string stamp = std::to_string(now.year) + twoDigits(now.month) + twoDigits(now.day) + "-"

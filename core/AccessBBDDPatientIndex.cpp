@@ -18,6 +18,7 @@ std::string textOf(SQLite::Column const& column)
 
 PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
 {
+    applyFoundDamage();
     if (!m_db || (m_indexLoaded && !askTheFile))
         return m_index;
     // The counter moves only when another connection (a second copy of the program, a
@@ -42,10 +43,13 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
     }
-    if (PatientIndexStore::load(*m_db, m_index)) {
+    if (PatientIndexStore::load(
+            *m_db, m_index, [this](std::exception const& e) { noteFailure("patientIndex", e); })) {
         m_indexLoaded = true;
         m_indexDataVersion = version;
     }
+    // A damaged file shows no patient; the list says why instead.
+    applyFoundDamage();
     return m_index;
 }
 
@@ -73,7 +77,7 @@ void AccessBBDD::indexPut(int idUser, std::string const& nombre, bool onlyIfList
     if (!m_db)
         return;
     auto entry = PatientIndexStore::entryFor(idUser, nombre);
-    PatientIndexStore::store(*m_db, entry);
+    PatientIndexStore::store(*m_db, entry, [this](std::exception const& e) { noteFailure("indexPut", e); });
     if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser)))
         m_index.put(std::move(entry));
 }
@@ -82,7 +86,8 @@ void AccessBBDD::indexRemove(int idUser)
 {
     if (!m_db)
         return;
-    PatientIndexStore::forget(*m_db, idUser);
+    PatientIndexStore::forget(
+        *m_db, idUser, [this](std::exception const& e) { noteFailure("indexRemove", e); });
     if (m_indexLoaded)
         m_index.remove(idUser);
 }

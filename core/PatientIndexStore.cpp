@@ -7,12 +7,23 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
-void logFailure(char const* what, std::exception const& e)
+using FailureNote = PatientIndexStore::FailureNote;
+
+void logFailure(char const* what, std::exception const& e, FailureNote const& noteFailure = {})
 {
     Platform::Log::line(std::string("PatientIndexStore ") + what + ": " + e.what());
+    if (noteFailure)
+        noteFailure(e);
+}
+
+bool isDamage(std::exception const& e)
+{
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    return sqlite && (sqlite->getErrorCode() == SQLITE_CORRUPT || sqlite->getErrorCode() == SQLITE_NOTADB);
 }
 
 std::string textOf(SQLite::Column const& column)
@@ -31,7 +42,7 @@ std::string_view viewOf(SQLite::Column const& column)
 // keys were made under other ones. False when the file cannot take it (read-only, for
 // instance); the keys are then made in memory only. The table is kept in the order of
 // its keys, so that reading it whole hands the patients over already sorted.
-bool prepareTable(SQLite::Database& db)
+bool prepareTable(SQLite::Database& db, FailureNote const& noteFailure)
 {
     try {
         // One transaction, so that a file seeing the table for the first time is written
@@ -58,7 +69,7 @@ bool prepareTable(SQLite::Database& db)
         transaction.commit();
         return true;
     } catch (std::exception const& e) {
-        logFailure("cannot keep name keys in the file", e);
+        logFailure("cannot keep name keys in the file", e, noteFailure);
         return false;
     }
 }
@@ -66,7 +77,7 @@ bool prepareTable(SQLite::Database& db)
 // Replaces the stored keys of the index's entries at these positions (in list order);
 // the old rows of a renamed patient go.
 void storeAll(SQLite::Database& db, PatientIndex const& index, std::vector<uint32_t> const& positions,
-    std::vector<int> const& staleIds)
+    std::vector<int> const& staleIds, FailureNote const& noteFailure)
 {
     if (positions.empty() && staleIds.empty())
         return;
@@ -102,7 +113,7 @@ void storeAll(SQLite::Database& db, PatientIndex const& index, std::vector<uint3
             db.exec("CREATE INDEX IF NOT EXISTS PatientNameOrderByPatient ON PatientNameOrder(idUser)");
         transaction.commit();
     } catch (std::exception const& e) {
-        logFailure("store", e);
+        logFailure("store", e, noteFailure);
     }
 }
 
@@ -158,9 +169,8 @@ PatientIndex::Entry PatientIndexStore::entryFor(int idUser, std::string nombre)
     return entry;
 }
 
-bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
+bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure)
 {
-    bool const keep = prepareTable(db);
     Patients patients;
     try {
         SQLite::Statement query(db, "select idUser, nombre from User WHERE activo=1 ORDER BY idUser");
@@ -170,10 +180,13 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
             patients.ends.push_back(static_cast<uint32_t>(patients.names.size()));
         }
     } catch (std::exception const& e) {
-        logFailure("cannot read the patients", e);
+        logFailure("cannot read the patients", e, noteFailure);
         return false;
     }
     patients.index();
+    // Only once the patients were read: a file whose patients cannot be read, damaged
+    // perhaps, gets nothing written into it.
+    bool const keep = prepareTable(db, noteFailure);
 
     // The stored keys come in list order; each is taken when its patient is active and
     // still has the name it was made for.
@@ -204,7 +217,12 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
                 known[static_cast<size_t>(at)] = 1;
             }
         } catch (std::exception const& e) {
-            logFailure("cannot read the stored name keys", e);
+            logFailure("cannot read the stored name keys", e, noteFailure);
+            if (isDamage(e)) {
+                index.clear();
+                index.finishAppending();
+                return false;
+            }
             known.assign(patients.ids.size(), 0);
             index.clear();
         }
@@ -229,21 +247,22 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index)
             if (at >= 0 && (!known[static_cast<size_t>(at)] || rewrite[static_cast<size_t>(at)]))
                 made.push_back(static_cast<uint32_t>(p));
         }
-        storeAll(db, index, made, staleIds);
+        storeAll(db, index, made, staleIds, noteFailure);
     }
     return true;
 }
 
-void PatientIndexStore::store(SQLite::Database& db, PatientIndex::Entry const& entry)
+void PatientIndexStore::store(
+    SQLite::Database& db, PatientIndex::Entry const& entry, FailureNote const& noteFailure)
 {
-    if (!prepareTable(db))
+    if (!prepareTable(db, noteFailure))
         return;
     PatientIndex one;
     one.assign({ entry });
-    storeAll(db, one, { 0 }, { entry.idUser });
+    storeAll(db, one, { 0 }, { entry.idUser }, noteFailure);
 }
 
-void PatientIndexStore::forget(SQLite::Database& db, int idUser)
+void PatientIndexStore::forget(SQLite::Database& db, int idUser, FailureNote const& noteFailure)
 {
     try {
         if (!db.tableExists("PatientNameOrder"))
@@ -252,7 +271,7 @@ void PatientIndexStore::forget(SQLite::Database& db, int idUser)
         remove.bind(1, idUser);
         remove.exec();
     } catch (std::exception const& e) {
-        logFailure("forget", e);
+        logFailure("forget", e, noteFailure);
     }
 }
 

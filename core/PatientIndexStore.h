@@ -2,6 +2,8 @@
 
 #include "core/PatientIndex.h"
 
+#include <exception>
+#include <functional>
 #include <string>
 
 namespace SQLite {
@@ -16,15 +18,21 @@ class Database;
 // lists exactly as before.
 class PatientIndexStore {
 public:
-    // Fills the index with the active patients; false (index untouched) when the
-    // patients cannot be read. Keys that had to be made are stored for the next time,
-    // when the file can be written.
-    static bool load(SQLite::Database& db, PatientIndex& index);
+    // Every failure is logged and handed to it too, so that the caller can tell a
+    // damaged file from a passing one.
+    using FailureNote = std::function<void(std::exception const&)>;
+
+    // Fills the index with the active patients; false when the patients cannot be read
+    // (index untouched) or the file shows damage (index emptied; nothing is written
+    // into it). Keys that had to be made are stored for the next time, when the file
+    // can be written.
+    static bool load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});
 
     static PatientIndex::Entry entryFor(int idUser, std::string nombre);
     // Both only log a failure: the next load repairs what they could not write.
-    static void store(SQLite::Database& db, PatientIndex::Entry const& entry);
-    static void forget(SQLite::Database& db, int idUser);
+    static void store(
+        SQLite::Database& db, PatientIndex::Entry const& entry, FailureNote const& noteFailure = {});
+    static void forget(SQLite::Database& db, int idUser, FailureNote const& noteFailure = {});
 
     // Indexes on the columns that the session and result reads look rows up by, so that
     // they cost what one patient's rows cost, not what the whole file holds.

@@ -361,3 +361,43 @@ TEST(AccessBBDDFaults, DamageFoundAfterOpeningStopsEveryWriteIntoTheFile)
     EXPECT_EQ(Testing::readFile(db.damagedCopy()), bytes);
     EXPECT_EQ(Testing::readFile(f.dbPath()), bytes);
 }
+
+TEST(AccessBBDDFaults, DamageMetByThePatientListIsToldAndNothingIsWrittenIntoTheFile)
+{
+    Folder f;
+    {
+        AccessBBDD create(f.data());
+    }
+    {
+        auto raw = f.raw();
+        raw.exec("BEGIN");
+        for (int i = 0; i < 300; ++i)
+            raw.exec("INSERT INTO User (nombre, activo) VALUES ('Patient " + std::to_string(i) + "', 1)");
+        raw.exec("COMMIT");
+    }
+    for (bool listedBefore : { false, true }) {
+        SCOPED_TRACE(listedBefore ? "list already read" : "list read for the first time");
+        auto good = Testing::readFile(f.dbPath());
+        AccessBBDD db(f.data());
+        ASSERT_EQ(db.openState(), OpenState::Open);
+        if (listedBefore)
+            ASSERT_EQ(db.patientIndex().size(), 300u);
+
+        auto bytes = Testing::readFile(f.dbPath());
+        for (size_t i = 4096 + 100; i < bytes.size(); i += 7)
+            bytes[i] = static_cast<char>(0xA5);
+        bytes[27] = static_cast<char>(bytes[27] + 1);
+        Testing::writeFile(f.dbPath(), bytes);
+
+        EXPECT_TRUE(db.patientIndex().empty()) << "no patient of a damaged file is listed";
+        EXPECT_EQ(db.openState(), OpenState::Damaged);
+        EXPECT_FALSE(db.damagedCopy().empty());
+        EXPECT_TRUE(Testing::readFile(f.dbPath()) == bytes) << "the damaged file was written into";
+        db.close();
+        Testing::writeFile(f.dbPath(), good);
+        for (auto const& entry : std::filesystem::directory_iterator(f.dir.path())) {
+            if (entry.path().filename().string().find("damaged") != std::string::npos)
+                std::filesystem::remove(entry.path());
+        }
+    }
+}
