@@ -37,9 +37,9 @@ public:
     // the last exercise): from then on no run is started or stored in it and the session
     // CSV file is not written again. A new session (ActualizarEjercicios) is open again.
     bool sessionEnded() const { return m_sessionEnded; }
-    // The clinician leaves the session for the patient list, where this sequencer goes:
-    // a session whose first run could not mark it finished is tried once more, with the
-    // notice when it fails again, as on leaving for the results.
+    // The clinician leaves the session for the patient list or the start screen, where
+    // this sequencer goes: a session whose first run could not mark it finished is tried
+    // once more, with the notice when it fails again, as on leaving for the results.
     void dejarSesion();
 
     // A position in ejercicios, not an exercise id.

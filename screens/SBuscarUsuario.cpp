@@ -57,8 +57,10 @@ void SBuscarUsuario::start()
     filtrar();
     m_otrosPintados = false;
     dibujar(false);
-    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios")) {
+        control->dejarSesion();
         engine().destroy(control->object());
+    }
 }
 
 PatientIndex const& SBuscarUsuario::indice(bool preguntarAlArchivo) const

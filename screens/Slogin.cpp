@@ -35,8 +35,10 @@ void Slogin::start()
     engine().services().useInvariantNumberFormat();
     // Arriving here ends any session: the next one starts with a new sequencer and an
     // empty collector.
-    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))
+    if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios")) {
+        control->dejarSesion();
         engine().destroy(control->object());
+    }
     if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
         engine().destroy(datos->object());
 

@@ -50,13 +50,20 @@ TEST(SalidasDeSesion, ASkipWithinTheDelayOfAnotherMoveIsIgnored)
     }
 }
 
-// Leaving by the way back to the patient list is one more chance to mark a session whose
-// first run could not mark it, and the last one in this run of the program: should it
-// fail again, the clinician is told, as on leaving for the results.
-TEST(SalidasDeSesion, TheWayBackMarksTheSessionFinishedOrSaysItCannot)
+// Leaving the session by the way back to the patient list, or by a measuring scene's
+// Home, is one more chance to mark a session whose first run could not mark it, and the
+// last one in this run of the program: should it fail again, the clinician is told, as
+// on leaving for the results.
+TEST(SalidasDeSesion, LeavingMarksTheSessionFinishedOrSaysItCannot)
 {
-    for (bool arreglado : { true, false }) {
-        SCOPED_TRACE(arreglado ? "the database takes the mark now" : "the mark fails again");
+    struct Caso {
+        bool arreglado;
+        bool porHome;
+    };
+    for (auto caso :
+        { Caso { true, false }, Caso { false, false }, Caso { true, true }, Caso { false, true } }) {
+        SCOPED_TRACE(std::string(caso.arreglado ? "the database takes the mark now" : "the mark fails again")
+            + (caso.porHome ? ", Home of the tapping test" : ", the hub's way back"));
         Testing::SesionDePrueba s({ 0, 3 });
         {
             SQLite::Database raw(s.dir.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
@@ -66,16 +73,24 @@ TEST(SalidasDeSesion, TheWayBackMarksTheSessionFinishedOrSaysItCannot)
         s.irAlHub();
         aceptarUnaRepeticion(s);
         ASSERT_FALSE(s.finalizada());
-        if (arreglado) {
+        if (caso.arreglado) {
             SQLite::Database raw(s.dir.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
             raw.exec("DROP TRIGGER lleno");
         }
-        s.pulsar("VolverAPacientes");
+        if (caso.porHome) {
+            s.pulsar("sceneButtons[1]");
+            s.trasLaEspera();
+            s.engine().loadSceneNow("Test_Tapping");
+            s.frames(820);
+            s.pulsar("botonHome");
+        } else {
+            s.pulsar("VolverAPacientes");
+        }
         s.trasLaEspera();
-        ASSERT_EQ(s.engine().sceneName(), "S2buscarUsuario");
-        EXPECT_EQ(s.finalizada(), arreglado);
+        ASSERT_EQ(s.engine().sceneName(), caso.porHome ? "S1login" : "S2buscarUsuario");
+        EXPECT_EQ(s.finalizada(), caso.arreglado);
         bool aviso = s.visible("avisoDatos");
-        EXPECT_EQ(aviso, !arreglado);
+        EXPECT_EQ(aviso, !caso.arreglado);
         if (aviso)
             EXPECT_NE(s.texto("avisoDatosTexto").find("could not be marked as finished"), std::string::npos);
         EXPECT_EQ(s.guardadas(0).size(), 1u);
