@@ -89,6 +89,7 @@ void ControlEjercicios::SaltarEjercicio()
         terminarSesion();
         return;
     }
+    m_ultimoSalto = engine().time();
     juegoActual += 1;
     if (juegoActual < numeroEjercicios())
         ResultadosEntreEjercicios();

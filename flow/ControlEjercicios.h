@@ -3,6 +3,7 @@
 #include "core/Ejercicio.h"
 #include "platform/engine/Component.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     // this sequencer goes: a session whose first run could not mark it finished is tried
     // once more, with the notice when it fails again, as on leaving for the results.
     void dejarSesion();
+    // The engine's time of the last skip, so that the next hub can tell a double tap.
+    std::optional<double> ultimoSalto() const { return m_ultimoSalto; }
 
     // A position in ejercicios, not an exercise id.
     int juegoActual { 0 };
@@ -60,4 +63,5 @@ private:
     bool m_sessionEnded { false };
     // The session row says finished: set at the first stored run.
     bool m_marcadaFinalizada { false };
+    std::optional<double> m_ultimoSalto;
 };

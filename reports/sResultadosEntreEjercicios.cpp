@@ -398,10 +398,20 @@ void sResultadosEntreEjercicios::Skip()
     // sequencer points at the next; the sequencer's skip moves on to that exercise's hub,
     // or ends the session after the last one. A move already scheduled (finish, the way
     // back, repeat) goes first: overtaken, the finish would write no session file.
-    if (auto* nav = engine().findComponent<CambioEscena>("CambioEscena"); nav && nav->esperando())
+    auto* nav = engine().findComponent<CambioEscena>("CambioEscena");
+    if (nav && nav->esperando())
         return;
-    if (auto* control = ControlEjercicios::controlEjercicios)
-        control->SaltarEjercicio();
+    auto* control = ControlEjercicios::controlEjercicios;
+    if (!control)
+        return;
+    // This hub shows the skip button where the last one did: a second tap within the
+    // navigation delay is the same press, and would skip an exercise never meant to go.
+    auto salto = control->ultimoSalto();
+    if (salto && engine().time() - *salto < (nav ? nav->time : 0.3)) {
+        Log::line("sResultadosEntreEjercicios: a second skip within the navigation delay is ignored");
+        return;
+    }
+    control->SaltarEjercicio();
 }
 
 void sResultadosEntreEjercicios::PreguntarBorrado()

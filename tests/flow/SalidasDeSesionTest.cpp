@@ -96,3 +96,22 @@ TEST(SalidasDeSesion, LeavingMarksTheSessionFinishedOrSaysItCannot)
         EXPECT_EQ(s.guardadas(0).size(), 1u);
     }
 }
+
+// Skip acts at once and the next exercise's hub shows its skip button in the same place:
+// a double tap would skip an exercise the clinician never meant to leave, with no way
+// back to it in this session. A second skip within the navigation delay is the same press.
+TEST(SalidasDeSesion, ADoubleTapOnSkipSkipsOneExercise)
+{
+    Testing::SesionDePrueba s({ 0, 1, 2 });
+    s.irAlHub();
+    s.pulsar("sceneButtons[3]");
+    ASSERT_EQ(s.control().juegoActual, 1);
+    s.frames(6);
+    s.pulsar("sceneButtons[3]");
+    s.frames(2);
+    EXPECT_EQ(s.control().juegoActual, 1);
+    EXPECT_EQ(s.texto("title"), "Analytic finger movements");
+    s.trasLaEspera();
+    s.pulsar("sceneButtons[3]");
+    EXPECT_EQ(s.control().juegoActual, 2) << "a later skip is honoured";
+}
