@@ -86,9 +86,13 @@ public:
     // The active patients in list order, with their search forms: read on first use and
     // again whenever another connection has changed the file since; this connection's
     // own patient writes update it as they happen. Empty when the file is not open.
-    // Without askTheFile an index already read is handed over as it is, without a look
-    // at whether another program changed the file.
+    // Without askTheFile the index is handed over as it is, without a look at whether
+    // another program changed the file (and empty when it was never read).
     PatientIndex const& patientIndex(bool askTheFile = true);
+    // Open once the patient index has been read; Busy or Unreadable when the file is
+    // open but its patients could not be read (another program's lock, for instance),
+    // so that an empty index is not taken for a clinic without patients.
+    OpenState patientIndexState() const;
     // One patient by id, whether active or not; nothing when there is no such row.
     std::optional<Usuario> selectUsuario(int idUser);
 
@@ -145,6 +149,7 @@ private:
     PatientIndex m_index;
     bool m_indexLoaded { false };
     int64_t m_indexDataVersion { -1 };
+    bool m_indexBusy { false };
     std::unordered_multimap<std::string, int> m_cleanNames;
     std::unordered_map<int, std::string> m_cleanNameOf;
     bool m_cleanNamesLoaded { false };

@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string textOf(SQLite::Column const& column)
 PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
 {
     applyFoundDamage();
-    if (!m_db || (m_indexLoaded && !askTheFile))
+    if (!m_db || !askTheFile)
         return m_index;
     // The counter moves only when another connection (a second copy of the program, a
     // tool) commits; this connection's own writes reach the index as they are made.
@@ -43,14 +44,27 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
     }
-    if (PatientIndexStore::load(
-            *m_db, m_index, [this](std::exception const& e) { noteFailure("patientIndex", e); })) {
+    m_indexBusy = false;
+    auto note = [this](std::exception const& e) {
+        noteFailure("patientIndex", e);
+        auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+        if (sqlite && (sqlite->getErrorCode() == SQLITE_BUSY || sqlite->getErrorCode() == SQLITE_LOCKED))
+            m_indexBusy = true;
+    };
+    if (PatientIndexStore::load(*m_db, m_index, note)) {
         m_indexLoaded = true;
         m_indexDataVersion = version;
     }
     // A damaged file shows no patient; the list says why instead.
     applyFoundDamage();
     return m_index;
+}
+
+AccessBBDD::OpenState AccessBBDD::patientIndexState() const
+{
+    if (!m_db || m_indexLoaded)
+        return m_db ? OpenState::Open : m_state;
+    return m_indexBusy ? OpenState::Busy : OpenState::Unreadable;
 }
 
 std::optional<Usuario> AccessBBDD::selectUsuario(int idUser)

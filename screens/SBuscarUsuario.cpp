@@ -91,6 +91,12 @@ void SBuscarUsuario::update(float dt)
     bool preguntar = m_sinPreguntar >= 0.5f;
     if (preguntar)
         m_sinPreguntar = 0;
+    // Patients that could not be read are asked for again by the notice's button, not
+    // every half second: each try waits for the other program's lock.
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado && estado->acceso && estado->acceso->isOpen()
+        && estado->acceso->patientIndexState() != AccessBBDD::OpenState::Open)
+        preguntar = false;
     seguirAlIndice(preguntar);
     if (engine().backKeyWentDown())
         engine().loadScene("S1login");
@@ -141,7 +147,10 @@ bool SBuscarUsuario::mostrarEstadoBaseDatos()
 {
     auto* estado = EstadoJuego::estadoJuego;
     AccessBBDD const* acceso = estado ? estado->acceso.get() : nullptr;
-    bool abierta = acceso && acceso->isOpen();
+    // An open file whose patients could not be read is told like a file that could not
+    // be opened.
+    auto estadoBase = acceso ? acceso->patientIndexState() : AccessBBDD::OpenState::Unreadable;
+    bool abierta = estadoBase == AccessBBDD::OpenState::Open;
     if (avisoBaseDatos)
         avisoBaseDatos->setActive(!abierta);
     if (botonCrear)
@@ -150,12 +159,12 @@ bool SBuscarUsuario::mostrarEstadoBaseDatos()
         return abierta;
     auto partes = Text::split(estado ? estado->sAvisosDatos : std::string {}, ';');
     partes.resize(std::max<size_t>(partes.size(), 6));
-    bool danada = acceso && acceso->openState() == AccessBBDD::OpenState::Damaged;
+    bool danada = estadoBase == AccessBBDD::OpenState::Damaged;
     bool conCopia = danada && !acceso->damagedCopy().empty();
     std::string mensaje;
-    if (!acceso || acceso->openState() == AccessBBDD::OpenState::Unreadable)
+    if (estadoBase == AccessBBDD::OpenState::Unreadable)
         mensaje = partes[1];
-    else if (acceso->openState() == AccessBBDD::OpenState::Busy)
+    else if (estadoBase == AccessBBDD::OpenState::Busy)
         mensaje = partes[0];
     else
         mensaje = conCopia ? Text::replaceAll(partes[2], "{0}", acceso->damagedCopy()) : partes[3];

@@ -380,8 +380,9 @@ TEST(AccessBBDDFaults, DamageMetByThePatientListIsToldAndNothingIsWrittenIntoThe
         auto good = Testing::readFile(f.dbPath());
         AccessBBDD db(f.data());
         ASSERT_EQ(db.openState(), OpenState::Open);
-        if (listedBefore)
+        if (listedBefore) {
             ASSERT_EQ(db.patientIndex().size(), 300u);
+        }
 
         auto bytes = Testing::readFile(f.dbPath());
         for (size_t i = 4096 + 100; i < bytes.size(); i += 7)

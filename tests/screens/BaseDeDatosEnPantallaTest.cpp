@@ -79,6 +79,22 @@ TEST(BaseDeDatosEnPantalla, ABusyDatabaseShowsItsNoticeUntilTheScreenStartsAgain
             "expect interactable bScrearUsuario\n");
 }
 
+TEST(BaseDeDatosEnPantalla, ALockTakenAfterStartUpIsNoInvitationToCreateTheFirstPatient)
+{
+    Pantalla p;
+    p.paciente("Ana");
+    reabrirComoAlArrancar(p, 50);
+    ASSERT_TRUE(p.db().isOpen());
+    SQLite::Database holder(dbPath(p), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
+    p.pasos("click @bSbuscarUsuario\nframes 2\nexpect scene S2buscarUsuario\nexpect hidden sinPacientes\n"
+            "expect visible avisoBaseDatos\nexpect disabled bScrearUsuario\n");
+    EXPECT_NE(textoAviso(p).find("in use by another program"), std::string::npos);
+    holder.exec("COMMIT");
+    p.pasos("click Reintentar\nframes 2\nexpect hidden avisoBaseDatos\nexpect visible Ana\n"
+            "expect interactable bScrearUsuario\n");
+}
+
 TEST(BaseDeDatosEnPantalla, AFileThatCannotBeReadIsNamedSo)
 {
     Pantalla p;
