@@ -185,6 +185,11 @@ Platform::Vec2 WindowHost::toScreen(QPointF p) const
     return { static_cast<float>(x), static_cast<float>(m_engine.screenHeight() - yDown) };
 }
 
+bool WindowHost::onFrame(QPointF windowPoint) const
+{
+    return viewport().contains(windowPoint);
+}
+
 void WindowHost::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -218,11 +223,24 @@ bool WindowHost::event(QEvent* e)
             // still down is cancelled; otherwise it would stay down in the engine.
             for (int id : std::exchange(m_fingersDown, {}))
                 m_engine.queueInput({ InputEvent::Type::TouchCancel, id, {} });
+            m_fingersOffFrame.clear();
             e->accept();
             return true;
         }
         for (auto const& point : te->points()) {
             InputEvent ie { InputEvent::Type::TouchMove, point.id(), toScreen(point.position()) };
+            bool ignored = std::find(m_fingersOffFrame.begin(), m_fingersOffFrame.end(), ie.fingerId)
+                != m_fingersOffFrame.end();
+            if (point.state() == QEventPoint::Pressed && !onFrame(point.position())) {
+                if (!ignored)
+                    m_fingersOffFrame.push_back(ie.fingerId);
+                continue;
+            }
+            if (ignored) {
+                if (point.state() == QEventPoint::Released)
+                    std::erase(m_fingersOffFrame, ie.fingerId);
+                continue;
+            }
             if (point.state() == QEventPoint::Pressed) {
                 ie.type = InputEvent::Type::TouchDown;
                 if (std::find(m_fingersDown.begin(), m_fingersDown.end(), ie.fingerId) == m_fingersDown.end())
@@ -250,7 +268,7 @@ bool WindowHost::event(QEvent* e)
 // With a mouse the application is used as with one finger.
 void WindowHost::mousePressEvent(QMouseEvent* e)
 {
-    if (e->source() != Qt::MouseEventNotSynthesized)
+    if (e->source() != Qt::MouseEventNotSynthesized || !onFrame(e->position()))
         return;
     auto p = toScreen(e->position());
     m_mouseDown = true;
@@ -260,17 +278,16 @@ void WindowHost::mousePressEvent(QMouseEvent* e)
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e)
 {
-    if (e->source() != Qt::MouseEventNotSynthesized)
+    if (e->source() != Qt::MouseEventNotSynthesized || !m_mouseDown)
         return;
     auto p = toScreen(e->position());
     m_engine.queueInput({ InputEvent::Type::MouseMove, 0, p });
-    if (m_mouseDown)
-        m_engine.queueInput({ InputEvent::Type::TouchMove, 0, p });
+    m_engine.queueInput({ InputEvent::Type::TouchMove, 0, p });
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->source() != Qt::MouseEventNotSynthesized)
+    if (e->source() != Qt::MouseEventNotSynthesized || !m_mouseDown)
         return;
     auto p = toScreen(e->position());
     m_mouseDown = false;

@@ -29,6 +29,10 @@ public:
     // Where a point of the window lands on the framebuffer, in its pixels from the
     // lower-left corner.
     Platform::Vec2 toScreen(QPointF windowPoint) const;
+    // Whether the point lies on the frame rather than in the bands beside it. A finger or
+    // a click that lands in a band is no touch of the screen, so it and its moves are
+    // dropped; one that lands on the frame is followed wherever it goes.
+    bool onFrame(QPointF windowPoint) const;
     // The window's picture of the frame, in device pixels, and where it goes.
     QSize displaySize() const;
     QRectF viewport() const;
@@ -57,4 +61,6 @@ private:
     bool m_mouseDown { false };
     // The fingers that Qt reported down and not yet up, for a cancel that names none.
     std::vector<int> m_fingersDown;
+    // The fingers that landed in a band, until they lift.
+    std::vector<int> m_fingersOffFrame;
 };

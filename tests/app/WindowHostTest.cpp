@@ -4,6 +4,7 @@
 #include "app/ScenarioRunner.h"
 #include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
+#include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/services/Display.h"
@@ -11,12 +12,14 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/ScrollList.h"
 #include "screens/ScreenSizeEdit.h"
+#include "support/SesionDePrueba.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScreen>
 #include <QTouchEvent>
@@ -200,4 +203,39 @@ TEST(WindowHost, TheMouseWheelScrollsThePatientList)
     QCoreApplication::sendEvent(&window, &up);
     engine.runFrames(1, 1.0 / 60);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 100);
+}
+
+// The bands beside the frame are not the screen: a click there must not count as a tap,
+// nor press anything, while the same click on the frame does.
+TEST(WindowHost, APressInTheBandsBesideTheFrameReachesNothing)
+{
+    Testing::SesionDePrueba s({ 0 });
+    auto& engine = s.engine();
+    engine.loadSceneNow("Test_Tapping");
+    WindowHost window(engine);
+    // The frame fills the width, with bands of 60 above and below.
+    window.resize(1620, 1200);
+    ASSERT_EQ(window.viewport(), QRectF(0, 60, 1620, 1080));
+    s.frames(4 * 60); // past the countdown
+    auto* toques = engine.findComponent<Toques>("Toques");
+    ASSERT_NE(toques, nullptr);
+    auto pulsar = [&](QPointF at) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &down);
+        s.frames(1);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &up);
+        s.frames(1);
+    };
+    for (QPointF band : { QPointF(810, 20), QPointF(100, 1190), QPointF(1600, 59.5) })
+        pulsar(band);
+    s.frames(1);
+    EXPECT_EQ(toques->taps.size(), 0u);
+    EXPECT_EQ(engine.input().touchCount(), 0);
+
+    pulsar({ 810, 600 });
+    pulsar({ 200, 61 });
+    EXPECT_EQ(toques->taps.size(), 2u);
 }
