@@ -133,6 +133,33 @@ TEST(BaseDeDatosEnPantalla, ADamagedFileIsCopiedAsideAndReplacedOnlyWhenTheClini
     EXPECT_GT(p.paciente("New"), 0);
 }
 
+TEST(BaseDeDatosEnPantalla, DamageFoundWhileTheListIsOpenReplacesItByTheNotice)
+{
+    Pantalla p;
+    {
+        SQLite::Database raw(dbPath(p), SQLite::OPEN_READWRITE);
+        raw.exec("BEGIN");
+        for (int i = 0; i < 300; ++i)
+            raw.exec(
+                "INSERT INTO User (nombre, activo) VALUES ('Patient " + std::to_string(100 + i) + "', 1)");
+        raw.exec("COMMIT");
+    }
+    p.pasos(
+        "click @bSbuscarUsuario\nframes 2\nexpect visible \"Patient 100\"\nexpect hidden avisoBaseDatos\n");
+
+    // Another program scribbles over the file and counts the change.
+    auto bytes = Testing::readFile(dbPath(p));
+    for (size_t i = 4096 + 100; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(0xA5);
+    bytes[27] = static_cast<char>(bytes[27] + 1);
+    Testing::writeFile(dbPath(p), bytes);
+
+    p.pasos("frames 60\nexpect visible avisoBaseDatos\nexpect visible EmpezarBaseNueva\n"
+            "expect hidden \"Patient 100\"\nexpect disabled bScrearUsuario\n");
+    EXPECT_NE(textoAviso(p).find("damaged"), std::string::npos) << textoAviso(p);
+    EXPECT_TRUE(Testing::readFile(dbPath(p)) == bytes) << "the damaged file was written into";
+}
+
 TEST(BaseDeDatosEnPantalla, TheFormTellsADuplicateNameFromAStorageFailureAndKeepsWhatWasTyped)
 {
     Pantalla p;
