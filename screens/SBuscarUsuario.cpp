@@ -80,9 +80,39 @@ void SBuscarUsuario::seguirAlIndice(bool preguntarAlArchivo)
     auto const& actual = indice(preguntarAlArchivo);
     if (&actual == m_indiceVisto && actual.generation() == m_generacionVista)
         return;
+    seguirAlElegido(actual);
     // The clinician stays where the list was scrolled to, and the pick stays painted.
     filtrar();
     dibujar(true);
+}
+
+void SBuscarUsuario::seguirAlElegido(PatientIndex const& actual)
+{
+    if (!usuarioOk)
+        return;
+    auto* estado = EstadoJuego::estadoJuego;
+    bool esElActual = estado && estado->usuarioActual.idUser == userRecibido.idUser;
+    auto posicion = actual.positionOf(userRecibido.idUser);
+    if (!posicion) {
+        // Deleted or made inactive by another program: nothing may lead on from it, or a
+        // session would be stored for a patient that no list shows.
+        usuarioOk = false;
+        m_otrosPintados = false;
+        for (auto* b : { butSiguiente, butEditar, butResultados }) {
+            if (b)
+                b->setInteractable(false);
+        }
+        if (esElActual)
+            estado->setUsuario(Usuario(-1, "", 0, "", "", ""));
+        userRecibido = Usuario();
+        return;
+    }
+    // Renamed by another program: the pick goes on under its new name.
+    if (actual.nameAt(*posicion) != userRecibido.nombre) {
+        userRecibido.nombre = std::string(actual.nameAt(*posicion));
+        if (esElActual)
+            estado->usuarioActual.nombre = userRecibido.nombre;
+    }
 }
 
 void SBuscarUsuario::update(float dt)

@@ -80,6 +80,9 @@ private:
     void filtrar();
     // Lists again what the search finds, when the index changed since the list was drawn.
     void seguirAlIndice(bool preguntarAlArchivo);
+    // Keeps the pick in step with a changed index: dropped when its patient is no longer
+    // listed, renamed when its name changed.
+    void seguirAlElegido(PatientIndex const& actual);
     // Draws m_mostrados.
     void dibujar(bool conservarDesplazamiento);
     // True when the database is open; otherwise shows the notice that says why.

@@ -261,3 +261,31 @@ TEST(SBuscarUsuario, APatientAddedEditedOrDeletedShowsAtOnceInTheOpenListAndItsS
     s.engine().runFrames(1, 1.0 / 60);
     EXPECT_EQ(s.mostrados(), (Names { "DANIEL", "Fernando", "Iván", "Yolanda", "Zoë" })) << "moved";
 }
+
+TEST(SBuscarUsuario, APickedPatientThatAnotherProgramDeletesLeadsToNoSession)
+{
+    Lista s({ "Ana", "Bea" });
+    int ana = s.estado().acceso->listarUsuarios().front().idUser;
+    auto otro = [&](std::string const& sql) {
+        SQLite::Database db(s.data.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
+        db.exec(sql);
+    };
+
+    // Renamed elsewhere, the picked patient stays the pick by its id.
+    s.pasos("click Ana\n");
+    otro("update User set nombre = 'Ana María' where idUser = " + std::to_string(ana));
+    s.engine().runFrames(31, 1.0 / 60);
+    s.pasos("expect visible \"Ana María\"\nexpect interactable butSiguiente\n");
+    EXPECT_EQ(s.estado().usuarioActual.idUser, ana);
+    EXPECT_EQ(s.estado().usuarioActual.nombre, "Ana María");
+    EXPECT_EQ(s.fondo("Ana María"), magenta);
+
+    // Gone from the list, it can no longer lead to a session, a form or results.
+    otro("delete from User where idUser = " + std::to_string(ana));
+    s.engine().runFrames(31, 1.0 / 60);
+    s.pasos("expect hidden \"Ana María\"\nexpect disabled butSiguiente\nexpect disabled butEditar\n"
+            "expect disabled butResultados\n");
+    EXPECT_NE(s.estado().usuarioActual.idUser, ana);
+    s.pasos("click Bea\nexpect interactable butSiguiente\n");
+    EXPECT_EQ(s.estado().usuarioActual.nombre, "Bea");
+}
