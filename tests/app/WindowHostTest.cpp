@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtesttouch.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,8 +207,8 @@ TEST(WindowHost, TheMouseWheelScrollsThePatientList)
     EXPECT_FLOAT_EQ(list->scrollOffset(), 100);
 }
 
-// The bands beside the frame are not the screen: a click there must not count as a tap,
-// nor press anything, while the same click on the frame does.
+// The bands beside the frame are not the screen: a click or a finger there must not count
+// as a tap, nor press anything, while the same press on the frame does.
 TEST(WindowHost, APressInTheBandsBesideTheFrameReachesNothing)
 {
     Testing::SesionDePrueba s({ 0 });
@@ -229,13 +231,27 @@ TEST(WindowHost, APressInTheBandsBesideTheFrameReachesNothing)
         QCoreApplication::sendEvent(&window, &up);
         s.frames(1);
     };
-    for (QPointF band : { QPointF(810, 20), QPointF(100, 1190), QPointF(1600, 59.5) })
+    // Through the system's own touch delivery, so that each point has its position.
+    window.show();
+    ASSERT_TRUE(esperar([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_EQ(window.viewport(), QRectF(0, 60, 1620, 1080));
+    QPointingDevice* pantalla = QTest::createTouchDevice();
+    auto tocar = [&](int finger, QPoint at) {
+        QTest::touchEvent(&window, pantalla).press(finger, at, &window);
+        s.frames(1);
+        QTest::touchEvent(&window, pantalla).release(finger, at, &window);
+        s.frames(1);
+    };
+    for (QPoint band : { QPoint(810, 20), QPoint(100, 1190), QPoint(1600, 59) }) {
         pulsar(band);
+        tocar(4, band);
+    }
     s.frames(1);
     EXPECT_EQ(toques->taps.size(), 0u);
     EXPECT_EQ(engine.input().touchCount(), 0);
 
     pulsar({ 810, 600 });
     pulsar({ 200, 61 });
-    EXPECT_EQ(toques->taps.size(), 2u);
+    tocar(5, { 1000, 700 });
+    EXPECT_EQ(toques->taps.size(), 3u);
 }
