@@ -4,6 +4,7 @@
 #include "app/ScenarioRunner.h"
 #include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
+#include "exercises/pinch/Test.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -254,4 +255,48 @@ TEST(WindowHost, APressInTheBandsBesideTheFrameReachesNothing)
     pulsar({ 200, 61 });
     tocar(5, { 1000, 700 });
     EXPECT_EQ(toques->taps.size(), 3u);
+}
+
+// What a clinician measures is on the glass: the same two fingertips give the same
+// centimetres however large the window shows the frame, letter-boxed or not.
+TEST(WindowHost, APinchMeasuresTheSameCentimetresAtEveryWindowSize)
+{
+    Testing::SesionDePrueba s({ 2 });
+    auto& engine = s.engine();
+    auto& settings = s.app.services().settings();
+    WindowHost window(engine);
+    window.show();
+    ASSERT_TRUE(esperar([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    QScreen* screen = window.screen();
+    double perInch = (screen->physicalDotsPerInchX() + screen->physicalDotsPerInchY()) / 2;
+    // Five centimetres across, in the window's pixels.
+    int apart = static_cast<int>(std::lround(5 / 2.54 * screen->physicalDotsPerInchX()));
+    QPointingDevice* pantalla = QTest::createTouchDevice();
+    std::vector<float> measured;
+    for (QSize size : { QSize(810, 540), QSize(1400, 1100), QSize(1620, 800) }) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        double expected = perInch * 1620 / window.viewport().width();
+        ASSERT_TRUE(esperar([&] { return std::abs(settings.getFloat("dpi") - expected) < 0.01; }))
+            << "stored " << settings.getFloat("dpi") << ", expected " << expected;
+        engine.loadSceneNow("Pinza");
+        s.frames(2);
+        ASSERT_EQ(s.runner.runText("click botonesDedos[0]\n", "steps").message, "");
+        QPoint centre = window.viewport().center().toPoint();
+        QTest::touchEvent(&window, pantalla)
+            .press(0, centre - QPoint(apart / 2, 0), &window)
+            .press(1, centre + QPoint(apart - apart / 2, 0), &window);
+        s.frames(2);
+        QTest::touchEvent(&window, pantalla)
+            .release(0, centre - QPoint(apart / 2, 0), &window)
+            .release(1, centre + QPoint(apart - apart / 2, 0), &window);
+        s.frames(2);
+        auto* pinza = engine.findComponent<::Test>("Test");
+        ASSERT_NE(pinza, nullptr);
+        measured.push_back(pinza->distanciaMaxima);
+    }
+    // The stored density is the mean across and down, with which the distance is read.
+    double onGlass = apart / perInch * 2.54;
+    for (float cm : measured)
+        EXPECT_NEAR(cm, onGlass, 0.01);
 }
