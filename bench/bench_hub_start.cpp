@@ -1,33 +1,18 @@
-#include "QtForBench.h"
-#include "app/Application.h"
-#include "core/EstadoJuego.h"
+#include "BenchSession.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 // The hub's first frame for an exercise with 1,000 saved repetitions: the scene built,
 // the rows read from the database, the means, the chart filled and drawn.
 static void HubStartWithThousandRepetitions(benchmark::State& state)
 {
-    ensureQtForBench();
-    Platform::Log::setQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / "marevo-bench-hub";
-    std::filesystem::remove_all(dir);
+    int const id = static_cast<int>(state.range(0));
     {
-        Application app({ dir.string(), "", true });
-        auto& engine = app.engine();
-        engine.runFrames(1, 1.0 / 60);
-        auto& estado = *EstadoJuego::estadoJuego;
-        auto& paciente = estado.usuarioActual;
-        paciente = Usuario(-1, "Bench", 1, "", "", "1", "1", "1950");
-        paciente.CrearUserBBDD(*estado.acceso);
-        int const id = static_cast<int>(state.range(0));
-        paciente.setListaIDJuegos({ id });
-        paciente.CrearSesion(*estado.acceso);
+        BenchSession session("marevo-bench-hub", Usuario(-1, "Bench", 1, "", "", "1", "1", "1950"), { id });
+        auto& engine = session.engine();
+        auto& paciente = session.patient();
         paciente.setListaJuegos({ Ejercicio(id, paciente.idSesion) });
         engine.sceneRoot().addChild("ControlEjercicios").add<ControlEjercicios>();
         auto& datos = engine.sceneRoot().addChild("Datos").add<DatosQueGuardar>();
@@ -45,6 +30,5 @@ static void HubStartWithThousandRepetitions(benchmark::State& state)
         }
         state.SetLabel(engine.sceneName());
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(HubStartWithThousandRepetitions)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1,55 +1,35 @@
-#include "QtForBench.h"
-#include "app/Application.h"
-#include "core/EstadoJuego.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
+#include "BenchSession.h"
 #include "platform/services/Services.h"
 #include "reports/ReportControls.h"
 #include "reports/TabSnapshots.h"
 #include "reports/pdfBuilder.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 namespace {
 
 // The session results screen of a session with runs of all six exercises.
 struct ResultsScreen {
-    std::filesystem::path dir;
-    std::unique_ptr<Application> app;
+    BenchSession session;
     ReportControls* controls { nullptr };
 
     explicit ResultsScreen(char const* name)
-        : dir(std::filesystem::temp_directory_path() / name)
+        : session(name, Usuario(-1, "Bench Núñez", 1, "Artrosis", "Diestro", "1", "1", "1950"),
+            { 0, 1, 2, 3, 4, 5 })
     {
-        ensureQtForBench();
-        Platform::Log::setQuiet(true);
-        std::filesystem::remove_all(dir);
-        app = std::make_unique<Application>(Application::Options { dir.string(), "", true });
-        auto& engine = app->engine();
-        engine.runFrames(1, 1.0 / 60);
-        auto& estado = *EstadoJuego::estadoJuego;
-        auto& paciente = estado.usuarioActual;
-        paciente = Usuario(-1, "Bench Núñez", 1, "Artrosis", "Diestro", "1", "1", "1950");
-        paciente.CrearUserBBDD(*estado.acceso);
-        paciente.setListaIDJuegos({ 0, 1, 2, 3, 4, 5 });
-        paciente.CrearSesion(*estado.acceso);
         char const* rows[6]
             = { "10;1;0.45;0.45;0.5;", "3;4;2;5;1;1;1;1;1;1;", "1;2;3;4;8;9;10;11;1;1;1;1;0;0;0;0;",
                   "2.5;9.1;1;", "0.42;0.38;0.51;0.77;1;1;1;1;;;;;", "21.5;3;1;1;" };
+        int const idSesion = session.patient().idSesion;
         for (int id = 0; id < 6; ++id) {
             for (int k = 0; k < 3; ++k)
-                estado.acceso->createEjercicio(Ejercicio(id, paciente.idSesion, rows[id]), 0);
+                session.acceso().createEjercicio(Ejercicio(id, idSesion, rows[id]), 0);
         }
+        auto& engine = session.engine();
         engine.loadSceneNow("S9resultados");
         engine.setRenderingEnabled(false);
         engine.runFrames(90, 1.0 / 60);
         controls = engine.find("Canvas")->get<ReportControls>();
-    }
-    ~ResultsScreen()
-    {
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
 
     TabSnapshots::Paths capture()
@@ -57,7 +37,7 @@ struct ResultsScreen {
         std::optional<TabSnapshots::Paths> paths;
         controls->snapshots->TakeScreenShot([&](TabSnapshots::Paths const& p) { paths = p; });
         while (!paths)
-            app->engine().frame(1.0 / 60);
+            session.engine().frame(1.0 / 60);
         return *paths;
     }
 };
@@ -80,9 +60,9 @@ static void FourPageReport(benchmark::State& state)
 {
     ResultsScreen screen("marevo-bench-report");
     auto paths = screen.capture();
-    auto& services = screen.app->engine().services();
+    auto& services = screen.session.engine().services();
     auto resources = services.resourcePath("MediaPosturographyReport");
-    auto out = (screen.dir / "report.pdf").string();
+    auto out = (screen.session.dir / "report.pdf").string();
     for (auto _ : state) {
         auto error = screen.controls->builder->buildNow(
             resources, { true, true, true, true, true, true }, paths, resources + "/background.jpg", out, 1);

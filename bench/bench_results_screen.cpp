@@ -1,7 +1,5 @@
+#include "BenchSession.h"
 #include "ClinicFiles.h"
-#include "QtForBench.h"
-#include "app/Application.h"
-#include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -18,35 +16,20 @@ auto const& filas = ClinicFiles::resultRows;
 // A patient's finished session with 200 saved rows of every exercise, and the screen
 // open on it; the data folder goes with the object.
 struct SesionGrande {
-    std::filesystem::path dir;
-    std::unique_ptr<Application> app;
+    BenchSession session;
 
     explicit SesionGrande(char const* nombre)
-        : dir(std::filesystem::temp_directory_path() / nombre)
+        : session(
+            nombre, Usuario(-1, "Bench Paciente", 1, "Artrosis", "", "5", "3", "1950"), { 0, 1, 2, 3, 4, 5 })
     {
-        ensureQtForBench();
-        Platform::Log::setQuiet(true);
-        std::filesystem::remove_all(dir);
-        app = std::make_unique<Application>(Application::Options { dir.string(), "", true });
-        engine().runFrames(1, 1.0 / 60);
-        auto& estado = *EstadoJuego::estadoJuego;
-        auto& paciente = estado.usuarioActual;
-        paciente = Usuario(-1, "Bench Paciente", 1, "Artrosis", "", "5", "3", "1950");
-        paciente.CrearUserBBDD(*estado.acceso);
-        paciente.setListaIDJuegos({ 0, 1, 2, 3, 4, 5 });
-        paciente.CrearSesion(*estado.acceso);
+        int const idSesion = session.patient().idSesion;
         for (int r = 0; r < 200; ++r) {
             for (int id = 0; id < 6; ++id)
-                estado.acceso->createEjercicio(Ejercicio(id, paciente.idSesion, filas[id]), 0);
+                session.acceso().createEjercicio(Ejercicio(id, idSesion, filas[id]), 0);
         }
-        estado.acceso->setFinalizado(paciente.idSesion);
+        session.acceso().setFinalizado(idSesion);
     }
-    ~SesionGrande()
-    {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-    Platform::Engine& engine() { return app->engine(); }
+    Platform::Engine& engine() { return session.engine(); }
 };
 
 } // namespace
