@@ -45,6 +45,19 @@ ExerciseScene::ValueTexts ExerciseScene::valueTexts(std::vector<std::string> con
     return { fields[n - 4], fields[n - 3], fields[n - 1] };
 }
 
+ExerciseScene::ValueTexts ExerciseScene::showValueTexts(std::string const& entry, Platform::Label* title,
+    Platform::Label* max, Platform::Label* min, std::string const& dash)
+{
+    auto texts = valueTexts(fillTexts(entry));
+    if (title)
+        title->setText(texts.title);
+    if (max)
+        max->setText(emptyValueLabel(texts.max, dash));
+    if (min)
+        min->setText(emptyValueLabel(texts.min, dash));
+    return texts;
+}
+
 void ExerciseScene::computeCanvasFactors()
 {
     MV_ASSERT(canvasTr, "ExerciseScene::computeCanvasFactors: set canvasTr when the scene is built");

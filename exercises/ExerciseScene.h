@@ -56,6 +56,10 @@ public:
         std::string title;
     };
     static ValueTexts valueTexts(std::vector<std::string> const& fields);
+    // Fills the texts from the entry, and shows the results title and both value labels
+    // as they read before a value exists; the scene keeps the returned labels.
+    ValueTexts showValueTexts(std::string const& entry, Platform::Label* title, Platform::Label* max,
+        Platform::Label* min, std::string const& dash = "-");
 
     // Canvas width and height over the screen's pixels.
     void computeCanvasFactors();

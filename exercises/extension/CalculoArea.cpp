@@ -58,15 +58,10 @@ void CalculoArea::start()
 void CalculoArea::CambiarTextos()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    auto texts = valueTexts(fillTexts(estado ? estado->sPinza : std::string {}));
+    auto texts
+        = showValueTexts(estado ? estado->sPinza : std::string {}, result, TextoAreaMaxima, TextoAreaMinima);
     sMax = texts.max;
     sMin = texts.min;
-    if (result)
-        result->setText(texts.title);
-    if (TextoAreaMaxima)
-        TextoAreaMaxima->setText(emptyValueLabel(sMax));
-    if (TextoAreaMinima)
-        TextoAreaMinima->setText(emptyValueLabel(sMin));
 }
 
 void CalculoArea::update(float dt)

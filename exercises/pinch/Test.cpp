@@ -35,15 +35,10 @@ void Test::start()
 void Test::CambiarTextos()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    auto texts = valueTexts(fillTexts(estado ? estado->sPinza : std::string {}));
+    auto texts = showValueTexts(
+        estado ? estado->sPinza : std::string {}, result, tDistanciaMax, tDistanciaMin, " -");
     sMax = texts.max;
     sMin = texts.min;
-    if (result)
-        result->setText(texts.title);
-    if (tDistanciaMax)
-        tDistanciaMax->setText(emptyValueLabel(sMax, " -"));
-    if (tDistanciaMin)
-        tDistanciaMin->setText(emptyValueLabel(sMin, " -"));
 }
 
 void Test::update(float)
