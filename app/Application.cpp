@@ -1,9 +1,9 @@
 #include "app/Application.h"
 
-#include "app/AvisoDatos.h"
-#include "app/AvisoEscenaNoDisponible.h"
 #include "app/BuildVersion.h"
+#include "app/DataNotice.h"
 #include "app/SceneList.h"
+#include "app/UnavailableSceneNotice.h"
 #include "core/AccessBBDD.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AtomicFile.h"
@@ -13,7 +13,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Theme.h"
-#include "screens/Navegacion.h"
+#include "screens/SessionNavigation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,12 +36,12 @@ Application::Application(Options options)
     m_engine = std::make_unique<Platform::Engine>(*m_services);
     m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);
-    AvisoEscenaNoDisponible::install(*m_engine, [] {
-        auto texto = Navegacion::texto(Navegacion::NoDisponible);
+    UnavailableSceneNotice::install(*m_engine, [] {
+        auto texto = SessionNavigation::texto(SessionNavigation::NoDisponible);
         return texto.empty() ? std::string("This part of the program is not available in this version.")
                              : texto;
     });
-    AvisoDatos::install(*m_engine);
+    DataNotice::install(*m_engine);
     m_engine->loadSceneNow(SceneList::names().front());
 }
 

@@ -2,14 +2,14 @@
 
 #include "exercises/extension/CalculoArea.h"
 #include "exercises/fingers/BotonesEnLosDedos.h"
+#include "exercises/grafo/DrawFigureScene.h"
+#include "exercises/grafo/GrafoTestScene.h"
 #include "exercises/pinch/Test.h"
-#include "exercises/grafo/DibujarFigura.h"
-#include "exercises/grafo/GrafoTestEscena.h"
 #include "exercises/purdue/TestPurdue.h"
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
-#include "reports/EscenaResultados.h"
 #include "reports/EscenaResultadosEntreEjercicios.h"
+#include "reports/ResultsScene.h"
 #include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"
 #include "screens/ScrearUsuario.h"
@@ -58,13 +58,14 @@ void SceneList::registerAll(Platform::Engine& engine)
     engine.registerScene("MovAnaliticos", &BotonesEnLosDedos::buildScene);
     engine.registerScene("Pinza", &Test::buildScene);
     engine.registerScene("Extension", &CalculoArea::buildScene);
-    engine.registerScene("GrafoTest", &GrafoTestEscena::buildScene);
-    engine.registerScene("DibujarS", [](Platform::Object& root) { DibujarFigura::buildScene(root, 2); });
-    engine.registerScene("DibujarTres", [](Platform::Object& root) { DibujarFigura::buildScene(root, 1); });
-    engine.registerScene("DibujarEspira", [](Platform::Object& root) { DibujarFigura::buildScene(root, 3); });
+    engine.registerScene("GrafoTest", &GrafoTestScene::buildScene);
+    engine.registerScene("DibujarS", [](Platform::Object& root) { DrawFigureScene::buildScene(root, 2); });
+    engine.registerScene("DibujarTres", [](Platform::Object& root) { DrawFigureScene::buildScene(root, 1); });
+    engine.registerScene(
+        "DibujarEspira", [](Platform::Object& root) { DrawFigureScene::buildScene(root, 3); });
     for (int id = 0; id < 6; ++id)
         engine.registerScene("S4inicio_" + std::to_string(id),
             [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });
     engine.registerScene("S5ResultadosEntreEjercicios", &EscenaResultadosEntreEjercicios::buildScene);
-    engine.registerScene("S9resultados", &EscenaResultados::buildScene);
+    engine.registerScene("S9resultados", &ResultsScene::buildScene);
 }

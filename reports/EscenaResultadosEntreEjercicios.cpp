@@ -4,7 +4,7 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Ui.h"
 #include "reports/sResultadosEntreEjercicios.h"
-#include "screens/Navegacion.h"
+#include "screens/SessionNavigation.h"
 
 using namespace Platform;
 
@@ -96,7 +96,7 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
         "", Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
     hub.title = title.get<Label>();
     hub.title->setBold(true);
-    auto& volver = Navegacion::botonPacientes(cabecera);
+    auto& volver = SessionNavigation::botonPacientes(cabecera);
     c.alHub(volver, "PreguntarSalida");
     // Whose session this is, so that the clinician can see it at every step.
     auto& paciente
@@ -197,14 +197,14 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     hub.confirmarSalida = &salida;
     auto& pregunta = tarjeta(salida, "confirmarSalidaTarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, 760, 400));
     Ui::label(pregunta, "preguntaSalida", Rect::anchored(0.5f, 1, 0, -120, 660, 170),
-        Navegacion::texto(Navegacion::PreguntaPendiente), Theme::textLarge, Theme::text(),
+        SessionNavigation::texto(SessionNavigation::PreguntaPendiente), Theme::textLarge, Theme::text(),
         Label::Align::Center);
     auto& quedarse
         = Ui::button(pregunta, "CancelarSalida", Rect::anchored(0.5f, 0, -180, 80, 320, Theme::buttonHeight),
-            Navegacion::texto(Navegacion::Quedarse), Button::Style::Primary, Theme::textBody);
+            SessionNavigation::texto(SessionNavigation::Quedarse), Button::Style::Primary, Theme::textBody);
     c.alHub(quedarse, "CancelarSalida");
-    auto& salir
-        = Ui::button(pregunta, "ConfirmarSalida", Rect::anchored(0.5f, 0, 180, 80, 320, Theme::buttonHeight),
-            Navegacion::texto(Navegacion::SalirYPerder), Button::Style::Danger, Theme::textBody);
+    auto& salir = Ui::button(pregunta, "ConfirmarSalida",
+        Rect::anchored(0.5f, 0, 180, 80, 320, Theme::buttonHeight),
+        SessionNavigation::texto(SessionNavigation::SalirYPerder), Button::Style::Danger, Theme::textBody);
     c.alHub(salir, "ConfirmarSalida");
 }

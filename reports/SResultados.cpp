@@ -13,9 +13,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
-#include "reports/BloqueResultados.h"
-#include "reports/EdadPaciente.h"
-#include "reports/TablaResultados.h"
+#include "reports/PatientAge.h"
+#include "reports/ResultsBlock.h"
+#include "reports/ResultsTable.h"
 
 #include <algorithm>
 
@@ -134,7 +134,7 @@ void SResultados::CambiarTextos()
 
     auto* e = estado();
     Usuario const paciente = e ? e->usuarioActual : Usuario {};
-    edad = EdadPaciente::enAnos(paciente.fechaNacimiento, Clock::now());
+    edad = PatientAge::enAnos(paciente.fechaNacimiento, Clock::now());
     if (!edad)
         Log::line("SResultados: the birth date \"" + paciente.fechaNacimiento + "\" of patient "
             + std::to_string(paciente.idUser) + " \"" + paciente.nombre
@@ -276,7 +276,7 @@ void SResultados::SetPanel(int id)
     auto* e = estado();
     std::string const nombre = e ? Text::part(e->sNombreEjercicios, ';', id) : std::string();
     float const ancho = HeaderPanel[id]
-        ? BloqueResultados::prepararCabecera(*HeaderPanel[id], Headers[id], id, T, nombre, unidad)
+        ? ResultsBlock::prepararCabecera(*HeaderPanel[id], Headers[id], id, T, nombre, unidad)
         : 0;
     // The rows span their container, as wide as the caption row so that every column
     // meets its caption.
@@ -286,7 +286,7 @@ void SResultados::SetPanel(int id)
         VariablesPanel[id]->setRect(r);
     }
     panels = CreatePanel(id);
-    if (auto const* tabla = TablaResultados::de(id); tabla && tabla->primeraEtiqueta >= 0)
+    if (auto const* tabla = ResultsTable::de(id); tabla && tabla->primeraEtiqueta >= 0)
         SetPanelProperties(panels, tabla->primeraEtiqueta, numberResults[id], T);
     ActualizarResultados(panels, id);
 }
@@ -295,20 +295,20 @@ std::vector<Object*> SResultados::CreatePanel(int idExercise)
 {
     if (idExercise < 0 || idExercise >= 6 || !VariablesPanel[idExercise])
         return {};
-    return BloqueResultados::crearFilas(*VariablesPanel[idExercise], idExercise, rowTemplate, unidad);
+    return ResultsBlock::crearFilas(*VariablesPanel[idExercise], idExercise, rowTemplate, unidad);
 }
 
 void SResultados::SetPanelProperties(
     std::vector<Object*> const& panel, int index, int panelCount, std::vector<std::string> const& textos)
 {
-    BloqueResultados::ponerEtiquetas(panel, index, panelCount, textos, unidad);
+    ResultsBlock::ponerEtiquetas(panel, index, panelCount, textos, unidad);
 }
 
 void SResultados::ActualizarResultados(std::vector<Object*> const& rows, int id)
 {
     auto const& filas = filasDe(id);
     auto medias = LecturaResultados::medias(filas, id);
-    BloqueResultados::ponerMedias(rows, id, filas, medias);
+    ResultsBlock::ponerMedias(rows, id, filas, medias);
     auto* e = estado();
     csv.anadirEjercicio(
         id, textosTablas(), e ? Text::part(e->sNombreEjercicios, ';', id) : std::string(), filas, medias);

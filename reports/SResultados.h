@@ -3,7 +3,7 @@
 #include "core/Ejercicio.h"
 #include "core/Sesion.h"
 #include "platform/engine/Component.h"
-#include "reports/CsvResultados.h"
+#include "reports/ResultsCsv.h"
 
 #include <array>
 #include <functional>
@@ -23,8 +23,8 @@ class Object;
 // The session results screen, "S9resultados": the patient page, a selector of the
 // patient's finished sessions, and the means of every exercise of the shown session on
 // three more tab pages; it keeps the clinician's observations on the session and exports
-// the results CSV. The scene is built by EscenaResultados; the blocks are filled by
-// BloqueResultados and the CSV lines by CsvResultados.
+// the results CSV. The scene is built by ResultsScene; the blocks are filled by
+// ResultsBlock and the CSV lines by ResultsCsv.
 //
 // Names for scripts: "titles[i]" the tab buttons, "panelsGO[i]" the pages, "texts[i]"
 // the dictionary labels (the patient values are "valor[11]" to "valor[15]"),
@@ -92,7 +92,7 @@ public:
     // The corners of the area a tab capture takes: lower left, upper right.
     std::array<Platform::Object*, 2> screenshotLimits {};
 
-    CsvResultados csv;
+    ResultsCsv csv;
     std::optional<int> edad;
 
     // Canvas units per unit of the block layout, in which a row is 30 high.

@@ -14,10 +14,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Theme.h"
-#include "reports/BloqueResultados.h"
 #include "reports/LecturaResultados.h"
-#include "reports/TablaResultados.h"
-#include "screens/Navegacion.h"
+#include "reports/ResultsBlock.h"
+#include "reports/ResultsTable.h"
+#include "screens/SessionNavigation.h"
 
 #include <algorithm>
 
@@ -104,7 +104,7 @@ void sResultadosEntreEjercicios::start()
     if (ParentPanel)
         ParentPanel->setActive(true);
     if (tPaciente)
-        tPaciente->setText(Navegacion::pacienteYBrazo());
+        tPaciente->setText(SessionNavigation::pacienteYBrazo());
     SetPanel(false, idEjercicio);
     if (hayPendiente()) {
         ToggleButtons(false);
@@ -143,7 +143,7 @@ void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
     panels = CreatePanel(id, lastRepetition);
     dataSeriesStrings.clear();
 
-    auto const* tabla = TablaResultados::de(id);
+    auto const* tabla = ResultsTable::de(id);
     if (auto const* d = disposicion(id)) {
         for (int k = 0; k < 4; ++k)
             headerText[k]->setText(pieza(t, tabla->cabecera[k]));
@@ -200,7 +200,7 @@ std::vector<Object*> sResultadosEntreEjercicios::CreatePanel(int idExercise, boo
 void sResultadosEntreEjercicios::SetPanelProperties(
     std::vector<Object*> const& panel, int index, int panelCount, std::vector<std::string> const& t)
 {
-    BloqueResultados::ponerEtiquetas(panel, index, panelCount, t, unidadTabla);
+    ResultsBlock::ponerEtiquetas(panel, index, panelCount, t, unidadTabla);
 }
 
 void sResultadosEntreEjercicios::SetHeaderProperties(int c, Vec2 a1, Vec2 a2)
@@ -245,7 +245,7 @@ std::vector<Ejercicio> const& sResultadosEntreEjercicios::filasGuardadas(int id)
 void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const& rows, int id)
 {
     auto const& filas = filasGuardadas(id);
-    if (auto const* d = TablaResultados::de(id)) {
+    if (auto const* d = ResultsTable::de(id)) {
         bool const dos = LecturaResultados::dosValores(id);
         auto m = LecturaResultados::medias(filas, id);
         for (size_t i = 0; i < rows.size() && i < m.repeticiones.size(); ++i) {
@@ -266,7 +266,7 @@ void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows,
 {
     auto* datos = engine().findComponent<DatosQueGuardar>("Datos");
     auto pendiente = datos ? datos->GetLastTask(id) : std::nullopt;
-    auto const* d = TablaResultados::de(id);
+    auto const* d = ResultsTable::de(id);
     if (pendiente && d) {
         for (size_t i = 0; i < rows.size(); ++i) {
             int v = static_cast<int>(i);

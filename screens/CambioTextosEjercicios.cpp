@@ -6,7 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
-#include "screens/Navegacion.h"
+#include "screens/SessionNavigation.h"
 
 using namespace Platform;
 
@@ -89,7 +89,7 @@ void CambioTextosEjercicios::buildScene(Object& root, int idEjercicio)
     textosEjercicio.textos[0] = title.get<Label>();
     textosEjercicio.textos[0]->setBold(true);
     // Nothing is measured yet here, so the way back asks nothing.
-    nav.bindButton(Navegacion::botonPacientes(cabecera), "VolverAPacientes");
+    nav.bindButton(SessionNavigation::botonPacientes(cabecera), "VolverAPacientes");
 
     // What the patient will do, on a card with an accent stripe.
     auto& tarjeta

@@ -8,8 +8,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
-#include "screens/Navegacion.h"
 #include "screens/ScreenSizeEdit.h"
+#include "screens/SessionNavigation.h"
 
 #include <utility>
 
@@ -44,7 +44,7 @@ void Slogin::start()
 
     // The group's page is offered only where its address is set.
     if (auto* logo = engine().find("Logo"))
-        logo->setActive(!Navegacion::direccionDelGrupo(engine().services()).empty());
+        logo->setActive(!SessionNavigation::direccionDelGrupo(engine().services()).empty());
 
     auto language = engine().services().systemLanguage();
     if (language == "es" || language == "ca" || language == "eu")
@@ -86,7 +86,7 @@ void Slogin::Quit()
 
 void Slogin::Logo()
 {
-    auto address = Navegacion::direccionDelGrupo(engine().services());
+    auto address = SessionNavigation::direccionDelGrupo(engine().services());
     if (address.empty()) {
         Log::line("Slogin: the research group's address \"logoUrl\" is not set; nothing is opened");
         return;

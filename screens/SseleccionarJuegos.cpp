@@ -15,8 +15,8 @@
 #include "screens/Encabezado.h"
 #include "screens/Gif.h"
 #include "screens/JuegoSeleccionado.h"
-#include "screens/Navegacion.h"
 #include "screens/OpenHyperlinks.h"
+#include "screens/SessionNavigation.h"
 #include "screens/infoJuego.h"
 
 #include <algorithm>
@@ -102,10 +102,10 @@ void SseleccionarJuegos::CambiarTextos()
     }
     // The group's page is linked only where its address is set.
     if (l > 11 && tTextos[11]) {
-        auto direccion = Navegacion::direccionDelGrupo(engine().services());
+        auto direccion = SessionNavigation::direccionDelGrupo(engine().services());
         tTextos[11]->object().setActive(!direccion.empty());
         if (!direccion.empty())
-            tTextos[11]->setText(Navegacion::conEnlace(tTextos[11]->text(), direccion));
+            tTextos[11]->setText(SessionNavigation::conEnlace(tTextos[11]->text(), direccion));
     }
     listaInfoJuego.assign(6, {});
     listaGoalJuego.assign(6, {});

@@ -3,7 +3,7 @@
 #include "core/EstadoJuego.h"
 #include "exercises/ExerciseRun.h"
 #include "exercises/grafo/Grafo.h"
-#include "exercises/grafo/GrafoTestEscena.h"
+#include "exercises/grafo/GrafoTestScene.h"
 #include "exercises/grafo/TraceEvaluation.h"
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
@@ -57,7 +57,7 @@ struct GrafoRun : Testing::ExerciseRun {
             names.push_back("GrafoPrueba");
             engine().setSceneList(names);
             engine().registerScene("GrafoPrueba", [fields](Object& root) {
-                GrafoTestEscena::buildScene(root);
+                GrafoTestScene::buildScene(root);
                 root.findChild("Main Camera")->get<Grafomotricidad>()->matrices = fields;
             });
             engine().loadSceneNow("GrafoPrueba");

@@ -1,4 +1,4 @@
-#include "app/AvisoDatos.h"
+#include "app/DataNotice.h"
 #include "flow/CsvSesion.h"
 #include "support/SesionDePrueba.h"
 

@@ -3,7 +3,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "reports/EdadPaciente.h"
+#include "reports/PatientAge.h"
 #include "support/PantallaConFilas.h"
 
 using Platform::Log;
@@ -38,7 +38,7 @@ TEST(SResultados, AgeInWholeYears)
     };
     for (auto const& c : casos) {
         SCOPED_TRACE(c.nacimiento);
-        EXPECT_EQ(EdadPaciente::enAnos(c.nacimiento, c.hoy), c.edad);
+        EXPECT_EQ(PatientAge::enAnos(c.nacimiento, c.hoy), c.edad);
     }
 }
 

@@ -9,7 +9,7 @@ class Object;
 // The scenes that start the drawing test at one figure ("DibujarS", "DibujarTres",
 // "DibujarEspira"): they make that figure the current one and load "GrafoTest", which
 // goes on from there to the figures after it.
-class DibujarFigura : public Platform::Component {
+class DrawFigureScene : public Platform::Component {
 public:
     static void buildScene(Platform::Object& root, int figura);
 

@@ -6,15 +6,15 @@
 // the results dictionary entry caption its four columns (-1 for an empty caption), which
 // piece labels its first row (-1 when the rows carry no label), and in which column the
 // row label, the first value, the second value and the repetitions stand (-1 for none).
-struct TablaResultados {
+struct ResultsTable {
     std::array<int, 4> cabecera;
     int primeraEtiqueta;
     int colEtiqueta, colPrimero, colSegundo, colReps;
 
     // The table of an exercise id, or nullptr for an id outside 0 to 5.
-    static TablaResultados const* de(int idEjercicio)
+    static ResultsTable const* de(int idEjercicio)
     {
-        static constexpr TablaResultados tablas[6] = {
+        static constexpr ResultsTable tablas[6] = {
             { { 6, 33, -1, -1 }, -1, -1, 0, -1, 1 },
             { { -1, 7, 33, -1 }, 15, 0, 1, -1, 2 },
             { { -1, 8, 9, 33 }, 16, 0, 1, 2, 3 },

@@ -1,4 +1,4 @@
-#include "reports/BloqueResultados.h"
+#include "reports/ResultsBlock.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Theme.h"
-#include "reports/TablaResultados.h"
+#include "reports/ResultsTable.h"
 #include "reports/sResultadosEntreEjercicios.h"
 
 using namespace Platform;
@@ -31,12 +31,12 @@ void escribir(Object& fila, int columna, std::string texto)
 
 } // namespace
 
-float BloqueResultados::prepararCabecera(Object& headerPanel, std::array<Label*, 4>& headers, int id,
+float ResultsBlock::prepararCabecera(Object& headerPanel, std::array<Label*, 4>& headers, int id,
     std::vector<std::string> const& T, std::string const& nombreEjercicio, float unidad)
 {
-    auto const* tabla = TablaResultados::de(id);
+    auto const* tabla = ResultsTable::de(id);
     if (!tabla || headerPanel.children().empty() || headerPanel.children().front()->children().empty()) {
-        Log::line("BloqueResultados: the block of exercise " + std::to_string(id) + " has no caption row");
+        Log::line("ResultsBlock: the block of exercise " + std::to_string(id) + " has no caption row");
         return 0;
     }
     Object& fila = *headerPanel.children().front()->children().front();
@@ -59,7 +59,7 @@ float BloqueResultados::prepararCabecera(Object& headerPanel, std::array<Label*,
     return r.size.x;
 }
 
-std::vector<Object*> BloqueResultados::crearFilas(
+std::vector<Object*> ResultsBlock::crearFilas(
     Object& contenedor, int id, Plantilla const& plantilla, float unidad)
 {
     std::vector<Object*> filas;
@@ -81,7 +81,7 @@ std::vector<Object*> BloqueResultados::crearFilas(
     return filas;
 }
 
-void BloqueResultados::ponerEtiquetas(std::vector<Object*> const& filas, int index, int cuantas,
+void ResultsBlock::ponerEtiquetas(std::vector<Object*> const& filas, int index, int cuantas,
     std::vector<std::string> const& textos, float unidad)
 {
     for (int i = 0; i < cuantas && i < static_cast<int>(filas.size()); ++i) {
@@ -99,10 +99,10 @@ void BloqueResultados::ponerEtiquetas(std::vector<Object*> const& filas, int ind
     }
 }
 
-void BloqueResultados::ponerMedias(std::vector<Object*> const& filas, int id,
+void ResultsBlock::ponerMedias(std::vector<Object*> const& filas, int id,
     std::vector<Ejercicio> const& guardadas, LecturaResultados::Medias const& medias)
 {
-    auto const* tabla = TablaResultados::de(id);
+    auto const* tabla = ResultsTable::de(id);
     if (!tabla)
         return;
     bool const dos = LecturaResultados::dosValores(id);

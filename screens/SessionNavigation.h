@@ -10,7 +10,7 @@ class CambioEscena;
 
 // The ways out that every screen of a session shares: the button back to the patient
 // list in a screen's title bar, and the texts of the key "Navegacion".
-class Navegacion {
+class SessionNavigation {
 public:
     enum Parte {
         Pacientes = 0,

@@ -11,7 +11,7 @@
 // The results CSV of one session: a caption line, one line per repetition number with
 // every exercise's values side by side, and a line of means, each cell followed by ";".
 // The session results screen fills the lines while it starts; an export writes them.
-class CsvResultados {
+class ResultsCsv {
 public:
     // The caption line and the mean line with the patient's columns. `S` is the results
     // screen's dictionary entry, `T` the hub's, both split; an unknown age is an empty cell.

@@ -38,7 +38,7 @@ std::string const paciente = "Ana Pérez;1;71;Artrosis;05/03/2021 14:07;Mean;";
 
 } // namespace
 
-TEST(CsvResultados, ThreeTappingRowsAndOnePinchRow)
+TEST(ResultsCsv, ThreeTappingRowsAndOnePinchRow)
 {
     PantallaConFilas s(
         { { 0, "10;1;0.5;" }, { 2, "1;2;3;4;8;9;10;11;1;1;0;2;" }, { 0, "12;1;" }, { 0, "14.5;1;" } });
@@ -52,14 +52,14 @@ TEST(CsvResultados, ThreeTappingRowsAndOnePinchRow)
     EXPECT_EQ(std::count(cabecera.begin(), cabecera.end(), ';'), 28);
 }
 
-TEST(CsvResultados, ASessionWithoutRowsHasOnlyTheCaptionAndTheMeanLine)
+TEST(ResultsCsv, ASessionWithoutRowsHasOnlyTheCaptionAndTheMeanLine)
 {
     PantallaConFilas s({});
     s.abrir();
     EXPECT_EQ(s.pantalla().csv.contenido(), cabecera + "\n" + paciente + vacias(22) + "\n");
 }
 
-TEST(CsvResultados, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
+TEST(ResultsCsv, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
 {
     PantallaConFilas s({ { 5, "12.5;32;1;" } }, "=Suma;\"A\"");
     s.estado().usuarioActual.patologia = "-Artrosis";
@@ -71,7 +71,7 @@ TEST(CsvResultados, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
         media, "\"'=Suma;\"\"A\"\"\";1; ;'-Artrosis;05/03/2021 14:07;Mean;" + vacias(20) + "12.5;32;\n");
 }
 
-TEST(CsvResultados, PartsThatAreNotNumbersAreEmptyCells)
+TEST(ResultsCsv, PartsThatAreNotNumbersAreEmptyCells)
 {
     PantallaConFilas s({ { 3, "x;80;1;" }, { 3, "40;" } });
     s.abrir();
@@ -81,7 +81,7 @@ TEST(CsvResultados, PartsThatAreNotNumbersAreEmptyCells)
     EXPECT_EQ(lineas[1], " ; ; ; ; ;2;" + vacias(1 + 5 + 8) + "40; ;" + vacias(4 + 2));
 }
 
-TEST(CsvResultados, TheExportWritesTheFileAndAnotherExportReplacesIt)
+TEST(ResultsCsv, TheExportWritesTheFileAndAnotherExportReplacesIt)
 {
     PantallaConFilas s(
         { { 0, "10;1;0.5;" }, { 2, "1;2;3;4;8;9;10;11;1;1;0;2;" }, { 0, "12;1;" }, { 0, "14.5;1;" } });
@@ -107,7 +107,7 @@ TEST(CsvResultados, TheExportWritesTheFileAndAnotherExportReplacesIt)
         << "no temporary file is left beside the report";
 }
 
-TEST(CsvResultados, AFailedExportIsShownAndLeavesTheLastPathAndFile)
+TEST(ResultsCsv, AFailedExportIsShownAndLeavesTheLastPathAndFile)
 {
     PantallaConFilas s({ { 0, "10;1;" } });
     s.abrir();
@@ -141,18 +141,18 @@ TEST(CsvResultados, AFailedExportIsShownAndLeavesTheLastPathAndFile)
     EXPECT_TRUE(std::filesystem::is_regular_file(ruta));
 }
 
-TEST(CsvResultados, FileNamesKeepToOneFolderAndToTheFileSystemsLimit)
+TEST(ResultsCsv, FileNamesKeepToOneFolderAndToTheFileSystemsLimit)
 {
-    EXPECT_EQ(CsvResultados::nombreFichero("Ana Pérez", "05/03/2021 14:07"),
+    EXPECT_EQ(ResultsCsv::nombreFichero("Ana Pérez", "05/03/2021 14:07"),
         "Ana Pérez_Dudodation_05_03_2021-14_07.csv");
-    EXPECT_EQ(CsvResultados::nombreFichero("../a\\b:c", "05/03/2021 14:07"),
+    EXPECT_EQ(ResultsCsv::nombreFichero("../a\\b:c", "05/03/2021 14:07"),
         ".._a_b_c_Dudodation_05_03_2021-14_07.csv");
     // A name too long for a file name is cut short, never inside a character.
-    std::string const largo = CsvResultados::nombreFichero(std::string(179, 'n') + "ñx", "05/03/2021 14:07");
+    std::string const largo = ResultsCsv::nombreFichero(std::string(179, 'n') + "ñx", "05/03/2021 14:07");
     EXPECT_EQ(largo, std::string(179, 'n') + "_Dudodation_05_03_2021-14_07.csv");
 }
 
-TEST(CsvResultados, ALongNameIsWrittenWhole)
+TEST(ResultsCsv, ALongNameIsWrittenWhole)
 {
     std::string const nombre = "María de los Ángeles Fernández-Villaverde y Gómez de la Serna Castellanos";
     PantallaConFilas s({ { 0, "10;1;" } }, nombre);

@@ -1,4 +1,4 @@
-#include "exercises/grafo/GrafoTestEscena.h"
+#include "exercises/grafo/GrafoTestScene.h"
 
 #include "exercises/grafo/Grafo.h"
 #include "exercises/grafo/GrafoDibujar.h"
@@ -52,7 +52,7 @@ void modelPictures(Object& back, Grafo& grafo)
 
 } // namespace
 
-void GrafoTestEscena::buildScene(Object& root)
+void GrafoTestScene::buildScene(Object& root)
 {
     auto& nav = CambioEscena::addTo(root);
 

@@ -1,4 +1,4 @@
-#include "reports/EdadPaciente.h"
+#include "reports/PatientAge.h"
 
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
@@ -18,7 +18,7 @@ int diasDelMes(int mes, int ano)
 
 } // namespace
 
-std::optional<int> EdadPaciente::enAnos(
+std::optional<int> PatientAge::enAnos(
     std::string const& fechaNacimiento, Platform::Clock::LocalDateTime const& hoy)
 {
     auto partes = Platform::Text::split(fechaNacimiento, '/');

@@ -1,4 +1,4 @@
-#include "app/AvisoDatos.h"
+#include "app/DataNotice.h"
 
 #include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
@@ -6,13 +6,13 @@
 
 using namespace Platform;
 
-void AvisoDatos::install(Engine& engine)
+void DataNotice::install(Engine& engine)
 {
     // Beside the objects that outlive scenes, so that it is drawn over every scene and a
     // load does not take it away before it was read. The watcher stays active to look
     // for notices while the card is hidden.
     auto& vigia = engine.persistentRoot().addChild("AvisoDatos");
-    auto& aviso = vigia.add<AvisoDatos>();
+    auto& aviso = vigia.add<DataNotice>();
     auto& card
         = Ui::panel(vigia, "avisoDatos", Rect::anchored(0.5f, 1, 0, -200, 1240, 150), Theme::surface(), 16);
     card.get<Panel>()->setBorder(Theme::danger().withAlpha(0.7f), 3);
@@ -30,7 +30,7 @@ void AvisoDatos::install(Engine& engine)
     card.setActive(false);
 }
 
-void AvisoDatos::update(float)
+void DataNotice::update(float)
 {
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado)
@@ -46,7 +46,7 @@ void AvisoDatos::update(float)
         m_card->setActive(true);
 }
 
-void AvisoDatos::OcultarAvisoDatos()
+void DataNotice::OcultarAvisoDatos()
 {
     m_texto.clear();
     if (m_card)

@@ -1,17 +1,17 @@
-#include "exercises/grafo/DibujarFigura.h"
+#include "exercises/grafo/DrawFigureScene.h"
 
 #include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
 
-void DibujarFigura::buildScene(Platform::Object& root, int figura)
+void DrawFigureScene::buildScene(Platform::Object& root, int figura)
 {
     MV_ASSERT(figura >= 0 && figura < 4, "DibujarFigura::buildScene: pass a figure from 0 to 3");
-    root.addChild("DibujarFigura").add<DibujarFigura>().figura = figura;
+    root.addChild("DibujarFigura").add<DrawFigureScene>().figura = figura;
 }
 
-void DibujarFigura::start()
+void DrawFigureScene::start()
 {
     if (auto* estado = EstadoJuego::estadoJuego)
         estado->escena = figura;

@@ -15,7 +15,7 @@ class Object;
 
 // One exercise's block on the session results screen: its caption row, one row per
 // result variable, and in them the means and summed repetitions of the saved rows.
-class BloqueResultados {
+class ResultsBlock {
 public:
     using Plantilla = std::function<Platform::Object&(
         Platform::Object& parent, std::string const& name, std::string const& prefix)>;

@@ -1,14 +1,14 @@
-#include "app/AvisoEscenaNoDisponible.h"
+#include "app/UnavailableSceneNotice.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 
 using namespace Platform;
 
-void AvisoEscenaNoDisponible::install(Engine& engine, std::function<std::string()> texto)
+void UnavailableSceneNotice::install(Engine& engine, std::function<std::string()> texto)
 {
     engine.onLoadRefused([&engine, texto = std::move(texto)](std::string const&) {
-        auto* aviso = engine.findComponent<AvisoEscenaNoDisponible>("avisoNoDisponible");
+        auto* aviso = engine.findComponent<UnavailableSceneNotice>("avisoNoDisponible");
         if (!aviso) {
             // It lives beside the objects that outlive scenes, so that it is drawn over
             // every scene and a load does not cut it short.
@@ -16,14 +16,14 @@ void AvisoEscenaNoDisponible::install(Engine& engine, std::function<std::string(
                 Rect::anchored(0.5f, 0, 0, 200, 1000, 120), Theme::header().withAlpha(0.92f), 20);
             auto& label = Ui::label(card, "avisoNoDisponibleTexto", Rect::fill(20), "", Theme::textBody,
                 Theme::onPrimary(), Label::Align::Center);
-            aviso = &card.add<AvisoEscenaNoDisponible>();
+            aviso = &card.add<UnavailableSceneNotice>();
             aviso->m_label = label.get<Label>();
         }
         aviso->show(texto());
     });
 }
 
-void AvisoEscenaNoDisponible::show(std::string const& text)
+void UnavailableSceneNotice::show(std::string const& text)
 {
     if (m_label)
         m_label->setText(text);
@@ -31,7 +31,7 @@ void AvisoEscenaNoDisponible::show(std::string const& text)
     object().setActive(true);
 }
 
-void AvisoEscenaNoDisponible::update(float dt)
+void UnavailableSceneNotice::update(float dt)
 {
     m_left -= dt;
     if (m_left <= 0)

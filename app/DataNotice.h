@@ -14,7 +14,7 @@ class Object;
 // application state (a session that could not be marked finished, a session file that
 // could not be written, a missing dictionary): a card near the top of every screen,
 // over whatever is shown, that stays until the clinician closes it.
-class AvisoDatos : public Platform::Component {
+class DataNotice : public Platform::Component {
 public:
     static void install(Platform::Engine& engine);
 

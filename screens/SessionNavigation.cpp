@@ -1,4 +1,4 @@
-#include "screens/Navegacion.h"
+#include "screens/SessionNavigation.h"
 
 #include "core/EstadoJuego.h"
 #include "platform/services/Services.h"
@@ -8,13 +8,13 @@
 
 using namespace Platform;
 
-std::string Navegacion::texto(Parte parte)
+std::string SessionNavigation::texto(Parte parte)
 {
     auto* estado = EstadoJuego::estadoJuego;
     return estado ? Text::part(estado->sNavegacion, ';', parte) : std::string {};
 }
 
-std::string Navegacion::pacienteYBrazo()
+std::string SessionNavigation::pacienteYBrazo()
 {
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado || estado->usuarioActual.nombre.empty())
@@ -26,7 +26,7 @@ std::string Navegacion::pacienteYBrazo()
     return brazo.empty() ? paciente.nombre : paciente.nombre + "  ·  " + brazo;
 }
 
-Object& Navegacion::botonPacientes(Object& barra)
+Object& SessionNavigation::botonPacientes(Object& barra)
 {
     auto& boton
         = Ui::button(barra, "VolverAPacientes", Rect::anchored(1, 0.5f, -48 - 140, 0, 280, Theme::minTouch),
@@ -36,14 +36,14 @@ Object& Navegacion::botonPacientes(Object& barra)
     return boton;
 }
 
-std::string Navegacion::direccionDelGrupo(Services& services)
+std::string SessionNavigation::direccionDelGrupo(Services& services)
 {
     auto direccion = services.settings().getString("logoUrl", "");
     bool enBlanco = direccion.find_first_not_of(" \t\r\n") == std::string::npos;
     return enBlanco ? std::string {} : direccion;
 }
 
-std::string Navegacion::conEnlace(std::string const& texto, std::string const& direccion)
+std::string SessionNavigation::conEnlace(std::string const& texto, std::string const& direccion)
 {
     // The address goes inside an attribute, so what would end it or open markup is escaped.
     std::string escapada;

@@ -13,7 +13,7 @@ class Label;
 // The notice that a screen could not be opened because this version does not have it:
 // a card at the foot of every screen, over whatever is shown, that goes by itself after
 // a few seconds. The log has the scene's name; the clinician reads why nothing happened.
-class AvisoEscenaNoDisponible : public Platform::Component {
+class UnavailableSceneNotice : public Platform::Component {
 public:
     static constexpr double seconds = 4;
 

@@ -1,4 +1,4 @@
-#include "reports/CsvResultados.h"
+#include "reports/ResultsCsv.h"
 
 #include "flow/CsvSesion.h"
 #include "platform/services/AtomicFile.h"
@@ -6,7 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
-#include "reports/TablaResultados.h"
+#include "reports/ResultsTable.h"
 
 #include <filesystem>
 
@@ -27,7 +27,7 @@ std::string celda(std::string const& texto)
 
 std::string celdaNumero(std::optional<float> v)
 {
-    return v ? celda(Numbers::formatFloat(*v)) : CsvResultados::vacia;
+    return v ? celda(Numbers::formatFloat(*v)) : ResultsCsv::vacia;
 }
 
 std::string sinSeparadores(std::string texto)
@@ -44,7 +44,7 @@ constexpr std::size_t maxFecha = 40;
 
 } // namespace
 
-void CsvResultados::comenzar(std::vector<std::string> const& S, std::vector<std::string> const& T,
+void ResultsCsv::comenzar(std::vector<std::string> const& S, std::vector<std::string> const& T,
     Usuario const& paciente, std::optional<int> edad)
 {
     header.clear();
@@ -60,7 +60,7 @@ void CsvResultados::comenzar(std::vector<std::string> const& S, std::vector<std:
     variablesCSV.clear();
 }
 
-void CsvResultados::prepararRepeticiones(int repeticiones)
+void ResultsCsv::prepararRepeticiones(int repeticiones)
 {
     variablesCSV.clear();
     variablesCSV.reserve(repeticiones > 0 ? repeticiones : 0);
@@ -68,11 +68,11 @@ void CsvResultados::prepararRepeticiones(int repeticiones)
         variablesCSV.push_back(" ; ; ; ; ;" + std::to_string(k) + ";");
 }
 
-void CsvResultados::anadirEjercicio(int id, std::vector<std::string> const& T,
+void ResultsCsv::anadirEjercicio(int id, std::vector<std::string> const& T,
     std::string const& nombreEjercicio, std::vector<Ejercicio> const& filas,
     LecturaResultados::Medias const& medias)
 {
-    auto const* tabla = TablaResultados::de(id);
+    auto const* tabla = ResultsTable::de(id);
     if (!tabla)
         return;
     int const n = LecturaResultados::variables(id);
@@ -117,7 +117,7 @@ void CsvResultados::anadirEjercicio(int id, std::vector<std::string> const& T,
     }
 }
 
-std::string CsvResultados::contenido()
+std::string ResultsCsv::contenido()
 {
     header = Text::replaceAll(sinSeparadores(header), " ", "-");
     std::string texto;
@@ -135,7 +135,7 @@ std::string CsvResultados::contenido()
     return texto;
 }
 
-std::string CsvResultados::nombreFichero(std::string const& nombre, std::string const& fechaSesion)
+std::string ResultsCsv::nombreFichero(std::string const& nombre, std::string const& fechaSesion)
 {
     std::string parteNombre = Text::replaceAll(Text::replaceAll(nombre, "/", "_"), "\\", "_");
     parteNombre = Platform::FileNames::fitName(Platform::FileNames::safePart(parteNombre), maxNombre);
@@ -144,19 +144,19 @@ std::string CsvResultados::nombreFichero(std::string const& nombre, std::string 
     return parteNombre + "_Dudodation_" + fecha + ".csv";
 }
 
-std::optional<std::string> CsvResultados::escribir(
+std::optional<std::string> ResultsCsv::escribir(
     std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion)
 {
     std::error_code ec;
     std::filesystem::create_directories(carpeta, ec);
     if (ec || !std::filesystem::is_directory(carpeta, ec)) {
-        Platform::Log::line("CsvResultados: the folder " + carpeta + " cannot be made: "
+        Platform::Log::line("ResultsCsv: the folder " + carpeta + " cannot be made: "
             + (ec ? ec.message() : std::string("it is not a folder")) + "; nothing was exported");
         return std::nullopt;
     }
     std::string ruta = carpeta + "/" + nombreFichero(nombre, fechaSesion);
     if (!Platform::AtomicFile::write(ruta, contenido())) {
-        Platform::Log::line("CsvResultados: the results could not be written to " + ruta);
+        Platform::Log::line("ResultsCsv: the results could not be written to " + ruta);
         return std::nullopt;
     }
     return ruta;

@@ -7,7 +7,7 @@
 
 // A patient's age in whole years, from the birth date as the patient form stores it:
 // day, month and year separated by "/".
-class EdadPaciente {
+class PatientAge {
 public:
     // The whole years from the birth date to the day of `hoy`. Someone born on 29 February
     // has a birthday on 28 February in years without that day. None when the text is not

@@ -1,4 +1,4 @@
-#include "reports/EscenaResultados.h"
+#include "reports/ResultsScene.h"
 
 #include "flow/CambioEscena.h"
 #include "platform/ui/Ui.h"
@@ -106,7 +106,7 @@ Object& plantillaFila(Object& parent, std::string const& name, std::string const
 
 } // namespace
 
-void EscenaResultados::buildScene(Object& root)
+void ResultsScene::buildScene(Object& root)
 {
     auto& nav = CambioEscena::addTo(root);
     (void)nav;
