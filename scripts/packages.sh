@@ -7,9 +7,11 @@ packages=(
     # configuring (git names the commit built) and building
     cmake ninja-build g++ pkg-config git
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
-    libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev
+    libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev libxlsxwriter-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf
+    # reading workbooks back cell by cell
+    python3 python3-openpyxl
     # running: the window's platform plugins and the interface's fonts; the Noto fonts
     # show names typed in other scripts and emoji
     qt6-qpa-plugins fonts-dejavu-core fonts-open-sans fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
