@@ -207,9 +207,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         runFrames(1);
         return {};
     };
-    m_steps["screenshot"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 2, "screenshot FILE.png"); !e.empty())
-            return e;
+    m_steps["screenshot"] = [this](auto const& w) -> std::string {
+        if (w.size() == 3 && w[1] == "window") {
+            if (!m_windowCapture)
+                return "screenshot window needs a window: run with --window";
+            return m_windowCapture(w[2]) ? std::string {} : "cannot write " + w[2];
+        }
+        if (w.size() != 2)
+            return "expected: screenshot FILE.png or screenshot window FILE.png";
         // The frame as it is now, drawn afresh so that a capture never lags the state.
         m_engine.render();
         if (!m_engine.saveScreenshot(w[1]))
@@ -297,14 +302,21 @@ int ScenarioRunner::freeFingerId() const
 
 void ScenarioRunner::runFrames(int count)
 {
-    if (!m_frameStats) {
+    if (!m_frameStats && !m_frameDriver.frame) {
         m_engine.runFrames(count, m_dt);
         return;
     }
     for (int i = 0; i < count; ++i) {
+        if (m_frameDriver.pace)
+            m_frameDriver.pace(m_dt);
         std::string scene = m_engine.sceneName();
         auto begin = std::chrono::steady_clock::now();
-        m_engine.frame(m_dt);
+        if (m_frameDriver.frame)
+            m_frameDriver.frame(m_dt);
+        else
+            m_engine.frame(m_dt);
+        if (!m_frameStats)
+            continue;
         std::chrono::duration<double, std::milli> cost = std::chrono::steady_clock::now() - begin;
         m_frameStats->record(scene, cost.count());
     }

@@ -47,6 +47,19 @@ public:
     // Every frame the run takes from now on is timed with a steady clock into `stats`,
     // under the scene loaded when the frame began.
     void setFrameStats(FrameStats* stats) { m_frameStats = stats; }
+    // Runs each frame through a window that shows the run: `pace` waits for the frame's
+    // turn (untimed), `frame` runs the engine's frame with the time it is given.
+    struct FrameDriver {
+        std::function<void(double dt)> pace;
+        std::function<void(double dt)> frame;
+    };
+    void setFrameDriver(FrameDriver driver) { m_frameDriver = std::move(driver); }
+    // Writes the picture a window shows for `screenshot window FILE.png`; without one the
+    // step fails, since offscreen there is no window to take it from.
+    void setWindowCapture(std::function<bool(std::string const& path)> capture)
+    {
+        m_windowCapture = std::move(capture);
+    }
 
 private:
     std::string runStep(std::vector<std::string> const& words);
@@ -57,6 +70,8 @@ private:
     std::map<std::string, Step> m_steps;
     std::vector<int> m_heldFingers;
     FrameStats* m_frameStats { nullptr };
+    FrameDriver m_frameDriver;
+    std::function<bool(std::string const& path)> m_windowCapture;
     // Steps run by the last runText, so that a file without any fails.
     int m_lastStepCount { 0 };
 };

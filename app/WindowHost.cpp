@@ -7,6 +7,8 @@
 #include "screens/ScreenSizeEdit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QImage>
 #include <QInputDevice>
 #include <QInputMethodEvent>
@@ -25,7 +27,7 @@
 
 using Platform::InputEvent;
 
-WindowHost::WindowHost(Platform::Engine& engine)
+WindowHost::WindowHost(Platform::Engine& engine, Pacing pacing)
     : m_engine(engine)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -43,7 +45,37 @@ WindowHost::WindowHost(Platform::Engine& engine)
     adjustRefreshRate();
     m_clock.start();
     m_lastNanos = m_clock.nsecsElapsed();
-    m_timer.start();
+    if (pacing == Pacing::Display)
+        m_timer.start();
+}
+
+void WindowHost::scriptFrame(double dt)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    reportDisplay();
+    followDisplaySize();
+    m_engine.frame(dt);
+    // Painted at once, so that what the window shows always matches the frame just run.
+    if (m_engine.drewLastFrame())
+        repaint();
+}
+
+bool WindowHost::waitUntilShown(int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed())) {
+        if (waited.elapsed() >= milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
+}
+
+QImage WindowHost::picture()
+{
+    return grab().toImage();
 }
 
 void WindowHost::adjustRefreshRate()

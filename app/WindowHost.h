@@ -16,7 +16,23 @@ struct Vec2;
 // framebuffer pixels from the lower-left corner.
 class WindowHost : public QWidget {
 public:
-    explicit WindowHost(Platform::Engine& engine);
+    // Who runs the frames: the window's own timer at the display's refresh rate with the
+    // real frame time, or a scenario, one fixed step at a time through scriptFrame.
+    enum class Pacing {
+        Display,
+        Script,
+    };
+    explicit WindowHost(Platform::Engine& engine, Pacing pacing = Pacing::Display);
+
+    // One frame of a scenario: the window's pending events (its input included), the
+    // display's size and density as the window shows the frame now, the frame, and its
+    // picture on the window.
+    void scriptFrame(double dt);
+    // Waits, handling the window's events, until the window system shows the window or
+    // the time runs out; false when it never showed.
+    bool waitUntilShown(int milliseconds);
+    // The window's own picture as it shows it now, bands included, in device pixels.
+    QImage picture();
 
     // The largest size of the frame's shape that fits the screen's free area, with room
     // for the window's title bar.

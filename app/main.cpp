@@ -7,6 +7,11 @@
 #include "platform/services/Services.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +23,8 @@ void usage()
 {
     std::fprintf(stderr,
         "usage: marevo [--fullscreen] [--data-dir DIR] [--resources DIR]\n"
-        "       marevo --offscreen --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n");
+        "       marevo --offscreen --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n"
+        "       marevo --window --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n");
 }
 
 std::string screenDescription()
@@ -34,11 +40,59 @@ std::string screenDescription()
     return text;
 }
 
+// Holds a scripted window's frames to the runner's fixed rate on the steady clock, so
+// that the window lives as long as the scenario says, and input the window system
+// delivers meanwhile arrives between frames as it would in use.
+class ScriptPacer {
+public:
+    void wait(double dt)
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (!m_started || now - m_next > std::chrono::milliseconds(250)) {
+            // The first frame, or after a stall (a slow step, a screenshot): the rate
+            // starts again from now rather than hurrying to catch up.
+            m_started = true;
+            m_next = now;
+        }
+        while (now < m_next) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_next - now).count();
+            QEventLoop loop;
+            QTimer::singleShot(std::max<long long>(1, left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+            now = std::chrono::steady_clock::now();
+        }
+        m_next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(dt));
+    }
+
+private:
+    bool m_started { false };
+    std::chrono::steady_clock::time_point m_next;
+};
+
+int playScript(Platform::ScenarioRunner& runner, std::string const& script, bool frameStats)
+{
+    FrameStats stats;
+    if (frameStats)
+        runner.setFrameStats(&stats);
+    auto result = runner.runFile(script);
+    for (auto const& line : stats.lines())
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (!result.ok) {
+        std::fprintf(stderr, "FAILED %s\n", result.message.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "passed %s\n", script.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool offscreen = false;
+    bool windowed = false;
     bool fullscreen = false;
     bool frameStats = false;
     std::string script;
@@ -55,6 +109,8 @@ int main(int argc, char** argv)
         };
         if (arg == "--offscreen")
             offscreen = true;
+        else if (arg == "--window")
+            windowed = true;
         else if (arg == "--fullscreen")
             fullscreen = true;
         else if (arg == "--frame-stats")
@@ -78,8 +134,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marevo: --frame-stats times the frames of a script; add --script FILE.scn\n");
         return 2;
     }
-    if (!script.empty() && !offscreen) {
-        std::fprintf(stderr, "marevo: --script runs without a window; add --offscreen\n");
+    if (offscreen && windowed) {
+        std::fprintf(stderr, "marevo: --offscreen and --window exclude each other; choose one\n");
+        return 2;
+    }
+    if (windowed && script.empty()) {
+        std::fprintf(stderr, "marevo: --window plays a scenario in a window; add --script FILE.scn\n");
+        return 2;
+    }
+    if (windowed && fullscreen) {
+        std::fprintf(stderr, "marevo: --window plays in an ordinary window; leave out --fullscreen\n");
+        return 2;
+    }
+    if (!script.empty() && !offscreen && !windowed) {
+        std::fprintf(stderr,
+            "marevo: --script needs --offscreen (without a window) or --window (in a window on this display)\n");
         return 2;
     }
     if (offscreen)
@@ -111,19 +180,27 @@ int main(int argc, char** argv)
             return 2;
         }
         Platform::ScenarioRunner runner(app.engine());
-        FrameStats stats;
-        if (frameStats)
-            runner.setFrameStats(&stats);
-        auto result = runner.runFile(script);
-        for (auto const& line : stats.lines())
-            std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (!result.ok) {
-            std::fprintf(stderr, "FAILED %s\n", result.message.c_str());
+        return playScript(runner, script, frameStats);
+    }
+
+    if (windowed) {
+        // An ordinary window at the opening size, even on a tablet, so that the run shows
+        // what the display reports at that size.
+        WindowHost window(app.engine(), WindowHost::Pacing::Script);
+        window.show();
+        if (!window.waitUntilShown(10000)) {
+            std::fprintf(stderr, "marevo: the window system did not show the window within 10 s\n");
             return 1;
         }
-        std::fprintf(stderr, "passed %s\n", script.c_str());
-        return 0;
+        Platform::ScenarioRunner runner(app.engine());
+        ScriptPacer pacer;
+        runner.setFrameDriver({ [&pacer](double dt) { pacer.wait(dt); },
+            [&window](double dt) { window.scriptFrame(dt); } });
+        runner.setWindowCapture([&window](std::string const& path) {
+            QImage picture = window.picture();
+            return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+        });
+        return playScript(runner, script, frameStats);
     }
 
     app.engine().setStrict(false);

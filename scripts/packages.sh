@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf
     # reading workbooks back cell by cell
     python3 python3-openpyxl
+    # scenarios played in a real window, on an X server the test starts itself
+    xvfb xauth
     # running: the window's platform plugins and the interface's fonts; the Noto fonts
     # show names typed in other scripts and emoji
     qt6-qpa-plugins fonts-dejavu-core fonts-open-sans fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
