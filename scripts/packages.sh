@@ -7,9 +7,9 @@ packages=(
     # configuring (git names the commit built) and building
     cmake ninja-build g++ pkg-config git
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
-    libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libicu-dev libxlsxwriter-dev
+    libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libjpeg-dev libicu-dev libxlsxwriter-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf
+    libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf img2pdf
     # reading workbooks back cell by cell
     python3 python3-openpyxl
     # scenarios played in a real window, on an X server the test starts itself

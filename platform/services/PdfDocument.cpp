@@ -1,6 +1,7 @@
 #include "platform/services/PdfDocument.h"
 
 #include "platform/services/AtomicFile.h"
+#include "platform/services/JpegCheck.h"
 #include "platform/services/Log.h"
 
 #include <QFile>
@@ -150,12 +151,18 @@ bool PdfDocument::addPicture(std::string const& path, float x, float y)
         return fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
     QByteArray bytes = file.readAll();
     // libharu copies JPEG data as it stands and reads only its headers, so a cut or
-    // damaged file would end up as a broken picture in the report: decode it first.
+    // damaged file would end up as a broken picture in the report: check it first.
     auto kind = kindOf(bytes);
     if (kind == PictureKind::Unknown)
         return fail("the picture " + path + " is neither a JPEG nor a PNG file");
-    if (QImage decoded; !decoded.loadFromData(bytes))
+    if (kind == PictureKind::Jpeg) {
+        auto checked
+            = JpegCheck::check(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (!checked.whole)
+            return fail("the picture " + path + " is damaged (" + checked.problem + ")");
+    } else if (QImage decoded; !decoded.loadFromData(bytes)) {
         return fail("the picture " + path + " is damaged and cannot be decoded");
+    }
     auto const* data = reinterpret_cast<HPDF_BYTE const*>(bytes.constData());
     auto size = static_cast<HPDF_UINT>(bytes.size());
     HPDF_Image image = nullptr;

@@ -81,8 +81,12 @@ TEST(PdfDocument, APictureThatCannotBeUsedFailsTheDocumentAndWritesNothing)
     std::filesystem::create_directory(dir.file("folder"));
     Testing::writeFile(dir.file("notes.jpg"), "these are not the bytes of a picture");
     Testing::writeFile(dir.file("cut.jpg"), std::string("\xFF\xD8\xFF\xE0", 4));
-    for (auto bad :
-        { dir.file("missing.jpg"), dir.file("folder"), dir.file("notes.jpg"), dir.file("cut.jpg") }) {
+    // A whole picture cut after its headers and part of its scan: Qt shows it with a
+    // warning, but the report would carry invalid data.
+    auto whole = Testing::readFile(picture(dir, "whole.jpg", 1840, 920, "JPEG"));
+    Testing::writeFile(dir.file("half.jpg"), whole.substr(0, whole.size() / 2));
+    for (auto bad : { dir.file("missing.jpg"), dir.file("folder"), dir.file("notes.jpg"), dir.file("cut.jpg"),
+             dir.file("half.jpg") }) {
         SCOPED_TRACE(bad);
         auto path = dir.file("report.pdf");
         Testing::writeFile(path, "an earlier good report");
