@@ -178,7 +178,9 @@ void WindowHost::reportDisplay()
             static_cast<float>(r.height) };
     };
     auto before = figures();
+    std::string identityBefore = display.screenIdentity();
     double ratio = s->devicePixelRatio();
+    display.setScreenIdentity(identityOf(*s));
     display.setLargestResolution(Platform::Display::Size {
         static_cast<int>(s->size().width() * ratio), static_cast<int>(s->size().height() * ratio) });
     // The viewport is in logical pixels, the screen's resolution in device pixels.
@@ -187,12 +189,31 @@ void WindowHost::reportDisplay()
         static_cast<float>(s->physicalDotsPerInchX() * m_engine.screenWidth() / v.width()),
         static_cast<float>(s->physicalDotsPerInchY() * m_engine.screenHeight() / v.height()) });
     auto after = figures();
-    bool changed = false;
+    bool changed = identityBefore != display.screenIdentity();
     for (size_t i = 0; i < after.size(); ++i)
         changed = changed || std::abs(after[i] - before[i]) > 1e-4f * std::max(1.f, std::abs(before[i]));
     if (changed)
         ScreenSizeEdit::recomputeStoredDensity(
             m_engine.services(), m_engine.screenWidth(), m_engine.screenHeight());
+}
+
+std::string WindowHost::identityOf(QScreen const& screen)
+{
+    // A diagonal chosen by hand belongs to the screen it was chosen on: another screen,
+    // or this one reporting another size, starts again from its own measurement.
+    QSize pixels = screen.size() * screen.devicePixelRatio();
+    QSizeF mm = screen.physicalSize();
+    std::string name = screen.name().toStdString();
+    for (QString const& part : { screen.manufacturer(), screen.model() }) {
+        if (!part.isEmpty())
+            name += " " + part.toStdString();
+    }
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    }
+    return name + " / " + std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) + " px / "
+        + std::to_string(std::lround(mm.width())) + "x" + std::to_string(std::lround(mm.height())) + " mm";
 }
 
 QRectF WindowHost::viewport() const

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -41,6 +42,8 @@ public:
     // A tablet: a touch screen of at most this diagonal, where the program fills it.
     static bool isTablet(QScreen const& screen);
     static constexpr double tabletDiagonalInches = 13.5;
+    // The screen's name, resolution and reported size in millimetres, in one line.
+    static std::string identityOf(QScreen const& screen);
 
     // Where a point of the window lands on the framebuffer, in its pixels from the
     // lower-left corner.

@@ -146,6 +146,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "AvisoDensidad", &sAvisoDensidad },
         { "AvisosDatos", &sAvisosDatos },
         { "Navegacion", &sNavegacion },
+        { "TamanoPantalla", &sTamanoPantalla },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();

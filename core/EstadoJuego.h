@@ -64,6 +64,8 @@ public:
     std::string sAvisosDatos;
     // The ways through the program that every screen shares (key "Navegacion").
     std::string sNavegacion;
+    // The screen-size panel's measured button and its line on the diagonal in force.
+    std::string sTamanoPantalla;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

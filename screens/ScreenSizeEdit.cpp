@@ -1,16 +1,19 @@
 #include "screens/ScreenSizeEdit.h"
 
+#include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Display.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
 #include "screens/ReglaDensidad.h"
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 using namespace Platform;
 
@@ -30,6 +33,27 @@ std::unique_ptr<Object> botonDeTamano()
     return boton;
 }
 
+// The panel's texts: the measured button's caption, then what is in force.
+enum Texto {
+    Medida,
+    ElegidaAMano,
+    MedidaDeLaPantalla,
+    GuardadaAntes,
+    Ninguna,
+};
+
+std::string texto(Texto cual)
+{
+    static char const* const reserva[] = { "Measured", "In use: {0}\" chosen by hand",
+        "In use: measured, {0}\" as this screen reports it", "In use: the density stored earlier",
+        "No size in use: choose the diagonal of this screen" };
+    auto* estado = EstadoJuego::estadoJuego;
+    auto parts = Text::split(estado ? estado->sTamanoPantalla : std::string {}, ';');
+    if (static_cast<size_t>(cual) < parts.size() && !parts[cual].empty())
+        return parts[cual];
+    return reserva[cual];
+}
+
 } // namespace
 
 ScreenSizeEdit::ScreenSizeEdit()
@@ -45,6 +69,10 @@ void ScreenSizeEdit::buildPanel(Object& root, Object& sizes)
     edit.ScreenSizeHolder = &holder;
     edit.Holder = &sizes;
     sizes.addChild("ReglaDensidad", Rect::anchored(0.5f, 0, 0, 220, 760, 90)).add<ReglaDensidad>();
+    auto& enUso
+        = Ui::label(sizes, "enUso", Rect::anchored(0.5f, 1, 0, -650, 760, 60), "", Theme::textBody, Theme::text());
+    enUso.get<Label>()->setBold(true);
+    edit.enUso = enUso.get<Label>();
 }
 
 std::optional<float> ScreenSizeEdit::guardarDensidadMedida(Services& services)
@@ -75,29 +103,116 @@ float ScreenSizeEdit::densityOfDiagonal(float inches, Display const& display, in
 
 void ScreenSizeEdit::recomputeStoredDensity(Services& services, int frameWidth, int frameHeight)
 {
-    float diagonal = services.settings().getFloat(chosenDiagonalKey, 0);
-    if (!(std::isfinite(diagonal) && diagonal > 0)) {
-        guardarDensidadMedida(services);
-        return;
+    auto const& display = services.display();
+    if (auto diagonal = chosenDiagonalFor(services.settings(), display.screenIdentity())) {
+        float densidad = densityOfDiagonal(*diagonal, display, frameWidth, frameHeight);
+        if (Display::plausible(densidad)) {
+            services.settings().setFloat("dpi", densidad);
+            services.settings().setFloat(chosenDiagonalKey, *diagonal);
+            return;
+        }
     }
-    float densidad = densityOfDiagonal(diagonal, services.display(), frameWidth, frameHeight);
-    if (Display::plausible(densidad))
-        services.settings().setFloat("dpi", densidad);
+    guardarDensidadMedida(services);
+}
+
+std::optional<float> ScreenSizeEdit::chosenDiagonalFor(Settings const& settings, std::string const& screen)
+{
+    std::istringstream lines(settings.getString(chosenDiagonalsKey));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos || line.compare(tab + 1, std::string::npos, screen) != 0)
+            continue;
+        auto diagonal = Numbers::parseFloat(std::string_view(line).substr(0, tab));
+        if (diagonal && std::isfinite(*diagonal) && *diagonal > 0)
+            return diagonal;
+    }
+    return std::nullopt;
+}
+
+void ScreenSizeEdit::rememberDiagonal(Settings& settings, std::string const& screen, std::optional<float> diagonal)
+{
+    std::istringstream lines(settings.getString(chosenDiagonalsKey));
+    std::string kept;
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos || line.compare(tab + 1, std::string::npos, screen) == 0)
+            continue;
+        kept += line + "\n";
+    }
+    if (diagonal)
+        kept += Numbers::formatFloat(*diagonal) + "\t" + screen + "\n";
+    settings.setString(chosenDiagonalsKey, kept);
 }
 
 void ScreenSizeEdit::start()
 {
     if (BottonSetting)
         BottonSetting->setActive(false);
-    if (auto medida = guardarDensidadMedida(engine().services()))
-        dpi = *medida;
-    else
+    auto& services = engine().services();
+    recomputeStoredDensity(services, engine().screenWidth(), engine().screenHeight());
+    if (auto stored = Display::storedDensity(services.settings()))
+        dpi = *stored;
+    if (!services.display().density())
         Log::line(
             "ScreenSizeEdit: the display reports no pixel density; the screen size chosen by hand decides");
     if (BottonSetting && BottonSetting->parent())
         BottonSetting->parent()->setActive(false);
     engine().setResolution(1620, 1080);
-    readTextFile(engine().services().resourcePath(archivoTamanos));
+    readTextFile(services.resourcePath(archivoTamanos));
+}
+
+void ScreenSizeEdit::update(float)
+{
+    float diagonal = engine().services().settings().getFloat(chosenDiagonalKey, 0);
+    std::string text = inForceText();
+    if (text == m_shownInForce && diagonal == m_shownDiagonal)
+        return;
+    m_shownInForce = text;
+    m_shownDiagonal = diagonal;
+    if (enUso)
+        enUso->setText(text);
+    // The button of the diagonal in force is the highlighted one.
+    if (ScreenSizeHolder) {
+        for (auto const& child : ScreenSizeHolder->children()) {
+            auto* boton = child->get<Button>();
+            auto* label = child->getInChildren<Label>();
+            if (!boton || !label)
+                continue;
+            bool enVigor = child.get() == medida
+                ? diagonal == 0 && engine().services().display().density().has_value()
+                : Numbers::parseFloat(Text::replaceAll(label->text(), "\"", "")) == diagonal;
+            boton->setStyle(enVigor ? Button::Style::Primary : Button::Style::Secondary);
+            label->setColor(enVigor ? Theme::onPrimary() : Theme::primary());
+        }
+    }
+    if (medida) {
+        if (auto* boton = medida->get<Button>())
+            boton->setInteractable(engine().services().display().density().has_value());
+        if (auto* label = medida->getInChildren<Label>())
+            label->setText(texto(Medida));
+    }
+}
+
+std::string ScreenSizeEdit::inForceText() const
+{
+    auto& services = engine().services();
+    float diagonal = services.settings().getFloat(chosenDiagonalKey, 0);
+    if (std::isfinite(diagonal) && diagonal > 0)
+        return Text::replaceAll(texto(ElegidaAMano), "{0}", Numbers::formatFloat(diagonal));
+    auto const& display = services.display();
+    auto stored = Display::storedDensity(services.settings());
+    auto largest = display.largestResolution();
+    auto scale = display.frameScale();
+    if (display.density() && stored && largest && scale) {
+        // The diagonal the measurement stands for: the screen's pixels across its corners,
+        // in framebuffer pixels, over the framebuffer pixels per inch.
+        double pixels = std::hypot(largest->width, largest->height) * *scale;
+        return Text::replaceAll(
+            texto(MedidaDeLaPantalla), "{0}", Numbers::formatFixed(static_cast<float>(pixels / *stored), 1));
+    }
+    return texto(stored ? GuardadaAntes : Ninguna);
 }
 
 void ScreenSizeEdit::readTextFile(std::string const& file_path)
@@ -147,6 +262,39 @@ void ScreenSizeEdit::readTextFile(std::string const& file_path)
             SupportedSizes[i]);
         ScreenSizeHolder->addChild(std::move(boton));
     }
+    // After the sizes, the way back to what the display reports.
+    auto boton = ScreenSizeButton();
+    boton->setName("usarMedida");
+    auto rect = boton->rect();
+    size_t i = SupportedSizes.size();
+    rect.anchorMin = rect.anchorMax = { 0, 1 };
+    rect.position = { hueco / 2 + anchoBoton / 2 + static_cast<float>(i % columnas) * (anchoBoton + hueco),
+        -altoBoton / 2 - static_cast<float>(i / columnas) * (altoBoton + hueco) };
+    boton->setRect(rect);
+    if (auto* label = boton->getInChildren<Label>()) {
+        label->object().setName("usarMedidaText");
+        label->setText(texto(Medida));
+    }
+    boton->get<Button>()->onPress("useMeasured", [self = weak<ScreenSizeEdit>()] {
+        auto* edit = self.get();
+        if (edit && edit->useMeasured() && edit->Holder)
+            edit->Holder->setActive(false);
+    });
+    medida = &ScreenSizeHolder->addChild(std::move(boton));
+    m_shownDiagonal = -1;
+}
+
+bool ScreenSizeEdit::useMeasured()
+{
+    auto& services = engine().services();
+    if (!services.display().density()) {
+        Log::line("ScreenSizeEdit: the display reports no size to measure with; the stored density stays");
+        return false;
+    }
+    rememberDiagonal(services.settings(), services.display().screenIdentity(), std::nullopt);
+    if (auto medida = guardarDensidadMedida(services))
+        dpi = *medida;
+    return true;
 }
 
 bool ScreenSizeEdit::GetDpi(Label const& label)
@@ -175,5 +323,6 @@ bool ScreenSizeEdit::GetDpi(Label const& label)
     dpi = densidad;
     engine().services().settings().setFloat("dpi", dpi);
     engine().services().settings().setFloat(chosenDiagonalKey, *diagonal);
+    rememberDiagonal(engine().services().settings(), display.screenIdentity(), *diagonal);
     return true;
 }

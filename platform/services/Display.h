@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace Platform {
 
@@ -36,6 +38,11 @@ public:
     // A scale that is not a finite positive number counts as none.
     void setFrameScale(std::optional<float> scale);
 
+    // What tells this screen from another: its name, resolution and the size it reports
+    // in millimetres, as the window found them; empty without a window.
+    std::string const& screenIdentity() const { return m_screenIdentity; }
+    void setScreenIdentity(std::string identity) { m_screenIdentity = std::move(identity); }
+
     // The stored "dpi" that lengths are measured with; none when it was never stored or
     // is not a usable density, so that no length is ever divided by zero.
     static std::optional<float> storedDensity(Settings const& settings);
@@ -45,6 +52,7 @@ private:
     std::optional<Density> m_density;
     std::optional<Size> m_largest;
     std::optional<float> m_frameScale;
+    std::string m_screenIdentity;
 };
 
 } // namespace Platform

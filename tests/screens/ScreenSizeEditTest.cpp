@@ -108,7 +108,7 @@ TEST(ScreenSizeEdit, ASizeButtonStoresTheDiagonalInFramebufferPixelsPerInchOfGla
         Tamanos t("10.1\r\n12.2\n\n", caso.screen);
         t.services->display().setFrameScale(caso.frameScale);
         t.engine->setResolution(caso.frameWidth, caso.frameHeight);
-        EXPECT_EQ(t.botones(), (std::vector<std::string> { "10.1\"", "12.2\"" })) << caso.what;
+        EXPECT_EQ(t.botones(), (std::vector<std::string> { "10.1\"", "12.2\"", "Measured" })) << caso.what;
         EXPECT_EQ(t.edit->SupportedSizes, (std::vector<std::string> { "10.1", "12.2" })) << caso.what;
         t.pulsar("10.1");
         EXPECT_NEAR(t.dpi(), caso.dpi, 1e-3) << caso.what;
@@ -136,12 +136,63 @@ TEST(ScreenSizeEdit, ANewScaleRecomputesTheDensityFromTheSourceItCameFrom)
     ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
     EXPECT_NEAR(t.dpi(), elegida * 1.8, 1e-3);
 
-    // The start screen measures afresh when the display reports its density; from then
-    // on a new scale recomputes the measured density.
-    ASSERT_EQ(ScreenSizeEdit::guardarDensidadMedida(*t.services), 600.f);
+    // "Measured" goes back to what the display reports; from then on a new scale
+    // recomputes the measured density.
+    ASSERT_TRUE(t.edit->useMeasured());
+    EXPECT_FLOAT_EQ(t.dpi(), 600);
     display.setDensity(Display::Density { 150, 152 });
     ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
     EXPECT_FLOAT_EQ(t.dpi(), 151);
+}
+
+TEST(ScreenSizeEdit, ADiagonalChosenByHandHoldsForItsScreenUntilMeasuredIsPressed)
+{
+    Tamanos t("10.1\n");
+    auto& display = t.services->display();
+    auto& settings = t.services->settings();
+    display.setFrameScale(1.f);
+    display.setDensity(Display::Density { 100, 100 });
+    display.setScreenIdentity("HDMI-1 1920x1200 px 508x317 mm");
+    t.pulsar("10.1");
+    // sqrt(1920^2 + 1200^2) = 2264.15 pixels over 10.1 inches.
+    double const elegida = 2264.15 / 10.1;
+    ASSERT_NEAR(t.dpi(), elegida, 0.01);
+
+    // The start screen starting again keeps the hand choice on the same screen.
+    t.engine->loadSceneNow("A");
+    t.frames(2);
+    EXPECT_NEAR(t.dpi(), elegida, 0.01);
+    EXPECT_FLOAT_EQ(settings.getFloat(ScreenSizeEdit::chosenDiagonalKey), 10.1f);
+
+    // Another screen (another name, or the same one reporting another size) starts from
+    // its own measurement; back on the first, its choice is in force again.
+    for (char const* otra : { "DP-2 1920x1200 px 508x317 mm", "HDMI-1 1920x1200 px 217x136 mm" }) {
+        display.setScreenIdentity(otra);
+        ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
+        EXPECT_FLOAT_EQ(t.dpi(), 100) << otra;
+        EXPECT_FLOAT_EQ(settings.getFloat(ScreenSizeEdit::chosenDiagonalKey), 0) << otra;
+    }
+    display.setScreenIdentity("HDMI-1 1920x1200 px 508x317 mm");
+    ScreenSizeEdit::recomputeStoredDensity(*t.services, 1620, 1080);
+    EXPECT_NEAR(t.dpi(), elegida, 0.01);
+
+    // Measured forgets this screen's choice only.
+    t.edit->readTextFile(t.dir.file("sizes.txt"));
+    display.setScreenIdentity("DP-2 1920x1200 px 508x317 mm");
+    t.pulsar("10.1");
+    display.setScreenIdentity("HDMI-1 1920x1200 px 508x317 mm");
+    ASSERT_TRUE(t.edit->useMeasured());
+    t.engine->loadSceneNow("A");
+    t.frames(2);
+    EXPECT_FLOAT_EQ(t.dpi(), 100);
+    EXPECT_EQ(ScreenSizeEdit::chosenDiagonalFor(settings, "HDMI-1 1920x1200 px 508x317 mm"), std::nullopt);
+    EXPECT_EQ(ScreenSizeEdit::chosenDiagonalFor(settings, "DP-2 1920x1200 px 508x317 mm"), 10.1f);
+
+    // Without a reported density there is nothing to go back to: the stored one stays.
+    display.setDensity(std::nullopt);
+    settings.setFloat("dpi", 150);
+    EXPECT_FALSE(t.edit->useMeasured());
+    EXPECT_FLOAT_EQ(t.dpi(), 150);
 }
 
 TEST(ScreenSizeEdit, ALineThatIsNoUsableSizeMakesAButtonThatDoesNothing)
@@ -150,7 +201,7 @@ TEST(ScreenSizeEdit, ALineThatIsNoUsableSizeMakesAButtonThatDoesNothing)
         Tamanos t(std::string(linea) + "\n");
         t.services->settings().setFloat("dpi", 150);
         t.services->settings().setFloat(ScreenSizeEdit::chosenDiagonalKey, 12.2f);
-        ASSERT_EQ(t.botones().size(), 1u) << linea;
+        ASSERT_EQ(t.botones().size(), 2u) << linea << ": the size and Measured";
         t.pulsar(linea);
         EXPECT_FLOAT_EQ(t.dpi(), 150) << linea;
         EXPECT_TRUE(t.engine->find("sizes")->activeSelf()) << linea;
