@@ -13,11 +13,6 @@
 
 namespace {
 
-void logFailure(char const* operation, std::exception const& e)
-{
-    Platform::Log::line(std::string("AccessBBDD ") + operation + ": " + e.what());
-}
-
 std::string textOf(SQLite::Column const& column)
 {
     return column.isNull() ? std::string() : column.getString();

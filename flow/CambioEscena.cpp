@@ -79,7 +79,8 @@ CambioEscena::CambioEscena()
         { "SaliendoAPacientes", &CambioEscena::SaliendoAPacientes },
     };
     for (auto [nombre, metodo] : retrasados) {
-        bind(nombre, [this, metodo] {
+        // Clang 14 (the fuzz build) cannot capture a structured binding by name.
+        bind(nombre, [this, metodo = metodo] {
             m_esperando = false;
             (this->*metodo)();
         });

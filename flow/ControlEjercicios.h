@@ -59,7 +59,6 @@ private:
     void marcarFinalizada();
     DatosQueGuardar* datos() const;
 
-    bool m_duplicado { false };
     bool m_sessionEnded { false };
     // The session row says finished: set at the first stored run.
     bool m_marcadaFinalizada { false };

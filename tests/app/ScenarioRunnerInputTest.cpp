@@ -34,8 +34,9 @@ TEST(ScenarioRunnerInput, FilesThatHoldNoRunnableScenarioFailWithTheirReason)
         Testing::writeFile(path, c.content);
         auto result = runner.runFile(path);
         EXPECT_EQ(result.ok, c.ok) << result.message;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(result.message, path + c.message);
+        }
     }
 
     auto folder = runner.runFile(scripts.path().string());

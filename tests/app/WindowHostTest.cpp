@@ -28,6 +28,7 @@
 #include <QWindow>
 #include <QtTest/qtesttouch.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -236,11 +237,12 @@ TEST(WindowHost, APressInTheBandsBesideTheFrameReachesNothing)
     window.show();
     ASSERT_TRUE(esperar([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     ASSERT_EQ(window.viewport(), QRectF(0, 60, 1620, 1080));
-    QPointingDevice* pantalla = QTest::createTouchDevice();
+    // The test owns the device Qt makes for it.
+    std::unique_ptr<QPointingDevice> pantalla(QTest::createTouchDevice());
     auto tocar = [&](int finger, QPoint at) {
-        QTest::touchEvent(&window, pantalla).press(finger, at, &window);
+        QTest::touchEvent(&window, pantalla.get()).press(finger, at, &window);
         s.frames(1);
-        QTest::touchEvent(&window, pantalla).release(finger, at, &window);
+        QTest::touchEvent(&window, pantalla.get()).release(finger, at, &window);
         s.frames(1);
     };
     for (QPoint band : { QPoint(810, 20), QPoint(100, 1190), QPoint(1600, 59) }) {
@@ -271,7 +273,8 @@ TEST(WindowHost, APinchMeasuresTheSameCentimetresAtEveryWindowSize)
     double perInch = (screen->physicalDotsPerInchX() + screen->physicalDotsPerInchY()) / 2;
     // Five centimetres across, in the window's pixels.
     int apart = static_cast<int>(std::lround(5 / 2.54 * screen->physicalDotsPerInchX()));
-    QPointingDevice* pantalla = QTest::createTouchDevice();
+    // The test owns the device Qt makes for it.
+    std::unique_ptr<QPointingDevice> pantalla(QTest::createTouchDevice());
     std::vector<float> measured;
     for (QSize size : { QSize(810, 540), QSize(1400, 1100), QSize(1620, 800) }) {
         SCOPED_TRACE(size.width());
@@ -283,11 +286,11 @@ TEST(WindowHost, APinchMeasuresTheSameCentimetresAtEveryWindowSize)
         s.frames(2);
         ASSERT_EQ(s.runner.runText("click botonesDedos[0]\n", "steps").message, "");
         QPoint centre = window.viewport().center().toPoint();
-        QTest::touchEvent(&window, pantalla)
+        QTest::touchEvent(&window, pantalla.get())
             .press(0, centre - QPoint(apart / 2, 0), &window)
             .press(1, centre + QPoint(apart - apart / 2, 0), &window);
         s.frames(2);
-        QTest::touchEvent(&window, pantalla)
+        QTest::touchEvent(&window, pantalla.get())
             .release(0, centre - QPoint(apart / 2, 0), &window)
             .release(1, centre + QPoint(apart - apart / 2, 0), &window);
         s.frames(2);

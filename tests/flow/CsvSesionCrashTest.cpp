@@ -89,10 +89,12 @@ TEST_P(CsvSesionCrash, ASessionFileIsThereWholeOrNotAtAll)
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    if (std::filesystem::exists(path))
+    if (std::filesystem::exists(path)) {
         EXPECT_EQ(Testing::readFile(path), whole);
-    if (GetParam() == Step::Renamed)
+    }
+    if (GetParam() == Step::Renamed) {
         EXPECT_EQ(Testing::readFile(path), whole);
+    }
 
     // What the crash left unfinished goes at the next start; the file stays as it is.
     bool existed = std::filesystem::exists(path);
@@ -116,8 +118,9 @@ TEST_P(CsvSesionCrash, AReplacedFileIsTheOldOneOrTheWholeNewOne)
         ::testing::KilledBySignal(SIGKILL), "");
     auto found = Testing::readFile(path);
     EXPECT_TRUE(found == old || found == fresh) << "a part of " << found.size() << " bytes";
-    if (GetParam() == Step::Renamed)
+    if (GetParam() == Step::Renamed) {
         EXPECT_EQ(found, fresh);
+    }
 }
 
 std::string stepName(::testing::TestParamInfo<Step> const& info)

@@ -91,8 +91,9 @@ TEST(SalidasDeSesion, LeavingMarksTheSessionFinishedOrSaysItCannot)
         EXPECT_EQ(s.finalizada(), caso.arreglado);
         bool aviso = s.visible("avisoDatos");
         EXPECT_EQ(aviso, !caso.arreglado);
-        if (aviso)
+        if (aviso) {
             EXPECT_NE(s.texto("avisoDatosTexto").find("could not be marked as finished"), std::string::npos);
+        }
         EXPECT_EQ(s.guardadas(0).size(), 1u);
     }
 }

@@ -122,8 +122,9 @@ TEST(LectoresCoinciden, TheHubTheResultsScreenAndTheCsvShowTheMeansOfWhatTheColl
         s.irAlHub();
         auto const& col = columnas[e.id];
         EXPECT_EQ(s.texto(celda("media", e.fila, col.primero)), e.primero);
-        if (col.segundo >= 0)
+        if (col.segundo >= 0) {
             EXPECT_EQ(s.texto(celda("media", e.fila, col.segundo)), e.segundo);
+        }
         EXPECT_EQ(s.texto(celda("media", e.fila, col.repeticiones)), e.repeticiones);
     }
 
@@ -134,8 +135,9 @@ TEST(LectoresCoinciden, TheHubTheResultsScreenAndTheCsvShowTheMeansOfWhatTheColl
         auto const& col = columnas[e.id];
         std::string const bloque = "valor[" + std::to_string(e.id) + "]";
         EXPECT_EQ(s.texto(celda(bloque, e.fila, col.primero)), e.primero);
-        if (col.segundo >= 0)
+        if (col.segundo >= 0) {
             EXPECT_EQ(s.texto(celda(bloque, e.fila, col.segundo)), e.segundo);
+        }
         EXPECT_EQ(s.texto(celda(bloque, e.fila, col.repeticiones)), e.repeticiones);
     }
 

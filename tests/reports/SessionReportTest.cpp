@@ -110,8 +110,9 @@ TEST(SessionReport, PagesFollowTheExercisePairsWithTitlesInEitherLanguage)
             at = found == std::string::npos ? at : found;
         }
         // Titles of pairs without results are not there.
-        if (!c.done[0] && !c.done[1])
+        if (!c.done[0] && !c.done[1]) {
             EXPECT_EQ(text.find(c.leng == 1 ? "Toques" : "Tapping"), std::string::npos);
+        }
         EXPECT_EQ(f.ruta->text(), "Saved to: " + f.path());
         EXPECT_TRUE(Log::contains("would open the file " + f.path()));
     }

@@ -209,8 +209,9 @@ TEST(BaseDeDatosEnPantalla, AReadOnlyOrFullFileSystemGivesTheStorageNoticeOnTheF
             db.createUser("Ana", "1/1/1970", 1, "", "", "", 1, 0);
         }
         // A file system is only made read-only while nothing writes to it.
-        if (!lleno)
+        if (!lleno) {
             ASSERT_TRUE(disco.remountReadOnly());
+        }
         Application app({ disco.path, "", true });
         Platform::ScenarioRunner runner(app.engine());
         app.services().setSystemLanguage("en");
