@@ -6,6 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Ui.h"
 #include "reports/DrawingViewer.h"
 #include "reports/GeneralSharing.h"
@@ -115,7 +116,13 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
         auto* e = EstadoJuego::estadoJuego;
         controls.report->ShowsReportPosturography(e ? e->usuarioActual : Usuario {}, paths);
     };
+    for (auto* name : { "anteriorDibujo", "siguienteDibujo" }) {
+        if (auto* paso = canvas.findChild(name))
+            snapshots.leftOut.push_back(paso);
+    }
     report.builder = controls.builder;
+    report.sessionNotes
+        = [&pantalla] { return pantalla.ifObservaciones ? pantalla.ifObservaciones->text() : std::string(); };
     report.failureNotice = &avisoInforme;
     report.failureText = textoInforme;
     if (auto* ruta = pantalla.resultsParent[9])

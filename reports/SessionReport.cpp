@@ -2,10 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Clock.h"
 #include "platform/services/FileNames.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/Label.h"
+#include "reports/PatientAge.h"
 #include "reports/pdfBuilder.h"
 
 #include <filesystem>
@@ -58,6 +61,8 @@ void SessionReport::ShowsReportPosturography(Usuario const& user, Paths const& p
         fail("cannot create the folder " + folder + ": " + error.message());
         return;
     }
+    builder->contents = { user, PatientAge::enAnos(user.fechaNacimiento, Platform::Clock::now()),
+        sessionNotes ? sessionNotes() : std::string(), services.settings().getString("clinicianName", "") };
     std::string resources = services.resourcePath("MediaPosturographyReport");
     builder->buildPDF(resources, exerciseDone, paths, resources + "/background.jpg", m_reportPath, leng,
         [weak = weak<SessionReport>()](bool written, std::string const& reason) {

@@ -42,6 +42,8 @@ public:
     int leng { 0 };
     std::string savedWord; // written before the saved file's path
     std::string failedWord; // written before the reason of a failure
+    // The session's observations as they stand when the report is asked for.
+    std::function<std::string()> sessionNotes;
     Platform::Label* savedPathLabel { nullptr };
     Platform::Object* failureNotice { nullptr };
     Platform::Label* failureText { nullptr };

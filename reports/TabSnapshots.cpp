@@ -57,7 +57,16 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
         bool covered = Oclusion && Oclusion->activeSelf();
         if (covered)
             Oclusion->setActive(false);
+        std::vector<Platform::Object*> hidden;
+        for (auto* control : leftOut) {
+            if (control && control->activeSelf()) {
+                control->setActive(false);
+                hidden.push_back(control);
+            }
+        }
         Platform::Picture frame = engine().renderOffscreen();
+        for (auto* control : hidden)
+            control->setActive(true);
         if (covered)
             Oclusion->setActive(true);
         Platform::Picture area = SliceTexture(frame);

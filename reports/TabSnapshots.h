@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class Object;
@@ -46,6 +47,9 @@ public:
 
     Platform::Object* Oclusion { nullptr };
     Platform::Object* popupSaved { nullptr };
+    // Controls of the tabs that mean nothing on paper (the drawing viewer's steps, for
+    // one); they are hidden while a tab is rendered.
+    std::vector<Platform::Object*> leftOut;
     std::array<Platform::Object*, 2> screenshotLimits {};
     std::array<bool, 6> exerciseDone {};
     std::string folder; // the snapshot folder, ending in "/"

@@ -3,11 +3,13 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/JpegCheck.h"
 #include "platform/services/Log.h"
+#include "platform/services/PdfFontSet.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <hpdf.h>
 #include <map>
@@ -77,6 +79,17 @@ PictureKind kindOf(QByteArray const& bytes)
     return PictureKind::Unknown;
 }
 
+std::u32string toUcs4(std::string const& utf8)
+{
+    auto ucs4 = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+std::string toUtf8(std::u32string const& text)
+{
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+}
+
 } // namespace
 
 struct PdfDocument::Impl {
@@ -85,9 +98,17 @@ struct PdfDocument::Impl {
     std::string libraryError;
     // A picture placed on several pages, such as the background, is stored once.
     std::map<std::string, HPDF_Image> pictures;
+    std::unique_ptr<PdfFontSet> fonts;
+    std::size_t missingLogged { 0 };
 };
 
 PdfDocument::PdfDocument(std::string const& title, std::string const& author, bool openOutline)
+    : PdfDocument(title, author, openOutline, PdfFontFiles::house())
+{
+}
+
+PdfDocument::PdfDocument(
+    std::string const& title, std::string const& author, bool openOutline, PdfFontFiles fonts)
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->doc = HPDF_New(recordError, &m_impl->libraryError);
@@ -95,6 +116,8 @@ PdfDocument::PdfDocument(std::string const& title, std::string const& author, bo
         fail("cannot create a document");
         return;
     }
+    HPDF_UseUTFEncodings(m_impl->doc);
+    m_impl->fonts = std::make_unique<PdfFontSet>(m_impl->doc, std::move(fonts));
     HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_ALL);
     HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_TITLE, toWinAnsi(title).c_str());
     HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_AUTHOR, toWinAnsi(author).c_str());
@@ -135,118 +158,244 @@ bool PdfDocument::addPage(float width, float height)
     return true;
 }
 
-bool PdfDocument::addPicture(std::string const& path, float x, float y)
+bool PdfDocument::needsPage(char const* what)
 {
-    if (!m_impl->page)
-        return fail("a picture needs a page: add one first (" + path + ")");
-    if (path.empty())
-        return fail("a picture is missing: no file was given for it");
-    if (auto known = m_impl->pictures.find(path); known != m_impl->pictures.end())
-        return place(known->second, path, x, y);
-    auto name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile())
-        return fail("the picture " + path + " is not a file");
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
-    QByteArray bytes = file.readAll();
-    // libharu copies JPEG data as it stands and reads only its headers, so a cut or
-    // damaged file would end up as a broken picture in the report: check it first.
-    auto kind = kindOf(bytes);
-    if (kind == PictureKind::Unknown)
-        return fail("the picture " + path + " is neither a JPEG nor a PNG file");
-    if (kind == PictureKind::Jpeg) {
-        auto checked
-            = JpegCheck::check(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        if (!checked.whole)
-            return fail("the picture " + path + " is damaged (" + checked.problem + ")");
-    } else if (QImage decoded; !decoded.loadFromData(bytes)) {
-        return fail("the picture " + path + " is damaged and cannot be decoded");
+    if (m_impl->page)
+        return true;
+    return fail(std::string(what) + " needs a page: add one first");
+}
+
+void* PdfDocument::load(std::string const& path)
+{
+    if (!m_impl->doc) {
+        fail("no document to add the picture " + path + " to");
+        return nullptr;
     }
+    if (path.empty()) {
+        fail("a picture is missing: no file was given for it");
+        return nullptr;
+    }
+    if (auto known = m_impl->pictures.find(path); known != m_impl->pictures.end())
+        return known->second;
+    auto name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile()) {
+        fail("the picture " + path + " is not a file");
+        return nullptr;
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
+        return nullptr;
+    }
+    QByteArray bytes = file.readAll();
     auto const* data = reinterpret_cast<HPDF_BYTE const*>(bytes.constData());
     auto size = static_cast<HPDF_UINT>(bytes.size());
     HPDF_Image image = nullptr;
-    switch (kind) {
+    // libharu copies JPEG data as it stands and reads only its headers, so a cut or
+    // damaged file would end up as a broken picture in the report: check it first.
+    switch (kindOf(bytes)) {
     case PictureKind::Jpeg:
+        if (auto checked
+            = JpegCheck::check(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            !checked.whole) {
+            fail("the picture " + path + " is damaged (" + checked.problem + ")");
+            return nullptr;
+        }
         image = HPDF_LoadJpegImageFromMem(m_impl->doc, data, size);
         break;
     case PictureKind::Png:
+        if (QImage decoded; !decoded.loadFromData(bytes)) {
+            fail("the picture " + path + " is damaged and cannot be decoded");
+            return nullptr;
+        }
         image = HPDF_LoadPngImageFromMem(m_impl->doc, data, size);
         break;
     case PictureKind::Unknown:
-        return fail("the picture " + path + " is neither a JPEG nor a PNG file");
+        fail("the picture " + path + " is neither a JPEG nor a PNG file");
+        return nullptr;
     }
-    if (!image)
-        return fail("cannot decode the picture " + path);
+    if (!image) {
+        fail("cannot decode the picture " + path);
+        return nullptr;
+    }
     m_impl->pictures.emplace(path, image);
-    return place(image, path, x, y);
+    return image;
 }
 
-bool PdfDocument::place(void* picture, std::string const& path, float x, float y)
+std::optional<PdfDocument::PictureSize> PdfDocument::pictureSize(std::string const& path)
 {
-    auto image = static_cast<HPDF_Image>(picture);
-    auto w = static_cast<float>(HPDF_Image_GetWidth(image));
-    auto h = static_cast<float>(HPDF_Image_GetHeight(image));
+    auto image = static_cast<HPDF_Image>(load(path));
+    if (!image)
+        return std::nullopt;
+    return PictureSize { static_cast<int>(HPDF_Image_GetWidth(image)),
+        static_cast<int>(HPDF_Image_GetHeight(image)) };
+}
+
+bool PdfDocument::addPicture(std::string const& path, float x, float y, float scale)
+{
+    if (!needsPage(("the picture " + path).c_str()))
+        return false;
+    auto image = static_cast<HPDF_Image>(load(path));
+    if (!image)
+        return false;
+    auto w = static_cast<float>(HPDF_Image_GetWidth(image)) * scale;
+    auto h = static_cast<float>(HPDF_Image_GetHeight(image)) * scale;
     if (HPDF_Page_DrawImage(m_impl->page, image, x, y, w, h) != HPDF_OK)
         return fail("cannot place the picture " + path);
     return true;
 }
 
+bool PdfDocument::drawRuns(std::u32string const& text, TextStyle const& style, float x, float baseline)
+{
+    auto runs = m_impl->fonts->runs(text, style.bold);
+    if (runs.empty() && !text.empty())
+        return fail(m_impl->fonts->error());
+    if (auto const& missing = m_impl->fonts->missing(); missing.size() > m_impl->missingLogged) {
+        Log::line("PdfDocument: no embedded font has the characters \""
+            + toUtf8(missing.substr(m_impl->missingLogged)) + "\"; they print as boxes but stay in the text");
+        m_impl->missingLogged = missing.size();
+    }
+    HPDF_Page page = m_impl->page;
+    HPDF_Page_SetRGBFill(page, style.color.r, style.color.g, style.color.b);
+    HPDF_Page_BeginText(page);
+    for (auto const& run : runs) {
+        HPDF_Page_SetFontAndSize(page, run.font, style.size);
+        HPDF_Page_TextOut(page, x, baseline, run.utf8.c_str());
+        auto measured = HPDF_Font_TextWidth(run.font, reinterpret_cast<HPDF_BYTE const*>(run.utf8.data()),
+            static_cast<HPDF_UINT>(run.utf8.size()));
+        x += static_cast<float>(measured.width) * style.size / 1000.f;
+    }
+    HPDF_Page_EndText(page);
+    if (!m_impl->libraryError.empty())
+        return fail("cannot write the text \"" + toUtf8(text) + "\"");
+    return true;
+}
+
+bool PdfDocument::addText(std::string const& utf8, TextStyle const& style, float x, float baseline)
+{
+    if (!needsPage("text"))
+        return false;
+    return drawRuns(toUcs4(utf8), style, x, baseline);
+}
+
+bool PdfDocument::fontsUsable()
+{
+    if (!m_impl->fonts)
+        return false;
+    if (!m_impl->fonts->error().empty()) {
+        if (m_error.empty())
+            fail(m_impl->fonts->error());
+        return false;
+    }
+    return true;
+}
+
+float PdfDocument::textWidth(std::string const& utf8, TextStyle const& style)
+{
+    float width = m_impl->fonts ? m_impl->fonts->width(toUcs4(utf8), style.bold, style.size) : 0;
+    fontsUsable();
+    return width;
+}
+
+std::vector<std::string> PdfDocument::wrapText(std::string const& utf8, TextStyle const& style, float width)
+{
+    auto widthOf = [&](std::u32string const& s) {
+        return m_impl->fonts ? m_impl->fonts->width(s, style.bold, style.size) : 0.f;
+    };
+    std::vector<std::string> lines;
+    std::u32string text = toUcs4(utf8);
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(U'\n', start);
+        std::u32string paragraph
+            = text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        // Words are laid out greedily; a word wider than a whole line is cut between characters.
+        std::u32string line;
+        std::size_t at = 0;
+        while (at <= paragraph.size()) {
+            std::size_t space = paragraph.find(U' ', at);
+            if (space == std::u32string::npos)
+                space = paragraph.size();
+            std::u32string word = paragraph.substr(at, space - at);
+            at = space + 1;
+            std::u32string candidate = line.empty() ? word : line + U' ' + word;
+            if (line.empty() || widthOf(candidate) <= width) {
+                line = candidate;
+            } else {
+                lines.push_back(toUtf8(line));
+                line = word;
+            }
+            while (line.size() > 1 && widthOf(line) > width) {
+                std::size_t cut = line.size() - 1;
+                while (cut > 1 && widthOf(line.substr(0, cut)) > width)
+                    --cut;
+                lines.push_back(toUtf8(line.substr(0, cut)));
+                line = line.substr(cut);
+            }
+        }
+        lines.push_back(toUtf8(line));
+        if (end == std::u32string::npos)
+            break;
+        start = end + 1;
+    }
+    fontsUsable();
+    return lines;
+}
+
+std::string PdfDocument::fitText(std::string const& utf8, TextStyle const& style, float width)
+{
+    std::u32string text = toUcs4(utf8);
+    if (!m_impl->fonts || m_impl->fonts->width(text, style.bold, style.size) <= width)
+        return utf8;
+    while (!text.empty() && m_impl->fonts->width(text + U'…', style.bold, style.size) > width)
+        text.pop_back();
+    return toUtf8(text + U'…');
+}
+
+float PdfDocument::ascent(TextStyle const& style)
+{
+    HPDF_Font font = m_impl->fonts ? m_impl->fonts->primary(style.bold) : nullptr;
+    return font ? static_cast<float>(HPDF_Font_GetAscent(font)) * style.size / 1000.f : style.size;
+}
+
+float PdfDocument::descent(TextStyle const& style)
+{
+    HPDF_Font font = m_impl->fonts ? m_impl->fonts->primary(style.bold) : nullptr;
+    return font ? -static_cast<float>(HPDF_Font_GetDescent(font)) * style.size / 1000.f : 0;
+}
+
+bool PdfDocument::addLine(float x0, float y0, float x1, float y1, float lineWidth, Color color)
+{
+    if (!needsPage("a line"))
+        return false;
+    HPDF_Page page = m_impl->page;
+    HPDF_Page_GSave(page);
+    HPDF_Page_SetLineWidth(page, lineWidth);
+    HPDF_Page_SetRGBStroke(page, color.r, color.g, color.b);
+    HPDF_Page_MoveTo(page, x0, y0);
+    HPDF_Page_LineTo(page, x1, y1);
+    HPDF_Page_Stroke(page);
+    HPDF_Page_GRestore(page);
+    if (!m_impl->libraryError.empty())
+        return fail("cannot draw a line");
+    return true;
+}
+
 float PdfDocument::addCaptionCell(CaptionCell const& cell, float left, float top)
 {
-    if (!m_impl->page) {
-        fail("a caption cell needs a page: add one first");
+    if (!needsPage("a caption cell"))
         return -1;
-    }
-    HPDF_Font font = HPDF_GetFont(m_impl->doc, cell.font.c_str(), "WinAnsiEncoding");
+    TextStyle style { cell.fontSize, cell.bold, cell.textColor };
+    HPDF_Font font = m_impl->fonts->primary(cell.bold);
     if (!font) {
-        fail("no standard font named " + cell.font);
+        fail(m_impl->fonts->error());
         return -1;
     }
-    bool lossless = true;
-    std::string text = toWinAnsi(cell.text, &lossless);
-    if (!lossless)
-        Log::line(
-            "PdfDocument: \"" + cell.text + "\" has characters the standard fonts lack; they show as ?");
-
-    auto widthOf = [&](std::string const& s) {
-        auto measured = HPDF_Font_TextWidth(
-            font, reinterpret_cast<HPDF_BYTE const*>(s.data()), static_cast<HPDF_UINT>(s.size()));
-        return measured.width * cell.fontSize / 1000.f;
-    };
-    // Words are laid out greedily on lines as wide as the cell less its padding; a word
-    // wider than a whole line is cut between characters.
-    float available = std::max(1.f, cell.width - 2 * cell.padding);
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(at, end - at);
-        at = end + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (widthOf(candidate) <= available || line.empty()) {
-            line = candidate;
-        } else {
-            lines.push_back(line);
-            line = word;
-        }
-        while (widthOf(line) > available && line.size() > 1) {
-            std::size_t cut = line.size() - 1;
-            while (cut > 1 && widthOf(line.substr(0, cut)) > available)
-                --cut;
-            lines.push_back(line.substr(0, cut));
-            line = line.substr(cut);
-        }
-    }
-    lines.push_back(line);
-
-    float ascent = HPDF_Font_GetAscent(font) * cell.fontSize / 1000.f;
-    float descent = -HPDF_Font_GetDescent(font) * cell.fontSize / 1000.f;
+    auto lines = wrapText(cell.text, style, std::max(1.f, cell.width - 2 * cell.padding));
+    float up = ascent(style);
+    float down = descent(style);
     float leading = cell.fontSize * 1.2f;
-    float height = 2 * cell.padding + ascent + descent + leading * static_cast<float>(lines.size() - 1);
+    float height = 2 * cell.padding + up + down + leading * static_cast<float>(lines.size() - 1);
 
     HPDF_Page page = m_impl->page;
     HPDF_Page_GSave(page);
@@ -259,26 +408,19 @@ float PdfDocument::addCaptionCell(CaptionCell const& cell, float left, float top
     } else {
         HPDF_Page_Fill(page);
     }
-    HPDF_Page_SetRGBFill(page, cell.textColor.r, cell.textColor.g, cell.textColor.b);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, cell.fontSize);
-    float baseline = top - cell.padding - ascent;
+    float baseline = top - cell.padding - up;
+    bool drawn = true;
     for (auto const& l : lines) {
         float x = left + cell.padding;
         if (cell.align == CaptionCell::Align::Center)
-            x = left + (cell.width - widthOf(l)) / 2;
+            x = left + (cell.width - textWidth(l, style)) / 2;
         else if (cell.align == CaptionCell::Align::Right)
-            x = left + cell.width - cell.padding - widthOf(l);
-        HPDF_Page_TextOut(page, x, baseline, l.c_str());
+            x = left + cell.width - cell.padding - textWidth(l, style);
+        drawn = drawRuns(toUcs4(l), style, x, baseline) && drawn;
         baseline -= leading;
     }
-    HPDF_Page_EndText(page);
     HPDF_Page_GRestore(page);
-    if (!m_impl->libraryError.empty()) {
-        fail("cannot write the caption \"" + cell.text + "\"");
-        return -1;
-    }
-    return height;
+    return drawn ? height : -1;
 }
 
 bool PdfDocument::save(std::string const& path)

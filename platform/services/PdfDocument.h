@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/engine/Geometry.h"
+#include "platform/services/PdfFontFiles.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -11,8 +14,15 @@ namespace Platform {
 // PDF units with the origin at the lower-left corner of the page. Every operation that
 // can fail returns false and logs why; the document stays usable, and save() refuses to
 // write a document in which something failed, so a half-built report is never written.
+// Text is UTF-8, set in the house TrueType fonts, which are embedded (PdfFontSet).
 class PdfDocument {
 public:
+    struct TextStyle {
+        float size { 10 };
+        bool bold { false };
+        Color color { Color::rgb(0, 0, 0) };
+    };
+
     // A table of one column holding only its caption cell, placed by its top-left
     // corner and growing downwards as the text wraps.
     struct CaptionCell {
@@ -21,10 +31,10 @@ public:
             Center,
             Right,
         };
-        std::string text; // UTF-8; written in the WinAnsi encoding of the standard fonts
+        std::string text; // UTF-8
         Align align { Align::Left };
         float width { 0 };
-        std::string font { "Helvetica-Bold" }; // one of the standard (base-14) fonts
+        bool bold { true };
         float fontSize { 12 };
         Color textColor { Color::rgb(0, 0, 0) };
         Color background { Color::rgb(255, 255, 255) };
@@ -34,6 +44,8 @@ public:
     };
 
     PdfDocument(std::string const& title, std::string const& author, bool openOutline);
+    // With other font files than the house fonts, for tests.
+    PdfDocument(std::string const& title, std::string const& author, bool openOutline, PdfFontFiles fonts);
     ~PdfDocument();
     PdfDocument(PdfDocument const&) = delete;
     PdfDocument& operator=(PdfDocument const&) = delete;
@@ -41,10 +53,31 @@ public:
     // The pages added so far; pictures and cells go on the last one.
     int pageCount() const { return m_pageCount; }
     bool addPage(float width, float height);
-    // A JPEG or PNG picture from a file, one pixel per unit, by its lower-left corner.
-    bool addPicture(std::string const& path, float x, float y);
+    // A JPEG or PNG picture from a file, `scale` units a pixel, by its lower-left corner.
+    // A picture is read, checked and stored once however often it is placed.
+    bool addPicture(std::string const& path, float x, float y, float scale = 1);
+    // The pixel size of a picture, read and checked as addPicture does; none on failure.
+    struct PictureSize {
+        int width { 0 };
+        int height { 0 };
+    };
+    std::optional<PictureSize> pictureSize(std::string const& path);
     // Returns the height the cell took, or a negative value on failure.
     float addCaptionCell(CaptionCell const& cell, float left, float top);
+
+    // One line of text from its baseline; control characters print as spaces.
+    bool addText(std::string const& utf8, TextStyle const& style, float x, float baseline);
+    float textWidth(std::string const& utf8, TextStyle const& style);
+    // The lines of a text no wider than `width`: a line feed starts a new line, words break
+    // at spaces, and a word wider than a whole line breaks between characters. An empty
+    // text is one empty line.
+    std::vector<std::string> wrapText(std::string const& utf8, TextStyle const& style, float width);
+    // The text whole when it fits `width`, otherwise cut and ended with "…".
+    std::string fitText(std::string const& utf8, TextStyle const& style, float width);
+    // How far the style's letters reach above and below the baseline (both positive).
+    float ascent(TextStyle const& style);
+    float descent(TextStyle const& style);
+    bool addLine(float x0, float y0, float x1, float y1, float lineWidth, Color color);
 
     // False when anything failed since the document was created.
     bool ok() const { return m_error.empty(); }
@@ -54,15 +87,19 @@ public:
     // damaged file behind nor replaces an earlier good one.
     bool save(std::string const& path);
 
-    // Text as the standard fonts encode it (Windows-1252); a character that encoding
-    // lacks becomes "?".
+    // Text as the document's information encodes it (Windows-1252); a character that
+    // encoding lacks becomes "?".
     static std::string toWinAnsi(std::string const& utf8, bool* lossless = nullptr);
 
 private:
     struct Impl;
     bool fail(std::string reason);
-    // Draws a loaded picture (an HPDF_Image) on the last page at its pixel size.
-    bool place(void* picture, std::string const& path, float x, float y);
+    // The picture read and checked (an HPDF_Image), or nullptr after fail().
+    void* load(std::string const& path);
+    bool needsPage(char const* what);
+    // False, failing the document once, when a font of the text cannot be loaded.
+    bool fontsUsable();
+    bool drawRuns(std::u32string const& text, TextStyle const& style, float x, float baseline);
 
     std::unique_ptr<Impl> m_impl;
     int m_pageCount { 0 };

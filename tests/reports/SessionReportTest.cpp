@@ -57,6 +57,8 @@ struct Informe : Testing::EngineFixture {
         }
         paciente.nombre = "Ana Pérez";
         paciente.fechaSesion = "05/03/2021 14:07";
+        paciente.brazo = "D";
+        paciente.patologia = "Artrosis";
         frames(1);
     }
 
@@ -86,13 +88,17 @@ TEST(SessionReport, PagesFollowTheExercisePairsWithTitlesInEitherLanguage)
     } const cases[] = {
         { {}, 0, "1", { "Marevo report" } },
         { {}, 1, "1", { "Informe de dudodación de la mano" } },
-        { { false, false, false, false, false, true }, 0, "2", { "Marevo report", "Coordination" } },
-        { { false, false, false, false, false, true }, 1, "2", { "Informe de dudodación", "Coordinación" } },
+        { { false, false, false, false, false, true }, 0, "2",
+            { "Marevo report", "Graphomotor drawing and eye-hand coordination" } },
+        { { false, false, false, false, false, true }, 1, "2",
+            { "Informe de dudodación", "Grafomotricidad y coordinación óculo-manual" } },
         { { true, true, true, true, true, true }, 0, "4",
-            { "Marevo report", "Tapping", "Flexo-extension", "Coordination" } },
+            { "Marevo report", "Tapping and analytic finger movements", "Pinch and flexion-extension",
+                "Graphomotor drawing and eye-hand coordination" } },
         { { false, true, true, false, true, false }, 1, "4",
-            { "Informe", "Toques", "Flexo-extensión", "Coordinación" } },
-        { { true, false, false, false, false, false }, 1, "2", { "Informe", "Toques" } },
+            { "Informe", "Tapping y movimientos analíticos de los dedos", "Pinza y flexoextensión",
+                "Grafomotricidad y coordinación óculo-manual" } },
+        { { true, false, false, false, false, false }, 1, "2", { "Informe", "Tapping y movimientos" } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string("pages ") + c.pages + ", language " + std::to_string(c.leng));
@@ -101,7 +107,7 @@ TEST(SessionReport, PagesFollowTheExercisePairsWithTitlesInEitherLanguage)
         ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
         EXPECT_EQ(f.finished, (std::vector<bool> { true }));
         EXPECT_EQ(pdfInfo(f.path(), "Pages"), c.pages);
-        EXPECT_EQ(pdfInfo(f.path(), "Page size"), "1920 x 2715 pts");
+        EXPECT_EQ(pdfInfo(f.path(), "Page size"), "595 x 842 pts (A4)");
         auto text = pdfText(f.path());
         std::size_t at = 0;
         for (auto const* title : c.titles) {
@@ -111,43 +117,158 @@ TEST(SessionReport, PagesFollowTheExercisePairsWithTitlesInEitherLanguage)
         }
         // Titles of pairs without results are not there.
         if (!c.done[0] && !c.done[1]) {
-            EXPECT_EQ(text.find(c.leng == 1 ? "Toques" : "Tapping"), std::string::npos);
+            EXPECT_EQ(text.find(c.leng == 1 ? "Tapping y" : "Tapping and"), std::string::npos);
         }
         EXPECT_EQ(f.ruta->text(), "Saved to: " + f.path());
         EXPECT_TRUE(Log::contains("would open the file " + f.path()));
     }
 }
 
-TEST(SessionReport, TheFontIsTheStandardHelveticaBoldAndTheFilePassesQpdf)
+TEST(SessionReport, EveryPageIsHeadedWithThePatientTheSessionTheArmAndItsNumber)
 {
     Informe f;
-    f.run({ true, true, true, true, true, true }, 1);
-    auto fonts = Testing::runTool("pdffonts", { f.path() });
-    EXPECT_NE(
-        fonts.find("Helvetica-Bold                       Type 1            WinAnsi          no  no  no"),
-        std::string::npos)
-        << fonts;
-    int status = -1;
-    auto check = Testing::runTool("qpdf", { "--check", f.path() }, &status);
-    EXPECT_EQ(status, 0) << check;
-    EXPECT_EQ(pdfInfo(f.path(), "Title"), "Marevo");
-    EXPECT_EQ(pdfInfo(f.path(), "Author"), "TORVEX");
-
-    // The background lies under all four pages but is stored once.
-    std::istringstream images(Testing::runTool("pdfimages", { "-list", f.path() }));
-    std::set<std::string> backgrounds;
-    int pages = 0;
-    for (std::string line; std::getline(images, line);) {
-        std::istringstream words(line);
-        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
-        words >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object;
-        if (width == "1920" && height == "2715") {
-            ++pages;
-            backgrounds.insert(object);
-        }
+    f.paciente.brazo = "I";
+    f.run({ true, false, true, false, false, false }, 0);
+    ASSERT_EQ(pdfInfo(f.path(), "Pages"), "3");
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        auto text = pdfText(f.path(), page);
+        for (std::string expected : { std::string("Ana Pérez"), std::string("Session 05/03/2021 14:07"),
+                 std::string("Left arm"), "Page " + std::to_string(page) + " of 3" })
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
     }
-    EXPECT_EQ(pages, 4);
-    EXPECT_EQ(backgrounds.size(), 1u);
+    f.run({ true, false, false, false, false, false }, 1);
+    auto spanish = pdfText(f.path(), 2);
+    for (auto expected : { "Sesión 05/03/2021 14:07", "Brazo izquierdo", "Página 2 de 2" })
+        EXPECT_NE(spanish.find(expected), std::string::npos) << expected << " in:\n" << spanish;
+}
+
+TEST(SessionReport, ThePatientPageIsTextWithTheNotesWholeAndEveryFontEmbedded)
+{
+    Informe f;
+    // 48 characters, accents included.
+    f.paciente.nombre = "María José Fernández-Castañeda de las Peñas Ruíz";
+    ASSERT_EQ(QString::fromStdString(f.paciente.nombre).size(), 48);
+    f.paciente.sexo = 2;
+    f.paciente.observaciones = "Diestra";
+    // 583 characters of the kind a clinician writes.
+    std::string note;
+    for (int i = 0; note.size() < 583; ++i)
+        note += (i ? " " : "") + std::string("paciente") + std::to_string(i) + " colabora bien";
+    note.resize(583);
+    f.report->sessionNotes = [&] { return note; };
+    f.run({ true, false, false, false, false, false }, 0);
+    ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
+    auto const path = f.report->reportPath();
+    ASSERT_EQ(pdfInfo(path, "Pages"), "2");
+
+    auto page = pdfText(path, 1);
+    // Wrapped lines come back with a line break where a space was.
+    auto flat = Testing::collapseSpaces(page);
+    EXPECT_NE(flat.find(note), std::string::npos) << page;
+    EXPECT_NE(page.find(f.paciente.nombre), std::string::npos) << page;
+    for (auto expected : { "Name", "Sex", "Women", "Age", "Pathology", "Artrosis", "Arm", "Right arm",
+             "Patient's observations", "Diestra", "Session observations", "05/03/2021 14:07" })
+        EXPECT_NE(page.find(expected), std::string::npos) << expected << " in:\n" << page;
+    EXPECT_EQ(page.find("Notes on this session"), std::string::npos) << "no placeholder is printed";
+
+    // Every font is embedded, and the file stands up to qpdf.
+    std::istringstream fonts(Testing::runTool("pdffonts", { path }));
+    std::string line;
+    std::getline(fonts, line);
+    std::getline(fonts, line);
+    int listed = 0;
+    for (; std::getline(fonts, line); ++listed)
+        EXPECT_NE(line.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << line;
+    EXPECT_EQ(listed, 2) << "Open Sans and Open Sans Bold";
+    int status = -1;
+    auto check = Testing::runTool("qpdf", { "--check", path }, &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_EQ(Testing::runTool("pdftotext", { path, "/dev/null" }), "")
+        << "poppler reads it without a warning";
+    EXPECT_EQ(pdfInfo(path, "Title"), "Marevo");
+    EXPECT_EQ(pdfInfo(path, "Author"), "TORVEX");
+}
+
+TEST(SessionReport, LongNotesGoOnOnFurtherPagesBeforeTheExercisePages)
+{
+    Informe f;
+    std::string note;
+    for (int i = 0; i < 900; ++i)
+        note += "word" + std::to_string(i) + " ";
+    note += "\nlast line";
+    f.report->sessionNotes = [&] { return note; };
+    f.run({ false, false, false, false, false, true }, 0);
+    ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
+    int pages = std::stoi(pdfInfo(f.path(), "Pages"));
+    // About 90 words a page of 11-point lines: the notes take two patient pages or more.
+    ASSERT_GE(pages, 3);
+    std::string notes;
+    for (int page = 1; page < pages; ++page)
+        notes += pdfText(f.path(), page);
+    EXPECT_NE(pdfText(f.path(), 2).find("Session observations (continued)"), std::string::npos);
+    auto flat = Testing::collapseSpaces(notes);
+    std::size_t at = 0;
+    for (int i = 0; i < 900; ++i) {
+        auto word = "word" + std::to_string(i) + " ";
+        auto found = flat.find(word, at);
+        ASSERT_NE(found, std::string::npos) << word << " in order";
+        at = found;
+    }
+    EXPECT_NE(flat.find("last line"), std::string::npos);
+    auto last = pdfText(f.path(), pages);
+    EXPECT_NE(last.find("Graphomotor drawing and eye-hand coordination"), std::string::npos) << last;
+    EXPECT_NE(last.find("Assessed by"), std::string::npos) << "the signature ends the report";
+}
+
+TEST(SessionReport, TheSignatureLineNamesTheClinicianFromTheSettings)
+{
+    Informe f;
+    f.run({ true, false, false, false, false, false }, 0);
+    auto blank = pdfText(f.path(), 2);
+    EXPECT_NE(blank.find("Assessed by"), std::string::npos) << blank;
+    EXPECT_EQ(pdfText(f.path(), 1).find("Assessed by"), std::string::npos) << "only on the last page";
+
+    f.services->settings().setString("clinicianName", "Dra. Ana Ruiz");
+    f.run({ true, false, false, false, false, false }, 1);
+    auto named = pdfText(f.path(), 2);
+    EXPECT_NE(named.find("Evaluado por"), std::string::npos) << named;
+    EXPECT_NE(named.find("Dra. Ana Ruiz"), std::string::npos) << named;
+}
+
+TEST(SessionReport, NamesInOtherScriptsPrintOrAtLeastStayInTheText)
+{
+    struct Case {
+        char const* nombre;
+        int fonts; // Open Sans and its bold, and DejaVu Sans Bold for what they lack
+        bool found; // right-to-left text is drawn in stored order, which readers reverse
+    } const cases[] = {
+        { "Ψυχάρης Иванов Nguyễn Łukasz", 2, true },
+        { "Արամ Ճ", 3, true },
+        // Neither font has these: boxes in print, but the name is still found.
+        { "Łukasz 名前", 2, true },
+        { "דוד כהן", 2, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        Informe f;
+        Log::beginCapture();
+        f.paciente.nombre = c.nombre;
+        f.run({ true, false, false, false, false, false }, 1);
+        ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
+        EXPECT_TRUE(std::filesystem::exists(f.report->reportPath()));
+        if (c.found) {
+            EXPECT_NE(pdfText(f.report->reportPath(), 1).find(c.nombre), std::string::npos);
+        } else {
+            EXPECT_TRUE(Log::contains("no embedded font has the characters"));
+        }
+        std::istringstream fonts(Testing::runTool("pdffonts", { f.report->reportPath() }));
+        int listed = -2; // the two heading lines
+        for (std::string line; std::getline(fonts, line);)
+            ++listed;
+        EXPECT_EQ(listed, c.fonts);
+    }
 }
 
 TEST(SessionReport, ASecondReportOfTheSessionReplacesTheFirst)
@@ -236,17 +357,6 @@ TEST(SessionReport, FileNamesComeFromTheNameAndTheSessionDate)
     ASSERT_TRUE(name.ends_with(tail));
     EXPECT_EQ((name.size() - tail.size()) % 2, 0u) << "no \"ñ\" is cut in half";
     EXPECT_EQ(QString::fromUtf8(name.c_str()).toUtf8().toStdString(), name) << "still valid UTF-8";
-}
-
-TEST(SessionReport, ANameOutsideTheStandardEncodingStillGivesAReport)
-{
-    Informe f;
-    f.paciente.nombre = "Łukasz 名前";
-    f.run({ true, false, false, false, false, false }, 1);
-    ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
-    EXPECT_TRUE(
-        std::filesystem::exists(f.dir.file("Reports_PDF/Łukasz 名前_Dudodation_05_03_2021-14_07.pdf")));
-    EXPECT_NE(pdfText(f.report->reportPath()).find("Toques"), std::string::npos);
 }
 
 TEST(pdfBuilder, AMissingBackgroundOrLogoFailsTheBuild)

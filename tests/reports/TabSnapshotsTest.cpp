@@ -72,6 +72,9 @@ int distance(QRgb a, Color b)
 TEST(TabSnapshots, CapturesTheAreaBetweenTheMarkersAt1840PixelsWideUnderTheCover)
 {
     Capturas c;
+    // A step button of the tab, which means nothing on paper, right where the centre is looked at.
+    auto& step = Platform::Ui::panel(*c.tabs[1], "step", Rect::fill(100), Color::rgb(255, 0, 0), 0);
+    c.snapshots->leftOut = { &step };
     // The window may not draw at all; the capture renders the frame by itself.
     c.engine->setRenderingEnabled(false);
     c.capture({ true, false, false, false, false, false });
@@ -85,6 +88,7 @@ TEST(TabSnapshots, CapturesTheAreaBetweenTheMarkersAt1840PixelsWideUnderTheCover
     // that stood over the screen all along is not in it.
     for (QPoint p : { QPoint(4, 4), QPoint(1835, 4), QPoint(4, 915), QPoint(1835, 915), QPoint(920, 460) })
         EXPECT_LT(distance(shot.pixel(p), tabColours[1]), 40) << p.x() << "," << p.y();
+    EXPECT_TRUE(step.activeSelf()) << "the step is left out of the capture only";
     EXPECT_EQ(c.coverUp, (std::vector<bool> { true, true, true })) << "every tab switches under the cover";
     EXPECT_FALSE(c.snapshots->Oclusion->activeSelf()) << "and comes down after it";
     EXPECT_TRUE(c.snapshots->popupSaved->activeSelf());

@@ -43,4 +43,25 @@ std::string pdfText(std::string const& pdf)
     return runTool("pdftotext", { "-enc", "UTF-8", pdf, "-" });
 }
 
+std::string pdfText(std::string const& pdf, int page)
+{
+    auto number = std::to_string(page);
+    return runTool("pdftotext", { "-enc", "UTF-8", "-f", number, "-l", number, pdf, "-" });
+}
+
+std::string collapseSpaces(std::string const& text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (space && !blank)
+            out += ' ';
+        else if (!space)
+            out += c;
+        blank = space;
+    }
+    return out;
+}
+
 } // namespace Testing

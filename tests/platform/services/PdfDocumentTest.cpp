@@ -58,10 +58,11 @@ TEST(PdfDocument, WritesPagesPicturesAndAccentedTitlesThatTheStandardToolsAccept
     EXPECT_EQ(pdfInfo(path, "Title"), "Marevo");
     EXPECT_EQ(pdfInfo(path, "Author"), "TORVEX");
 
+    // Both weights of the house font, embedded as subsets with their Unicode map.
     auto fonts = runTool("pdffonts", { path });
-    EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
-    // name, type "Type 1", encoding "WinAnsi", then emb sub uni: "no no no".
-    EXPECT_NE(fonts.find("Type 1            WinAnsi          no  no  no"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("+OpenSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
 
     int status = -1;
     auto check = runTool("qpdf", { "--check", path }, &status);
@@ -107,6 +108,52 @@ TEST(PdfDocument, AFolderThatCannotBeWrittenLeavesNoFile)
     auto path = dir.file("no-such-folder/report.pdf");
     EXPECT_FALSE(pdf.save(path));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PdfDocument, TextWrapsAtSpacesAndWithinAWordOnlyWhenItMust)
+{
+    PdfDocument pdf("Marevo", "TORVEX", false);
+    PdfDocument::TextStyle style { 10, false };
+    float const word = pdf.textWidth("abcdefghij", style);
+    ASSERT_GT(word, 0);
+    // Two words fit a line of two and a half words; the third goes below.
+    EXPECT_EQ(pdf.wrapText("abcdefghij abcdefghij abcdefghij", style, word * 2.5f),
+        (std::vector<std::string> { "abcdefghij abcdefghij", "abcdefghij" }));
+    // A line feed starts a line; an empty paragraph stays as an empty line.
+    EXPECT_EQ(pdf.wrapText("uno\n\ndós", style, 500), (std::vector<std::string> { "uno", "", "dós" }));
+    // A word longer than the line is cut between letters, never inside a letter.
+    auto cut = pdf.wrapText("ñññññññññññññññññññññññññññññ", style, pdf.textWidth("ñññññ", style));
+    ASSERT_GE(cut.size(), 5u);
+    for (auto const& line : cut)
+        EXPECT_LE(pdf.textWidth(line, style), pdf.textWidth("ñññññ", style) + 0.01f) << line;
+    EXPECT_EQ(pdf.wrapText("", style, 100), (std::vector<std::string> { "" }));
+    auto fitted = pdf.fitText("María José Fernández-Castañeda", style, word * 2);
+    EXPECT_TRUE(fitted.ends_with("…")) << fitted;
+    EXPECT_LE(pdf.textWidth(fitted, style), word * 2);
+    EXPECT_EQ(pdf.fitText("Ana", style, word * 2), "Ana");
+    EXPECT_TRUE(pdf.ok());
+}
+
+TEST(PdfDocument, AMissingHouseFontFailsTheDocumentAndAMissingFallbackDoesNot)
+{
+    Testing::TempDir dir;
+    auto fonts = Platform::PdfFontFiles::house();
+    fonts.fallbackRegular = dir.file("none.ttf");
+    fonts.fallbackBold = dir.file("none.ttf");
+    {
+        PdfDocument pdf("Marevo", "TORVEX", false, fonts);
+        ASSERT_TRUE(pdf.addPage(595, 842));
+        EXPECT_TRUE(pdf.addText("Արամ and Ana", { 10, false }, 20, 700));
+        EXPECT_TRUE(pdf.save(dir.file("boxes.pdf")));
+        EXPECT_NE(pdfText(dir.file("boxes.pdf")).find("Արամ and Ana"), std::string::npos);
+    }
+    fonts.regular = dir.file("none.ttf");
+    PdfDocument pdf("Marevo", "TORVEX", false, fonts);
+    ASSERT_TRUE(pdf.addPage(595, 842));
+    EXPECT_FALSE(pdf.addText("Ana", { 10, false }, 20, 700));
+    EXPECT_NE(pdf.error().find("none.ttf"), std::string::npos) << pdf.error();
+    EXPECT_FALSE(pdf.save(dir.file("nothing.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nothing.pdf")));
 }
 
 TEST(PdfDocument, TextOutsideTheStandardEncodingShowsAsQuestionMarks)

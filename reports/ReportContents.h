@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/Usuario.h"
+
+#include <optional>
+#include <string>
+
+// What the report says of the patient and the session besides the tab snapshots: the
+// patient (name, sex, pathology, the patient's observations, the session's date and arm),
+// the age on the day of the report, the session's observations and who assessed it.
+struct ReportContents {
+    Usuario paciente;
+    std::optional<int> edad;
+    std::string notasSesion;
+    std::string clinicianName; // empty: the signature line is left blank
+};
