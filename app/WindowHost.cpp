@@ -45,8 +45,42 @@ WindowHost::WindowHost(Platform::Engine& engine, Pacing pacing)
     adjustRefreshRate();
     m_clock.start();
     m_lastNanos = m_clock.nsecsElapsed();
-    if (pacing == Pacing::Display)
+    m_displayPaced = pacing == Pacing::Display;
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] { wake(); });
+    if (m_displayPaced)
         m_timer.start();
+}
+
+void WindowHost::wake()
+{
+    m_idleFrames = 0;
+    if (!m_displayPaced || m_timer.isActive())
+        return;
+    m_wakeTimer.stop();
+    // The wait was no frame: the clock moves on by it, and the first frame after it is
+    // one ordinary frame long, so that nothing takes the wait for a stalled frame.
+    qint64 now = m_clock.nsecsElapsed();
+    double frameSeconds = m_timer.interval() / 1000.0;
+    m_engine.passIdleTime((now - m_lastNanos) / 1e9 - frameSeconds);
+    m_lastNanos = now - static_cast<qint64>(frameSeconds * 1e9);
+    m_timer.start();
+    tick();
+}
+
+void WindowHost::sleepIfIdle()
+{
+    // Two idle frames in a row, so that whatever the last frame set going has shown.
+    if (!m_engine.idle()) {
+        m_idleFrames = 0;
+        return;
+    }
+    if (++m_idleFrames < 2)
+        return;
+    m_timer.stop();
+    if (auto due = m_engine.secondsUntilNextWake())
+        m_wakeTimer.start(static_cast<int>(std::ceil(*due * 1000)));
 }
 
 void WindowHost::scriptFrame(double dt)
@@ -107,6 +141,7 @@ void WindowHost::tick()
     // A frame that drew nothing leaves the window's picture as it is.
     if (m_engine.drewLastFrame())
         update();
+    sleepIfIdle();
 }
 
 QSize WindowHost::openingSize(QScreen const& screen, QSize frame)
@@ -264,6 +299,32 @@ void WindowHost::paintEvent(QPaintEvent*)
 }
 
 bool WindowHost::event(QEvent* e)
+{
+    bool handled = routeEvent(e);
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+        // Whatever the window system delivers may change what the frame shows.
+        wake();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool WindowHost::routeEvent(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::TouchBegin:

@@ -34,6 +34,9 @@ public:
     bool waitUntilShown(int milliseconds);
     // The window's own picture as it shows it now, bands included, in device pixels.
     QImage picture();
+    // Whether the window's frames run now; they stop while the engine is idle and start
+    // again at the next input, or when a delayed call or a routine falls due.
+    bool framesRunning() const { return m_timer.isActive(); }
 
     // The largest size of the frame's shape that fits the screen's free area, with room
     // for the window's title bar.
@@ -69,12 +72,22 @@ protected:
 
 private:
     void tick();
+    bool routeEvent(QEvent*);
+    // Starts the frames again after an idle wait.
+    void wake();
+    // Stops the frames when the engine is idle, waking for what falls due.
+    void sleepIfIdle();
     void adjustRefreshRate();
     void followDisplaySize();
     void reportDisplay();
 
     Platform::Engine& m_engine;
     QTimer m_timer;
+    // Fires when the earliest delayed call or routine of an idle engine falls due.
+    QTimer m_wakeTimer;
+    bool m_displayPaced { true };
+    // Frames in a row after which the engine was idle.
+    int m_idleFrames { 0 };
     QElapsedTimer m_clock;
     qint64 m_lastNanos { 0 };
     bool m_mouseDown { false };

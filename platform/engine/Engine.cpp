@@ -190,6 +190,60 @@ void Engine::frame(double dt)
     }
 }
 
+bool Engine::idle() const
+{
+    if (m_drewLastFrame || m_measuring || m_repaintRequested || !m_pendingInput.empty()
+        || !m_requestedScene.empty() || m_input.touchCount() > 0 || m_input.mouseButton())
+        return false;
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    for (auto& w : all) {
+        auto* c = w.get();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        if (!c->m_started)
+            return false;
+        for (auto& r : c->m_routines) {
+            if (!r.done() && r.promise().wait != Routine::Wait::Seconds)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> Engine::secondsUntilNextWake() const
+{
+    std::optional<double> due;
+    auto earliest = [&due](double at) { due = due ? std::min(*due, at) : at; };
+    for (auto const& c : m_calls) {
+        if (c.target.get())
+            earliest(c.due);
+    }
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    for (auto& w : all) {
+        auto* c = w.get();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        for (auto& r : c->m_routines) {
+            if (!r.done() && r.promise().wait == Routine::Wait::Seconds)
+                earliest(r.promise().wakeAt);
+        }
+    }
+    if (!due)
+        return std::nullopt;
+    return std::max(0.0, *due - m_time);
+}
+
+void Engine::passIdleTime(double seconds)
+{
+    MV_ASSERT(!m_inFrame, "Engine::passIdleTime: call it between frames");
+    if (seconds > 0)
+        m_time += seconds;
+}
+
 void Engine::runFrames(int count, double dt)
 {
     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,16 @@ public:
     void requestRepaint() { m_repaintRequested = true; }
     bool drewLastFrame() const { return m_drewLastFrame; }
     long long framesDrawn() const { return m_framesDrawn; }
+    // Whether the next frame can wait for something to happen: the last frame drew
+    // nothing, nothing measures, no input is queued, no finger or button is down, no scene
+    // load is requested and no routine waits for the next frame or its end.
+    bool idle() const;
+    // Seconds until the earliest delayed call or routine waiting for time falls due (0
+    // when one already is); none when nothing waits.
+    std::optional<double> secondsUntilNextWake() const;
+    // The time a window waited idle passes without a frame, so that delayed calls and
+    // routines fall due when they would have.
+    void passIdleTime(double seconds);
     // Whether an active component of the loaded scene measures (Component::measures),
     // as of the last frame's steps.
     bool measuring() const { return m_measuring; }

@@ -303,3 +303,61 @@ TEST(WindowHost, APinchMeasuresTheSameCentimetresAtEveryWindowSize)
     for (float cm : measured)
         EXPECT_NEAR(cm, onGlass, 0.01);
 }
+
+namespace {
+
+// Makes a delayed call when it starts and counts it, to see that an idle window still
+// wakes for one.
+struct Despertador : Platform::Component {
+    int sonado { 0 };
+    Despertador()
+    {
+        bind("Sonar", [this] { ++sonado; });
+    }
+    void start() override { invoke("Sonar", 0.3); }
+};
+
+} // namespace
+
+TEST(WindowHost, AnIdleScreenRunsNoFramesUntilInputOrADelayedCallFallsDue)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    auto& engine = app.engine();
+    WindowHost window(engine);
+    window.resize(810, 540);
+    window.show();
+    // The start screen shows and then waits: its frames stop.
+    ASSERT_TRUE(esperar([&] { return !window.framesRunning(); }));
+    long long parado = engine.frameCount();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(engine.frameCount(), parado) << "an idle screen runs no frames";
+
+    // A click starts them at once, and they stop again once it has shown.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_GT(engine.frameCount(), parado);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+    ASSERT_TRUE(esperar([&] { return !window.framesRunning(); }));
+
+    // A delayed call falls due on time while the window waits idle, the wait counted as
+    // time passed.
+    auto& despertador = engine.find("Canvas")->addChild("despertador").add<Despertador>();
+    double antes = engine.time();
+    reloj.restart();
+    QWheelEvent wheel(QPointF(6, 6), QPointF(6, 6), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    ASSERT_TRUE(esperar([&] { return !window.framesRunning(); }));
+    EXPECT_EQ(despertador.sonado, 0);
+    ASSERT_TRUE(esperar([&] { return despertador.sonado == 1; }));
+    EXPECT_GE(reloj.elapsed(), 280);
+    EXPECT_NEAR(engine.time() - antes, 0.3, 0.05);
+    EXPECT_TRUE(esperar([&] { return !window.framesRunning(); }));
+}
