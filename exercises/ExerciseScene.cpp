@@ -158,3 +158,8 @@ Input const& ExerciseScene::input() const
 {
     return engine().input();
 }
+
+std::vector<Touch> ExerciseScene::patientTouches() const
+{
+    return engine().patientTouches();
+}

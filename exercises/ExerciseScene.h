@@ -92,6 +92,9 @@ public:
     DatosQueGuardar* collector();
 
     Platform::Input const& input() const;
+    // The frame's touches that are the patient's fingertips: a press of the clinician's
+    // on a control is never among them (see Platform::TouchRoles).
+    std::vector<Platform::Touch> patientTouches() const;
 
     // Times are sums of frame durations here, so every frame is drawn.
     bool measures() const override { return true; }

@@ -69,7 +69,7 @@ void CalculoArea::update(float dt)
     if (input().keyDown(Key::Escape))
         togglePause();
 
-    auto const& touches = input().touches();
+    auto const touches = patientTouches();
     tapCount = std::min(static_cast<int>(touches.size()), maxMarkers);
     bool const countChanged = tapCount != tapCountAnterior;
     if (countChanged)

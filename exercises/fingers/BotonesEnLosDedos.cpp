@@ -82,7 +82,7 @@ void BotonesEnLosDedos::placing(float dt)
         togglePause();
     show(instrucciones[0], true);
 
-    auto const& touches = input().touches();
+    auto const touches = patientTouches();
     if (touches.empty()) {
         for (auto* button : botonesToques)
             show(button, false);
@@ -401,6 +401,8 @@ void BotonesEnLosDedos::buildScene(Object& root)
         auto* button = b.get<Button>();
         button->setColor(Theme::primary().withAlpha(0.45f));
         button->setRadius(55);
+        // The fingertips that rest on the buttons press them, not the clinician.
+        button->setPressedByPatient(true);
         // Pressable while the hand is placed, so that the buttons look live; presses do
         // nothing until a finger is named.
         auto& calibration = b.add<ToquesCalibracion>();

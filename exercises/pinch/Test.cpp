@@ -46,7 +46,7 @@ void Test::update(float)
     if (input().keyDown(Key::Escape))
         togglePause();
 
-    auto const& touches = input().touches();
+    auto const touches = patientTouches();
     int const n = static_cast<int>(touches.size());
 
     // Every end of a two-finger contact counts: lifting after a good pinch, one finger

@@ -163,9 +163,10 @@ void TestPurdue::tick()
 
 void TestPurdue::countTouches()
 {
-    // Every finger that lands counts, also one that lands while another rests.
+    // Every finger of the patient's that lands counts, also one that lands while
+    // another rests; the clinician's presses on the controls are none of them.
     int landed = 0;
-    for (auto const& touch : input().touches()) {
+    for (auto const& touch : patientTouches()) {
         if (touch.phase == TouchPhase::Began)
             ++landed;
     }
@@ -239,6 +240,8 @@ void TestPurdue::buildScene(Object& root)
             "botones[" + std::to_string(i) + "]", Rect::anchored(x, 0, 0, y, diameter, diameter));
         auto& button = point.add<Button>(Button::Style::Quiet);
         button.setRadius(diameter / 2);
+        // The points are the patient's to press, with any finger of the hand.
+        button.setPressedByPatient(true);
         button.onPress(
             "ToqueBotones", [&test, i] { test.ToqueBotones(i); }, std::to_string(i));
         point.add<Image>();

@@ -68,7 +68,7 @@ void Toques::update(float dt)
 
     // One finger that has just landed is a tap; two or more at once are not, and a
     // finger that stays down taps only once.
-    auto const& touches = input().touches();
+    auto const touches = patientTouches();
     if (touches.size() == 1 && touches.front().phase == TouchPhase::Began)
         recordTap(touches.front().position);
 }

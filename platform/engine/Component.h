@@ -55,6 +55,9 @@ public:
     // Whether the control would act on a press now (a disabled button would not).
     virtual bool isInteractable() const { return isPressTarget(); }
     virtual bool blocksPresses() const { return false; }
+    // A target the patient presses while a scene measures (a point to touch, a finger's
+    // button); every other control there is the clinician's (see TouchRoles).
+    virtual bool pressedByPatient() const { return false; }
     virtual void pressBegan(Vec2 canvasPoint) { }
     virtual void pressMoved(Vec2 canvasPoint) { }
     virtual void pressEnded(Vec2 canvasPoint, bool inside) { }

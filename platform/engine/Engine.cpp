@@ -257,7 +257,29 @@ void Engine::applyInput()
     if (!events.empty())
         m_repaintRequested = true;
     m_input.applyFrame(events);
-    m_pointer->route(m_input, events);
+    m_touchRoles.update(m_input.touches(), m_time, [this](Touch const& t) {
+        auto* target = m_pointer->pressTargetAt(screenToCanvas(t.position));
+        return target && !target->pressedByPatient();
+    });
+    m_pointer->route(m_input, events, m_measuring ? &m_touchRoles : nullptr);
+}
+
+std::vector<Touch> Engine::patientTouches() const
+{
+    if (!m_measuring)
+        return m_input.touches();
+    return m_touchRoles.patientTouches(m_input.touches());
+}
+
+bool Engine::sceneMeasures() const
+{
+    std::vector<Weak<Component>> all;
+    collectComponents(*m_sceneRoot, all);
+    collectComponents(*m_persistentRoot, all);
+    return std::any_of(all.begin(), all.end(), [](auto const& w) {
+        auto* c = w.get();
+        return c && c->isActiveAndEnabled() && c->measures();
+    });
 }
 
 Camera* Engine::mainCamera() const
@@ -460,6 +482,8 @@ void Engine::performSceneLoad(std::string const& name)
     auto fn = builder->second;
     fn(*m_sceneRoot);
     m_sceneRoot->attach(*this);
+    // The touches of the first frame already meet the scene's rules for them.
+    m_measuring = sceneMeasures();
 
     auto listeners = m_sceneListeners;
     for (auto& l : listeners) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/TouchRoles.h"
 #include "platform/engine/Weak.h"
 #include "platform/services/Picture.h"
 
@@ -86,6 +87,12 @@ public:
     bool inFrame() const { return m_inFrame; }
 
     Input const& input() const { return m_input; }
+    // Whose each touch is: while a scene measures, the clinician's presses on controls
+    // act and are never measured, and the patient's fingertips press none of them.
+    TouchRoles const& touchRoles() const { return m_touchRoles; }
+    // The touches of this frame that are the patient's (every touch outside a scene
+    // that measures).
+    std::vector<Touch> patientTouches() const;
     // The key that leaves a screen went down this frame: Escape, or Backspace while no
     // control takes typing (in a text field Backspace edits the text).
     bool backKeyWentDown() const
@@ -194,6 +201,7 @@ private:
     void runRoutines(Routine::Wait phase);
     void processDestroys();
     void performSceneLoad(std::string const& name);
+    bool sceneMeasures() const;
     void paintTree(QImage& target);
 
     Services& m_services;
@@ -214,6 +222,7 @@ private:
     std::unique_ptr<Contacts> m_contacts;
     Weak<Camera> m_mainCamera;
     Input m_input;
+    TouchRoles m_touchRoles;
     double m_deltaTime { 0 };
     double m_time { 0 };
     double m_sceneLoadTime { 0 };

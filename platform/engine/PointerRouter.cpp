@@ -14,9 +14,10 @@ PointerRouter::PointerRouter(Engine& engine)
 {
 }
 
-void PointerRouter::route(Input const& input, std::vector<InputEvent> const& events)
+void PointerRouter::route(Input const& input, std::vector<InputEvent> const& events, TouchRoles const* roles)
 {
-
+    if (roles)
+        letGoOf(roles->turnedPatient(), input);
     // Presses on controls: a finger that lands on a control presses it, and lifting it
     // over the same control completes the press.
     for (auto const& touch : input.touches()) {
@@ -35,6 +36,8 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
                         target = c.get();
                 }
             }
+            if (target && roles && !target->pressedByPatient() && !roles->isClinician(touch.fingerId))
+                target = nullptr;
             if (target) {
                 m_presses.push_back({ touch.fingerId, target->weak(), canvasPoint });
                 target->pressBegan(canvasPoint);
@@ -82,6 +85,22 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
             target->wheelScrolled(e.amount);
     }
     applyTyping(events);
+}
+
+void PointerRouter::letGoOf(std::vector<int> const& fingers, Input const& input)
+{
+    for (int finger : fingers) {
+        auto it = std::find_if(
+            m_presses.begin(), m_presses.end(), [&](auto const& p) { return p.fingerId == finger; });
+        if (it == m_presses.end())
+            continue;
+        auto target = it->target;
+        m_presses.erase(it);
+        auto touch = std::find_if(input.touches().begin(), input.touches().end(),
+            [&](Touch const& t) { return t.fingerId == finger; });
+        if (auto* t = target.get(); t && touch != input.touches().end())
+            t->pressEnded(m_engine.screenToCanvas(touch->position), false);
+    }
 }
 
 Component* PointerRouter::wheelTargetAt(Vec2 canvasPoint) const

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/TouchRoles.h"
 #include "platform/engine/Weak.h"
 
 #include <vector>
@@ -18,7 +19,10 @@ class PointerRouter {
 public:
     explicit PointerRouter(Engine& engine);
 
-    void route(Input const& input, std::vector<InputEvent> const& events);
+    // With roles (while a scene measures), only the clinician's touches press the
+    // clinician's controls, and a press whose touch turned out to be the patient's is
+    // let go without acting.
+    void route(Input const& input, std::vector<InputEvent> const& events, TouchRoles const* roles);
     // The pressable control under a canvas point, if any (nullptr when a blocking panel
     // or nothing is there).
     Component* pressTargetAt(Vec2 canvasPoint) const;
@@ -35,6 +39,7 @@ private:
         Vec2 start;
     };
 
+    void letGoOf(std::vector<int> const& fingers, Input const& input);
     bool handOverDrag(FingerPress& press, Vec2 canvasPoint);
     Component* wheelTargetAt(Vec2 canvasPoint) const;
     void applyTyping(std::vector<InputEvent> const& events);

@@ -49,6 +49,10 @@ public:
     Color color() const { return m_color; }
     void setRadius(float radius) { assignAndRepaint(m_radius, radius); }
 
+    // A button the patient presses while the scene measures, rather than the clinician.
+    void setPressedByPatient(bool byPatient) { m_pressedByPatient = byPatient; }
+    bool pressedByPatient() const override { return m_pressedByPatient; }
+
     bool isPressTarget() const override { return true; }
     bool isInteractable() const override { return m_interactable; }
     void pressBegan(Vec2) override;
@@ -65,6 +69,7 @@ private:
     bool m_interactable { true };
     bool m_chosen { false };
     bool m_pressed { false };
+    bool m_pressedByPatient { false };
     HandlerList<> m_handlers;
 };
 

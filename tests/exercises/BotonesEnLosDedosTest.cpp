@@ -57,13 +57,13 @@ struct FingersRun : ExerciseRun {
         for (int i = 0; i < times; ++i)
             tap(touchCentre(t), 7);
     }
-    void choose(int d) { tap(centreOf(fingerButton(d)), 8); }
+    void choose(int d) { press(fingerButton(d), 8); }
     void bind(int finger, int t)
     {
         choose(finger);
         tapButton(t, 3);
     }
-    void startTest() { tap(centreOf("botonSiguiente"), 8); }
+    void startTest() { press("botonSiguiente", 8); }
     // Chooses the finger, waits out its countdown, taps its button, waits out the ten seconds.
     void testFinger(int finger, int touchButtonOfFinger, int taps)
     {

@@ -83,6 +83,14 @@ struct ExerciseRun {
         up(finger);
         frames(1);
     }
+    // The clinician's press on a control: it begins more than 0.1 s after the last touch
+    // landed (7 frames), so that it is not taken for a finger of the hand.
+    void press(Platform::Vec2 screen, int finger = 9)
+    {
+        frames(7);
+        tap(screen, finger);
+    }
+    void press(std::string const& control, int finger = 9) { press(centreOf(control), finger); }
     // The centre of an object in screen pixels.
     Platform::Vec2 centreOf(std::string const& name)
     {

@@ -46,7 +46,7 @@ struct SessionRun : Testing::ExerciseRun {
 TEST(LeavingMidRun, RepeatingFromThePauseWindowStartsOverWithNothingStored)
 {
     SessionRun run;
-    run.tap(run.centreOf("RepetirEjercicio"));
+    run.press("RepetirEjercicio");
     run.frames(30);
     ASSERT_EQ(run.engine().sceneName(), "S4inicio_5");
     auto& datos = run.datos();
@@ -60,7 +60,7 @@ TEST(LeavingMidRun, RepeatingFromThePauseWindowStartsOverWithNothingStored)
 TEST(LeavingMidRun, GoingHomeFromThePauseWindowDropsTheRun)
 {
     SessionRun run;
-    run.tap(run.centreOf("Home"));
+    run.press("Home");
     run.frames(30);
     ASSERT_EQ(run.engine().sceneName(), "S1login");
     run.frames(2);

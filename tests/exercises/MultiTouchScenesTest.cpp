@@ -138,7 +138,7 @@ TEST(MultiTouchScenes, LeavingAMeasurementThroughThePauseWindowStoresNothing)
             for (int f = 0; f < 5; ++f)
                 run.up(f);
             run.frames(2);
-            run.tap(run.centreOf(way));
+            run.press(way);
             run.frames(30);
             EXPECT_NE(run.engine().sceneName(), s.scene) << s.scene << " " << way;
             EXPECT_EQ(run.storedRows(), 0u) << s.scene << " " << way;

@@ -22,7 +22,7 @@ struct PinchRun : ExerciseRun {
         frames(1);
     }
     Test& test() { return component<Test>("Test"); }
-    void choose(int finger) { tap(centreOf("botonesDedos[" + std::to_string(finger) + "]"), 9); }
+    void choose(int finger) { press("botonesDedos[" + std::to_string(finger) + "]"); }
     // Two fingertips down (fingers 0 and 1) for a frame.
     void pinch(Vec2 a, Vec2 b)
     {
