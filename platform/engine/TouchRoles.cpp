@@ -18,9 +18,8 @@ void TouchRoles::update(std::vector<Touch> const& touches, double now,
 {
     m_turnedPatient.clear();
     std::erase_if(m_entries, [&](Entry const& e) {
-        return std::none_of(touches.begin(), touches.end(), [&](Touch const& t) {
-            return t.fingerId == e.fingerId && t.phase != TouchPhase::Began;
-        });
+        return std::none_of(touches.begin(), touches.end(),
+            [&](Touch const& t) { return t.fingerId == e.fingerId && t.phase != TouchPhase::Began; });
     });
 
     int began = 0;

@@ -8,9 +8,9 @@
 #include "platform/ui/Button.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <gtest/gtest.h>
 
 using namespace Platform;
 using Testing::ExerciseRun;
@@ -34,7 +34,10 @@ struct RolesRun : ExerciseRun {
     void move(int finger, Vec2 to) { engine().queueInput({ InputEvent::Type::TouchMove, finger, to }); }
 };
 
-std::string fingerButton(int i) { return "botonesDedos[" + std::to_string(i) + "]"; }
+std::string fingerButton(int i)
+{
+    return "botonesDedos[" + std::to_string(i) + "]";
+}
 
 // At 160 pixels per inch the pinch scene's centimetre is 160 x 0.3937 = 62.992 pixels,
 // and values are kept to one decimal: 300 px = 4.7625 cm -> 4.8, 100 px = 1.5875 -> 1.6,
