@@ -260,9 +260,9 @@ bool PdfDocument::drawRuns(std::u32string const& text, TextStyle const& style, f
     HPDF_Page_BeginText(page);
     for (auto const& run : runs) {
         HPDF_Page_SetFontAndSize(page, run.font, style.size);
-        HPDF_Page_TextOut(page, x, baseline, run.utf8.c_str());
-        auto measured = HPDF_Font_TextWidth(run.font, reinterpret_cast<HPDF_BYTE const*>(run.utf8.data()),
-            static_cast<HPDF_UINT>(run.utf8.size()));
+        HPDF_Page_TextOut(page, x, baseline, run.bytes.c_str());
+        auto measured = HPDF_Font_TextWidth(run.font, reinterpret_cast<HPDF_BYTE const*>(run.bytes.data()),
+            static_cast<HPDF_UINT>(run.bytes.size()));
         x += static_cast<float>(measured.width) * style.size / 1000.f;
     }
     HPDF_Page_EndText(page);

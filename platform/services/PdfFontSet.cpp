@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <hpdf_doc.h>
 #include <hpdf_fontdef.h>
@@ -12,15 +13,41 @@ namespace Platform {
 
 namespace {
 
+// Tried in this order: Western European first, as nearly every name fits it.
+char const* const encodingNames[] = {
+    "WinAnsiEncoding",
+    "CP1250",
+    "CP1251",
+    "CP1253",
+    "CP1254",
+    "CP1257",
+    "ISO8859-16",
+    "ISO8859-3",
+    "ISO8859-4",
+    "ISO8859-10",
+    "ISO8859-13",
+    "ISO8859-14",
+};
+constexpr int encodingCount = static_cast<int>(std::size(encodingNames));
+
 // Hebrew, Arabic, Syriac, Thaana, N'Ko and the Arabic presentation forms.
 bool needsOrderingOrJoining(char32_t c)
 {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-std::string toUtf8(std::u32string const& text)
+void appendUtf8(std::string& out, char32_t c)
 {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 // libharu 2.3 writes a ToUnicode map with an operator that belongs to encodings, which
@@ -57,12 +84,13 @@ void writeIdentityToUnicode(HPDF_Font font)
 PdfFontSet::PdfFontSet(HPDF_Doc doc, PdfFontFiles files)
     : m_doc(doc)
     , m_files(std::move(files))
+    , m_encodings(encodingCount)
 {
 }
 
-PdfFontSet::Loaded const& PdfFontSet::font(int which)
+PdfFontSet::Face const& PdfFontSet::face(int which)
 {
-    Loaded& loaded = m_fonts[which];
+    Face& loaded = m_faces[which];
     if (loaded.tried)
         return loaded;
     loaded.tried = true;
@@ -79,77 +107,151 @@ PdfFontSet::Loaded const& PdfFontSet::font(int which)
         return loaded;
     }
     char const* name = HPDF_LoadTTFontFromFile(m_doc, path.c_str(), HPDF_TRUE);
-    HPDF_Font pdfFont = name ? HPDF_GetFont(m_doc, name, "UTF-8") : nullptr;
-    if (!pdfFont) {
+    HPDF_FontDef definition = name ? HPDF_Doc_FindFontDef(m_doc, name) : nullptr;
+    if (!definition) {
         HPDF_ResetError(m_doc);
         if (house && m_error.empty())
             m_error = "the font " + path + " cannot be read as a TrueType font";
         return loaded;
     }
-    writeIdentityToUnicode(pdfFont);
-    loaded.font = pdfFont;
-    loaded.definition = HPDF_Doc_FindFontDef(m_doc, name);
+    loaded.name = name;
+    loaded.definition = definition;
     return loaded;
 }
 
-bool PdfFontSet::has(Loaded const& loaded, char32_t c) const
+bool PdfFontSet::has(Face const& loaded, char32_t c) const
 {
-    return loaded.font && loaded.definition
+    return loaded.definition
         && HPDF_TTFontDef_GetGlyphid(loaded.definition, static_cast<HPDF_UINT16>(c)) != 0;
+}
+
+unsigned char PdfFontSet::byteIn(int index, char32_t c)
+{
+    auto& bytes = m_encodings[index];
+    if (bytes.empty()) {
+        HPDF_Encoder encoder = HPDF_GetEncoder(m_doc, encodingNames[index]);
+        if (!encoder) {
+            HPDF_ResetError(m_doc);
+            bytes.emplace(0, 0); // looked at, and of no use
+        } else {
+            for (int code = 0x20; code <= 0xFF; ++code) {
+                HPDF_UNICODE u = HPDF_Encoder_GetUnicode(encoder, static_cast<HPDF_UINT16>(code));
+                if (u >= 0x20)
+                    bytes.emplace(u, static_cast<unsigned char>(code));
+            }
+        }
+    }
+    auto found = bytes.find(c);
+    return found == bytes.end() ? 0 : found->second;
+}
+
+HPDF_Font PdfFontSet::font(int whichFace, int encoding)
+{
+    auto key = std::pair { whichFace, encoding };
+    if (auto found = m_fonts.find(key); found != m_fonts.end())
+        return found->second;
+    auto const& loaded = face(whichFace);
+    HPDF_Font made = nullptr;
+    if (!loaded.name.empty()) {
+        made = HPDF_GetFont(
+            m_doc, loaded.name.c_str(), encoding == unicode ? "UTF-8" : encodingNames[encoding]);
+        if (!made)
+            HPDF_ResetError(m_doc);
+        else if (encoding == unicode)
+            writeIdentityToUnicode(made);
+    }
+    if (!made && m_error.empty())
+        m_error = "the font " + loaded.name + " cannot be set up";
+    m_fonts.emplace(key, made);
+    return made;
 }
 
 HPDF_Font PdfFontSet::primary(bool bold)
 {
-    return font(bold ? 1 : 0).font;
+    return font(bold ? 1 : 0, 0);
+}
+
+char32_t PdfFontSet::writable(char32_t c)
+{
+    if (c > 0xFFFF)
+        return 0xFFFD;
+    if (c < 0x20)
+        return ' ';
+    return c;
+}
+
+PdfFontSet::Glyph const& PdfFontSet::glyph(char32_t c, bool bold)
+{
+    auto& known = m_glyphs[bold ? 1 : 0];
+    if (auto found = known.find(c); found != known.end())
+        return found->second;
+    int const house = bold ? 1 : 0;
+    int which = -1;
+    if (c == ' ' || has(face(house), c))
+        which = house;
+    else if (!needsOrderingOrJoining(c) && has(face(house + 2), c))
+        which = house + 2;
+    Glyph g;
+    if (which < 0) {
+        // Kept as a character of the Unicode font, which has no glyph for it.
+        m_missing += c;
+        g.face = house;
+    } else {
+        g.face = which;
+        for (int index = 0; index < encodingCount; ++index) {
+            if (unsigned char byte = byteIn(index, c)) {
+                g.encoding = index;
+                g.byte = byte;
+                break;
+            }
+        }
+    }
+    if (HPDF_FontDef definition = m_faces[g.face].definition)
+        g.advance = HPDF_TTFontDef_GetCharWidth(definition, static_cast<HPDF_UINT16>(c));
+    return known.emplace(c, g).first->second;
 }
 
 std::vector<PdfFontSet::Run> PdfFontSet::runs(std::u32string const& text, bool bold)
 {
-    auto const& house = font(bold ? 1 : 0);
-    if (!house.font)
+    if (!face(bold ? 1 : 0).definition)
         return {};
     std::vector<Run> out;
-    HPDF_Font current = nullptr;
-    std::u32string stretch;
+    std::pair<int, int> current { -1, 0 };
+    std::string stretch;
     auto flush = [&] {
-        if (!stretch.empty())
-            out.push_back({ current, toUtf8(stretch) });
+        if (stretch.empty())
+            return;
+        HPDF_Font f = font(current.first, current.second);
+        if (f)
+            out.push_back({ f, stretch });
         stretch.clear();
     };
     for (char32_t c : text) {
-        // The writer's Unicode codes are two bytes: a character beyond them, or a control
-        // character, cannot be written as it is.
-        if (c > 0xFFFF)
-            c = 0xFFFD;
-        else if (c < 0x20)
-            c = ' ';
-        HPDF_Font chosen = house.font;
-        if (c != ' ' && !has(house, c)) {
-            auto const& fallback = font(bold ? 3 : 2);
-            if (!needsOrderingOrJoining(c) && has(fallback, c))
-                chosen = fallback.font;
-            else if (m_missing.find(c) == std::u32string::npos)
-                m_missing += c;
-        }
-        if (chosen != current) {
+        c = writable(c);
+        auto const& g = glyph(c, bold);
+        if (std::pair { g.face, g.encoding } != current) {
             flush();
-            current = chosen;
+            current = { g.face, g.encoding };
         }
-        stretch += c;
+        if (g.encoding == unicode)
+            appendUtf8(stretch, c);
+        else
+            stretch += static_cast<char>(g.byte);
     }
     flush();
+    if (!m_error.empty())
+        return {};
     return out;
 }
 
 float PdfFontSet::width(std::u32string const& text, bool bold, float size)
 {
-    float total = 0;
-    for (auto const& run : runs(text, bold)) {
-        auto measured = HPDF_Font_TextWidth(run.font, reinterpret_cast<HPDF_BYTE const*>(run.utf8.data()),
-            static_cast<HPDF_UINT>(run.utf8.size()));
-        total += static_cast<float>(measured.width) * size / 1000.f;
-    }
-    return total;
+    if (!face(bold ? 1 : 0).definition)
+        return 0;
+    long total = 0;
+    for (char32_t c : text)
+        total += glyph(writable(c), bold).advance;
+    return static_cast<float>(total) * size / 1000.f;
 }
 
 } // namespace Platform

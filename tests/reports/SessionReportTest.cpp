@@ -172,15 +172,13 @@ TEST(SessionReport, ThePatientPageIsTextWithTheNotesWholeAndEveryFontEmbedded)
         EXPECT_NE(page.find(expected), std::string::npos) << expected << " in:\n" << page;
     EXPECT_EQ(page.find("Notes on this session"), std::string::npos) << "no placeholder is printed";
 
-    // Every font is embedded, and the file stands up to qpdf.
-    std::istringstream fonts(Testing::runTool("pdffonts", { path }));
-    std::string line;
-    std::getline(fonts, line);
-    std::getline(fonts, line);
-    int listed = 0;
-    for (; std::getline(fonts, line); ++listed)
-        EXPECT_NE(line.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << line;
-    EXPECT_EQ(listed, 2) << "Open Sans and Open Sans Bold";
+    // Every font is embedded, as a subset, and the file stands up to qpdf.
+    auto fonts = Testing::pdfFontLines(path);
+    EXPECT_EQ(fonts.size(), 2u) << "Open Sans and Open Sans Bold";
+    for (auto const& line : fonts)
+        EXPECT_NE(line.find("+OpenSans"), std::string::npos) << line;
+    for (auto const& line : fonts)
+        EXPECT_NE(line.find(" yes yes "), std::string::npos) << "embedded as a subset: " << line;
     int status = -1;
     auto check = Testing::runTool("qpdf", { "--check", path }, &status);
     EXPECT_EQ(status, 0) << check;
@@ -241,14 +239,14 @@ TEST(SessionReport, NamesInOtherScriptsPrintOrAtLeastStayInTheText)
 {
     struct Case {
         char const* nombre;
-        int fonts; // Open Sans and its bold, and DejaVu Sans Bold for what they lack
+        bool dejaVu; // the fallback font is needed for letters Open Sans lacks
         bool found; // right-to-left text is drawn in stored order, which readers reverse
     } const cases[] = {
-        { "Ψυχάρης Иванов Nguyễn Łukasz", 2, true },
-        { "Արամ Ճ", 3, true },
+        { "Ψυχάρης Иванов Nguyễn Łukasz Şerban", false, true },
+        { "Արամ Ճ", true, true },
         // Neither font has these: boxes in print, but the name is still found.
-        { "Łukasz 名前", 2, true },
-        { "דוד כהן", 2, false },
+        { "Łukasz 名前", false, true },
+        { "דוד כהן", false, false },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.nombre);
@@ -263,11 +261,12 @@ TEST(SessionReport, NamesInOtherScriptsPrintOrAtLeastStayInTheText)
         } else {
             EXPECT_TRUE(Log::contains("no embedded font has the characters"));
         }
-        std::istringstream fonts(Testing::runTool("pdffonts", { f.report->reportPath() }));
-        int listed = -2; // the two heading lines
-        for (std::string line; std::getline(fonts, line);)
-            ++listed;
-        EXPECT_EQ(listed, c.fonts);
+        bool dejaVu = false;
+        for (auto const& line : Testing::pdfFontLines(f.report->reportPath())) {
+            EXPECT_NE(line.find(" yes yes "), std::string::npos) << "embedded: " << line;
+            dejaVu = dejaVu || line.find("+DejaVuSans") != std::string::npos;
+        }
+        EXPECT_EQ(dejaVu, c.dejaVu);
     }
 }
 

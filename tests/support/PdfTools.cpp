@@ -1,5 +1,7 @@
 #include "support/PdfTools.h"
 
+#include <sstream>
+
 #include <QProcess>
 #include <QStringList>
 
@@ -41,6 +43,20 @@ std::string pdfInfo(std::string const& pdf, std::string const& key)
 std::string pdfText(std::string const& pdf)
 {
     return runTool("pdftotext", { "-enc", "UTF-8", pdf, "-" });
+}
+
+std::vector<std::string> pdfFontLines(std::string const& pdf)
+{
+    std::istringstream out(runTool("pdffonts", { pdf }));
+    std::vector<std::string> lines;
+    int heading = 2;
+    for (std::string line; std::getline(out, line);) {
+        if (heading > 0)
+            --heading;
+        else if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string pdfText(std::string const& pdf, int page)

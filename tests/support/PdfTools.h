@@ -14,6 +14,8 @@ std::string runTool(
 std::string pdfInfo(std::string const& pdf, std::string const& key);
 // The text of the whole document, in UTF-8.
 std::string pdfText(std::string const& pdf);
+// The lines of pdffonts that list a font, without its heading.
+std::vector<std::string> pdfFontLines(std::string const& pdf);
 // The text of one page (from 1).
 std::string pdfText(std::string const& pdf, int page);
 // Every run of blanks and line breaks made one space: text wrapped over lines reads as it
