@@ -30,7 +30,11 @@ std::string replaced(std::string text, std::string_view from, char to)
 std::string SessionReport::reportFileName(std::string const& nombre, std::string const& fechaSesion)
 {
     std::string date = replaced(replaced(fechaSesion, " ", '-'), "\\/:", '_');
-    std::string tail = "_Dudodation_" + Platform::FileNames::safePart(date) + ".pdf";
+    // A stored date is some 16 bytes; one of an edited database may be of any length and
+    // is cut, as in the CSV's name, so that the name keeps its room.
+    constexpr std::size_t maxDate = 40;
+    std::string tail
+        = "_Dudodation_" + Platform::FileNames::fitName(Platform::FileNames::safePart(date), maxDate) + ".pdf";
     // A file name holds 255 bytes on the usual file systems; the name gives way first.
     constexpr std::size_t maxName = 255;
     std::size_t room = tail.size() < maxName ? maxName - tail.size() : 0;

@@ -356,6 +356,11 @@ TEST(SessionReport, FileNamesComeFromTheNameAndTheSessionDate)
     ASSERT_TRUE(name.ends_with(tail));
     EXPECT_EQ((name.size() - tail.size()) % 2, 0u) << "no \"ñ\" is cut in half";
     EXPECT_EQ(QString::fromUtf8(name.c_str()).toUtf8().toStdString(), name) << "still valid UTF-8";
+
+    // A date of 300 bytes, as only an edited database holds, is cut to 40 and the whole
+    // name stays a name the file system takes.
+    auto longDate = SessionReport::reportFileName("Ana", std::string(300, '7'));
+    EXPECT_EQ(longDate, "Ana_Dudodation_" + std::string(40, '7') + ".pdf");
 }
 
 TEST(pdfBuilder, AMissingBackgroundOrLogoFailsTheBuild)
