@@ -1,0 +1,402 @@
+#include "core/ClinicSync.h"
+#include "core/ClinicSyncSession.h"
+#include "core/RunExtras.h"
+#include "core/SyncSchema.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/Log.h"
+#include "platform/services/ServerConnection.h"
+#include "platform/services/Text.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+using Rows = Platform::ServerConnection::Rows;
+using Value = Platform::ServerConnection::Value;
+
+// Pulled in pages, so that a fresh tablet's first pull of a whole clinic stays small.
+constexpr int pageSize = 500;
+constexpr int graphomotor = 4;
+constexpr int firstCapturePath = 13;
+constexpr int capturePaths = 4;
+
+struct PullFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<int64_t> localIdOf(SQLite::Database& db, char const* kind, std::string const& guid)
+{
+    SQLite::Statement find(db, "SELECT localId FROM SyncRow WHERE kind = ? AND guid = ?");
+    find.bind(1, kind);
+    find.bind(2, guid);
+    if (!find.executeStep())
+        return std::nullopt;
+    return find.getColumn(0).getInt64();
+}
+
+void bindValue(SQLite::Statement& statement, int at, Value const& value)
+{
+    if (value)
+        statement.bind(at, *value);
+    else
+        statement.bind(at);
+}
+
+void bindInt(SQLite::Statement& statement, int at, Value const& value)
+{
+    if (value)
+        statement.bind(at, static_cast<int64_t>(std::stoll(*value)));
+    else
+        statement.bind(at);
+}
+
+void noteRow(SQLite::Database& db, char const* kind, int64_t localId, std::string const& guid,
+    std::string const& tablet, int64_t editedAt)
+{
+    SQLite::Statement note(db,
+        "INSERT OR REPLACE INTO SyncRow(kind, localId, guid, tablet, rev, editedAt) VALUES (?, ?, ?, ?, 1, ?)");
+    note.bind(1, kind);
+    note.bind(2, static_cast<int64_t>(localId));
+    note.bind(3, guid);
+    note.bind(4, tablet);
+    note.bind(5, static_cast<int64_t>(editedAt));
+    note.exec();
+}
+
+void deleteRun(SQLite::Database& db, int64_t rowid)
+{
+    RunExtras::remove(db, rowid);
+    SQLite::Statement remove(db, "DELETE FROM Ejercicio WHERE rowid = ?");
+    remove.bind(1, static_cast<int64_t>(rowid));
+    remove.exec();
+}
+
+void deleteSession(SQLite::Database& db, int64_t idSesion)
+{
+    std::vector<int64_t> runs;
+    SQLite::Statement list(db, "SELECT rowid FROM Ejercicio WHERE idSesion = ?");
+    list.bind(1, static_cast<int64_t>(idSesion));
+    while (list.executeStep())
+        runs.push_back(list.getColumn(0).getInt64());
+    for (auto run : runs)
+        deleteRun(db, run);
+    SQLite::Statement remove(db, "DELETE FROM Sesion WHERE idSesion = ?");
+    remove.bind(1, static_cast<int64_t>(idSesion));
+    remove.exec();
+}
+
+void deletePatient(SQLite::Database& db, int64_t idUser)
+{
+    std::vector<int64_t> sessions;
+    SQLite::Statement list(db, "SELECT idSesion FROM Sesion WHERE idUser = ?");
+    list.bind(1, static_cast<int64_t>(idUser));
+    while (list.executeStep())
+        sessions.push_back(list.getColumn(0).getInt64());
+    for (auto s : sessions)
+        deleteSession(db, s);
+    SQLite::Statement remove(db, "DELETE FROM User WHERE idUser = ?");
+    remove.bind(1, static_cast<int64_t>(idUser));
+    remove.exec();
+}
+
+// A name the server gives a picture: a plain file name, never a path.
+bool plainFileName(std::string const& name)
+{
+    return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos
+        && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos && name[0] != '.';
+}
+
+std::string readWhole(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+ClinicSync::Result ClinicSync::pull(Session& session)
+{
+    Result result;
+    auto& db = session.local;
+    auto& server = session.server;
+    std::string const folder = session.options.dataFolder;
+
+    auto failed = [&](char const* what) {
+        result.outcome = server.failure().kind == Platform::ServerConnection::FailureKind::Dropped
+            ? Outcome::Dropped
+            : Outcome::Failed;
+        result.message = std::string("the clinic server refused ") + what + ": " + server.failure().message;
+        server.rollback();
+        return result;
+    };
+    auto page = [&](std::string const& sql, int64_t after, char const* what) -> std::optional<Rows> {
+        auto rows = server.exec(sql + " AND change > $1::bigint ORDER BY change LIMIT " + std::to_string(pageSize),
+            { std::to_string(after) });
+        if (!rows)
+            failed(what);
+        return rows;
+    };
+
+    step("pull:begin");
+    if (!server.begin(true))
+        return failed("a transaction");
+    try {
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        SyncSchema::setApplying(db, true);
+        int64_t since = 0;
+        {
+            SQLite::Statement last(db, "SELECT value FROM SyncState WHERE key = 'lastChange'");
+            if (last.executeStep() && !last.getColumn(0).isNull())
+                since = std::stoll(last.getColumn(0).getString());
+        }
+        int64_t seen = since;
+        // The change before the first row that could not be applied yet: the next sync
+        // pulls again from there.
+        int64_t keep = std::numeric_limits<int64_t>::max();
+        auto waitFor = [&](int64_t change) { keep = std::min(keep, change - 1); };
+        // A parent that is not here yet, but is on the server, means the row waits.
+        auto parentPending = [&](char const* table, std::string const& guid) -> std::optional<bool> {
+            auto rows = server.exec(std::string("SELECT 1 FROM ") + table + " WHERE guid = $1::uuid AND NOT deleted",
+                { guid });
+            if (!rows)
+                return std::nullopt;
+            return !rows->empty();
+        };
+
+        for (int64_t after = since;;) {
+            auto rows = page("SELECT guid::text, tablet, nombre, fecha_nacimiento, sexo, fecha, patologia, "
+                             "observaciones, activo, edited_at, deleted, change FROM patient WHERE true",
+                after, "the patients");
+            if (!rows)
+                return result;
+            for (auto const& r : *rows) {
+                std::string guid = *r[0];
+                after = std::stoll(*r[11]);
+                seen = std::max(seen, after);
+                auto local = localIdOf(db, "User", guid);
+                bool deleted = r[10].value_or("f") == "t";
+                if (deleted) {
+                    if (local) {
+                        deletePatient(db, *local);
+                        ++result.pulled.deletions;
+                    }
+                    continue;
+                }
+                if (local) {
+                    SQLite::Statement unchanged(db, "SELECT actualizado IS 1 FROM User WHERE idUser = ?");
+                    unchanged.bind(1, static_cast<int64_t>(*local));
+                    // A patient edited here since the push keeps this tablet's edit; it goes
+                    // to the server with the next sync, where the later edit wins.
+                    if (!unchanged.executeStep() || !unchanged.getColumn(0).getInt())
+                        continue;
+                }
+                try {
+                    if (local) {
+                        SQLite::Statement update(db,
+                            "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = ?, "
+                            "observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?");
+                        for (int c = 0; c < 7; ++c)
+                            c == 2 || c == 6 ? bindInt(update, c + 1, r[2 + c]) : bindValue(update, c + 1, r[2 + c]);
+                        update.bind(8, static_cast<int64_t>(*local));
+                        update.exec();
+                        noteRow(db, "User", *local, guid, *r[1], std::stoll(*r[9]));
+                    } else {
+                        SQLite::Statement insert(db,
+                            "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, "
+                            "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
+                        for (int c = 0; c < 7; ++c)
+                            c == 2 || c == 6 ? bindInt(insert, c + 1, r[2 + c]) : bindValue(insert, c + 1, r[2 + c]);
+                        insert.exec();
+                        noteRow(db, "User", db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
+                    }
+                    ++result.pulled.patients;
+                } catch (SQLite::Exception const& e) {
+                    if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
+                        throw;
+                    // A patient made here meanwhile holds the name; the next sync renames
+                    // one of the two and brings this one.
+                    Platform::Log::line("ClinicSync: patient \"" + r[2].value_or("") + "\" waits for the next sync: "
+                        + "a patient of this tablet holds the name");
+                    waitFor(after);
+                }
+            }
+            if (static_cast<int>(rows->size()) < pageSize)
+                break;
+        }
+        step("pull:patients");
+
+        for (int64_t after = since;;) {
+            auto rows = page("SELECT guid::text, patient::text, tablet, lista_de_juegos, brazo, observaciones, "
+                             "finalizado, fecha, deleted, change FROM session WHERE true",
+                after, "the sessions");
+            if (!rows)
+                return result;
+            for (auto const& r : *rows) {
+                std::string guid = *r[0];
+                after = std::stoll(*r[9]);
+                seen = std::max(seen, after);
+                auto local = localIdOf(db, "Sesion", guid);
+                if (r[8].value_or("f") == "t") {
+                    if (local) {
+                        deleteSession(db, *local);
+                        ++result.pulled.deletions;
+                    }
+                    continue;
+                }
+                auto patient = localIdOf(db, "User", *r[1]);
+                if (!patient) {
+                    auto pending = parentPending("patient", *r[1]);
+                    if (!pending)
+                        return failed("a session's patient");
+                    if (*pending)
+                        waitFor(after);
+                    continue;
+                }
+                if (local) {
+                    SQLite::Statement update(db,
+                        "UPDATE Sesion SET listaDeJuegos = ?, brazo = ?, observaciones = ?, finalizado = ?, "
+                        "fecha = ?, actualizado = 1 WHERE idSesion = ? AND actualizado IS 1");
+                    for (int c = 0; c < 5; ++c)
+                        bindValue(update, c + 1, r[3 + c]);
+                    update.bind(6, static_cast<int64_t>(*local));
+                    update.exec();
+                } else {
+                    SQLite::Statement insert(db,
+                        "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, fecha, "
+                        "actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
+                    insert.bind(1, static_cast<int64_t>(*patient));
+                    for (int c = 0; c < 5; ++c)
+                        bindValue(insert, c + 2, r[3 + c]);
+                    insert.exec();
+                    noteRow(db, "Sesion", db.getLastInsertRowid(), guid, *r[2], 0);
+                }
+                ++result.pulled.sessions;
+            }
+            if (static_cast<int>(rows->size()) < pageSize)
+                break;
+        }
+        step("pull:sessions");
+
+        for (int64_t after = since;;) {
+            auto rows = page("SELECT guid::text, session::text, tablet, id_ejercicio, resultados, extras, deleted, "
+                             "change FROM run WHERE true",
+                after, "the runs");
+            if (!rows)
+                return result;
+            for (auto const& r : *rows) {
+                std::string guid = *r[0];
+                after = std::stoll(*r[7]);
+                seen = std::max(seen, after);
+                auto local = localIdOf(db, "Ejercicio", guid);
+                if (r[6].value_or("f") == "t") {
+                    if (local) {
+                        deleteRun(db, *local);
+                        ++result.pulled.deletions;
+                    }
+                    continue;
+                }
+                if (local)
+                    continue;
+                auto sessionId = localIdOf(db, "Sesion", *r[1]);
+                if (!sessionId) {
+                    auto pending = parentPending("session", *r[1]);
+                    if (!pending)
+                        return failed("a run's session");
+                    if (*pending)
+                        waitFor(after);
+                    continue;
+                }
+                int idEjercicio = std::stoi(*r[3]);
+                std::string resultados = r[4].value_or("");
+                if (idEjercicio == graphomotor) {
+                    // The drawings come with the run and are kept in this tablet's data
+                    // folder, where its results string now points.
+                    auto captures = server.exec(
+                        "SELECT name, bytes FROM capture WHERE run = $1::uuid", { guid });
+                    if (!captures)
+                        return failed("the drawings");
+                    auto fields = Platform::Text::split(resultados, ';');
+                    for (auto const& c : *captures) {
+                        auto bytes = c[1] ? Platform::ServerConnection::byteaValue(*c[1]) : std::nullopt;
+                        if (!c[0] || !plainFileName(*c[0]) || !bytes)
+                            continue;
+                        std::string path = folder + "/" + *c[0];
+                        if (std::filesystem::exists(path) && readWhole(path) != *bytes)
+                            path = folder + "/" + guid.substr(0, 8) + "_" + *c[0];
+                        if (!std::filesystem::exists(path) || readWhole(path) != *bytes) {
+                            if (!Platform::AtomicFile::write(path, *bytes))
+                                throw PullFailure("a drawing cannot be written into " + folder);
+                        }
+                        for (int i = firstCapturePath;
+                             i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size()); ++i) {
+                            if (!fields[i].empty() && std::filesystem::path(fields[i]).filename().string() == *c[0])
+                                fields[i] = path;
+                        }
+                        ++result.pulled.captures;
+                    }
+                    std::string joined;
+                    for (size_t i = 0; i < fields.size(); ++i)
+                        joined += (i ? ";" : "") + fields[i];
+                    resultados = joined;
+                }
+                SQLite::Statement insert(db,
+                    "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
+                insert.bind(1, idEjercicio);
+                insert.bind(2, static_cast<int64_t>(*sessionId));
+                insert.bind(3, resultados);
+                insert.exec();
+                int64_t rowid = db.getLastInsertRowid();
+                noteRow(db, "Ejercicio", rowid, guid, *r[2], 0);
+                if (r[5]) {
+                    auto extras = Platform::ServerConnection::byteaValue(*r[5]);
+                    if (!extras || !RunExtras::unpack(db, rowid, *extras))
+                        Platform::Log::line("ClinicSync: the touch log of run " + guid + " is damaged and was left out");
+                }
+                ++result.pulled.runs;
+            }
+            if (static_cast<int>(rows->size()) < pageSize)
+                break;
+        }
+        step("pull:runs");
+
+        auto notices = server.exec("SELECT id, first_name, second_name, change FROM name_notice WHERE change > "
+                                   "$1::bigint ORDER BY change",
+            { std::to_string(since) });
+        if (!notices)
+            return failed("the rename notices");
+        SQLite::Statement notice(db,
+            "INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
+        for (auto const& n : *notices) {
+            notice.reset();
+            notice.bind(1, static_cast<int64_t>(std::stoll(*n[0])));
+            bindValue(notice, 2, n[1]);
+            bindValue(notice, 3, n[2]);
+            notice.exec();
+            seen = std::max(seen, static_cast<int64_t>(std::stoll(*n[3])));
+        }
+
+        SQLite::Statement last(db, "INSERT OR REPLACE INTO SyncState(key, value) VALUES ('lastChange', ?)");
+        last.bind(1, std::to_string(std::min(seen, keep)));
+        last.exec();
+        SyncSchema::setApplying(db, false);
+        step("pull:commit");
+        transaction.commit();
+    } catch (std::exception const& e) {
+        server.rollback();
+        std::string what = e.what();
+        bool full = what.find("full") != std::string::npos || what.find("cannot be written") != std::string::npos;
+        result.outcome = full ? Outcome::DiskFull : Outcome::LocalDatabase;
+        result.message = (full ? "the tablet's disk is full: " : "the tablet cannot store what it pulled: ") + what;
+        return result;
+    }
+    server.rollback();
+    step("pull:done");
+    result.outcome = Outcome::Done;
+    return result;
+}

@@ -1,0 +1,216 @@
+#include "core/ClinicSync.h"
+#include "sync/PgServer.h"
+#include "sync/SyncTablet.h"
+#include "core/AccessBBDD.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using Testing::PgServer;
+using Testing::SyncTablet;
+using Outcome = ClinicSync::Outcome;
+
+namespace {
+
+class ClinicSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.ok())
+            GTEST_FAIL() << server.failure();
+    }
+    std::string serverCount(std::string const& table) const
+    {
+        auto out = server.admin("SELECT count(*) FROM marevo." + table);
+        out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
+        return out;
+    }
+    PgServer server;
+};
+
+// A drawing run: thirteen values, then the four capture paths.
+std::string drawingRun(std::string const& capture)
+{
+    return "1.5;2.25;0;0;1;1;1;1;1;1;1;1;1;" + capture + ";;;;";
+}
+
+} // namespace
+
+TEST_F(ClinicSyncTest, ASecondTabletGetsEveryPatientSessionRunLogAndDrawingOnce)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int ana = a.addPatient("Ana Ruiz", "carpal tunnel");
+    int s1 = a.addSession(ana, "D");
+    a.addRun(s1, 0, "31;0.27;0.31;1;");
+    a.addRun(s1, 0, "29;0.25;0.33;1;");
+    int s2 = a.addSession(ana, "I", "09/03/2026 11:00");
+    std::string capture = a.folder() + "/Ana_Ruiz_2_M.png_11-2-3";
+    Testing::writeFile(capture, std::string("\x89PNG drawing bytes", 18));
+    a.addRun(s2, 4, drawingRun(capture));
+    // A run's touch log rides with it, whatever columns the table has on each side.
+    a.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+           "pressure REAL, size REAL)");
+    a.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) SELECT rowid, 0, 'down', 100.5, 200, 0 FROM "
+           "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
+    a.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) SELECT rowid, 0, 'up', 101, 201.25, 87 FROM "
+           "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
+    b.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+           "pressure REAL, size REAL)");
+
+    auto first = a.sync();
+    ASSERT_EQ(first.outcome, Outcome::Done) << first.message;
+    // 1 patient, 2 sessions, 3 runs, 1 drawing.
+    EXPECT_EQ(first.pushed.patients, 1);
+    EXPECT_EQ(first.pushed.sessions, 2);
+    EXPECT_EQ(first.pushed.runs, 3);
+    EXPECT_EQ(first.pushed.captures, 1);
+    auto second = b.sync();
+    ASSERT_EQ(second.outcome, Outcome::Done) << second.message;
+    EXPECT_EQ(second.pulled.patients, 1);
+    EXPECT_EQ(second.pulled.sessions, 2);
+    EXPECT_EQ(second.pulled.runs, 3);
+
+    EXPECT_EQ(b.rows("SELECT nombre, patologia, activo, actualizado FROM User"),
+        (std::vector<std::vector<std::string>> { { "Ana Ruiz", "carpal tunnel", "1", "1" } }));
+    EXPECT_EQ(b.rows("SELECT brazo, fecha, finalizado, pathCSV, actualizado FROM Sesion ORDER BY fecha"),
+        (std::vector<std::vector<std::string>> {
+            { "D", "02/03/2026 10:15", "1", "NULL", "1" }, { "I", "09/03/2026 11:00", "1", "NULL", "1" } }));
+    EXPECT_EQ(b.one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio WHERE idEjercicio "
+                    "= 0 ORDER BY resultados)"),
+        "29;0.25;0.33;1;|31;0.27;0.31;1;");
+    // The drawing is in b's own folder, where b's results string points.
+    std::string pulledCapture = b.folder() + "/Ana_Ruiz_2_M.png_11-2-3";
+    EXPECT_EQ(b.one("SELECT resultados FROM Ejercicio WHERE idEjercicio = 4"), drawingRun(pulledCapture));
+    EXPECT_EQ(Testing::readFile(pulledCapture), std::string("\x89PNG drawing bytes", 18));
+    EXPECT_EQ(b.rows("SELECT t.finger, t.phase, t.x, t.y, t.t, t.pressure FROM TouchEvent t JOIN Ejercicio e ON "
+                     "e.rowid = t.run WHERE e.resultados = '31;0.27;0.31;1;' ORDER BY t.t"),
+        (std::vector<std::vector<std::string>> {
+            { "0", "down", "100.5", "200.0", "0.0", "NULL" }, { "0", "up", "101.0", "201.25", "87.0", "NULL" } }));
+
+    // Syncing again, on either side and in any order, doubles nothing.
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    for (auto* t : { &a, &b }) {
+        EXPECT_EQ(t->one("SELECT count(*) FROM User"), "1");
+        EXPECT_EQ(t->one("SELECT count(*) FROM Sesion"), "2");
+        EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio"), "3");
+        EXPECT_EQ(t->one("SELECT count(*) FROM TouchEvent"), "2");
+        EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio WHERE actualizado IS NOT 1"), "0");
+    }
+    EXPECT_EQ(serverCount("patient"), "1");
+    EXPECT_EQ(serverCount("session"), "2");
+    EXPECT_EQ(serverCount("run"), "3");
+    // Every row keeps the name of the tablet that made it.
+    EXPECT_EQ(b.one("SELECT group_concat(DISTINCT tablet) FROM SyncRow"), "tablet-a");
+}
+
+TEST_F(ClinicSyncTest, ThreeTabletsInEveryOrderEndWithEverySessionOnce)
+{
+    std::vector<std::vector<int>> orders { { 0, 1, 2 }, { 2, 1, 0 }, { 1, 2, 0 } };
+    for (auto const& order : orders) {
+        server.admin("DROP SCHEMA marevo CASCADE; CREATE SCHEMA marevo AUTHORIZATION marevo_tablet");
+        std::vector<std::unique_ptr<SyncTablet>> tablets;
+        for (int i = 0; i < 3; ++i) {
+            tablets.push_back(std::make_unique<SyncTablet>("tablet-" + std::to_string(i), server));
+            int p = tablets[i]->addPatient("Patient of " + std::to_string(i));
+            for (int s = 0; s < 2; ++s)
+                tablets[i]->addRun(tablets[i]->addSession(p), 0, std::to_string(10 * i + s) + ";0.2;0.3;1;");
+        }
+        // Two rounds: after them each tablet has seen what every other pushed.
+        for (int round = 0; round < 2; ++round) {
+            for (int i : order)
+                ASSERT_EQ(tablets[i]->sync().outcome, Outcome::Done);
+        }
+        for (auto& t : tablets) {
+            // 3 tablets x 1 patient, x 2 sessions, x 1 run each.
+            EXPECT_EQ(t->one("SELECT count(*) FROM User"), "3");
+            EXPECT_EQ(t->one("SELECT count(*) FROM Sesion"), "6");
+            EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio"), "6");
+            EXPECT_EQ(t->one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio ORDER BY "
+                             "CAST(resultados AS INTEGER))"),
+                "0;0.2;0.3;1;|1;0.2;0.3;1;|10;0.2;0.3;1;|11;0.2;0.3;1;|20;0.2;0.3;1;|21;0.2;0.3;1;");
+            // Each run hangs from the session of its own patient: run 10 i + s is patient i's.
+            EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio e JOIN Sesion s ON s.idSesion = e.idSesion JOIN User u "
+                             "ON u.idUser = s.idUser WHERE u.nombre <> 'Patient of ' || (CAST(e.resultados AS "
+                             "INTEGER) / 10)"),
+                "0");
+        }
+        EXPECT_EQ(serverCount("session"), "6");
+    }
+}
+
+TEST_F(ClinicSyncTest, TheSameNameOnTwoTabletsKeepsBothAndNumbersTheSecond)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server), c("tablet-c", server);
+    a.addPatient("Ana", "first");
+    b.addPatient("Ana", "second");
+    c.addPatient("Ana", "third");
+    c.addPatient("Ana (2)", "fourth");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    auto renamed = b.sync();
+    ASSERT_EQ(renamed.outcome, Outcome::Done);
+    EXPECT_EQ(renamed.renamed, 1);
+    // c holds "Ana (2)" itself, so its "Ana" takes the lowest number free on the server and
+    // on c: 3. Its own "Ana (2)" then meets b's on the server and becomes "Ana (2) (2)".
+    ASSERT_EQ(c.sync().outcome, Outcome::Done);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    std::vector<std::vector<std::string>> everyone {
+        { "Ana", "first" }, { "Ana (2)", "second" }, { "Ana (2) (2)", "fourth" }, { "Ana (3)", "third" } };
+    for (auto* t : { &a, &b, &c })
+        EXPECT_EQ(t->rows("SELECT nombre, patologia FROM User ORDER BY nombre"), everyone) << t->name;
+    // The patient list of every tablet names both patients of each clash.
+    auto status = ClinicSync::readStatus(*std::make_unique<SQLite::Database>(
+        AccessBBDD::pathIn(a.folder()), SQLite::OPEN_READWRITE));
+    std::vector<std::pair<std::string, std::string>> clashes {
+        { "Ana", "Ana (2)" }, { "Ana", "Ana (3)" }, { "Ana (2)", "Ana (2) (2)" } };
+    EXPECT_EQ(status.renames, clashes);
+}
+
+TEST_F(ClinicSyncTest, TheLaterEditWinsAndTheEarlierIsKeptInTheHistory)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int onA = a.addPatient("Luis", "stroke");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    int onB = std::stoi(b.one("SELECT idUser FROM User"));
+    // Edited on both tablets between syncs; b's edit is the later one, yet a pushes last.
+    AccessBBDD(a.folder()).UpdateUser("Luis", "3/4/1961", 1, "stroke, left hand", "", "03/02/2026 10:00", 1, 0, onA);
+    a.exec("UPDATE SyncRow SET editedAt = 9000000001000 WHERE kind = 'User'");
+    AccessBBDD(b.folder()).UpdateUser("Luis", "3/4/1961", 1, "stroke, right hand", "", "03/02/2026 11:00", 1, 0, onB);
+    b.exec("UPDATE SyncRow SET editedAt = 9000000002000 WHERE kind = 'User'");
+    EXPECT_EQ(a.one("SELECT actualizado FROM User"), "0");
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    for (auto* t : { &a, &b })
+        EXPECT_EQ(t->one("SELECT patologia FROM User"), "stroke, right hand") << t->name;
+    // b's push replaced the version a made first; a's later push was the earlier edit.
+    EXPECT_EQ(server.admin("SELECT patologia || ' by ' || edited_by FROM marevo.patient_history ORDER BY id"),
+        "stroke by tablet-a\nstroke, left hand by tablet-a\n");
+    EXPECT_EQ(server.admin("SELECT edited_at FROM marevo.patient_history ORDER BY id DESC LIMIT 1"), "9000000001000\n");
+}
+
+TEST_F(ClinicSyncTest, ADeactivatedOrDeletedPatientIsSoOnEveryTablet)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int kept = a.addPatient("Kept");
+    int gone = a.addPatient("Gone");
+    a.addRun(a.addSession(gone), 0, "12;0.2;0.3;1;");
+    a.addPatient("Resting");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "1");
+    a.exec("UPDATE User SET activo = 0 WHERE nombre = 'Resting'");
+    ASSERT_TRUE(AccessBBDD(a.folder()).BorrarUsuario(gone));
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    EXPECT_EQ(b.rows("SELECT nombre, activo FROM User ORDER BY nombre"),
+        (std::vector<std::vector<std::string>> { { "Kept", "1" }, { "Resting", "0" } }));
+    EXPECT_EQ(b.one("SELECT count(*) FROM Sesion"), "0");
+    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "0");
+    EXPECT_EQ(server.admin("SELECT nombre FROM marevo.patient WHERE deleted"), "Gone\n");
+    (void)kept;
+}
