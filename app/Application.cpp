@@ -13,6 +13,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Theme.h"
+#include "screens/ClinicSyncStatus.h"
 #include "screens/SessionNavigation.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,9 @@ Application::Application(Options options)
                              : texto;
     });
     DataNotice::install(*m_engine);
+    // The clinic sync runs beside every scene, from the first on.
+    auto& sync = m_engine->persistentRoot().addChild("ClinicSync");
+    sync.add<ClinicSyncStatus>();
     m_engine->loadSceneNow(SceneList::names().front());
 }
 

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ClinicSyncCommand.h"
 #include "app/FrameStats.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowHost.h"
@@ -24,7 +25,8 @@ void usage()
     std::fprintf(stderr,
         "usage: marevo [--fullscreen] [--data-dir DIR] [--resources DIR]\n"
         "       marevo --offscreen --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n"
-        "       marevo --window --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n");
+        "       marevo --window --script FILE.scn [--frame-stats] [--data-dir DIR] [--resources DIR]\n"
+        "       marevo --sync [--data-dir DIR]\n");
 }
 
 std::string screenDescription()
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
     bool windowed = false;
     bool fullscreen = false;
     bool frameStats = false;
+    bool sync = false;
     std::string script;
     Application::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -115,6 +118,8 @@ int main(int argc, char** argv)
             fullscreen = true;
         else if (arg == "--frame-stats")
             frameStats = true;
+        else if (arg == "--sync")
+            sync = true;
         else if (arg == "--script")
             script = value("--script");
         else if (arg == "--data-dir")
@@ -129,6 +134,13 @@ int main(int argc, char** argv)
             usage();
             return 2;
         }
+    }
+    if (sync) {
+        if (offscreen || windowed || fullscreen || !script.empty()) {
+            std::fprintf(stderr, "marevo: --sync runs on its own, without a window or a script\n");
+            return 2;
+        }
+        return ClinicSyncCommand::run(argc, argv, options.dataFolder);
     }
     if (frameStats && script.empty()) {
         std::fprintf(stderr, "marevo: --frame-stats times the frames of a script; add --script FILE.scn\n");

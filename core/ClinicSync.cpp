@@ -256,6 +256,9 @@ ClinicSync::Result ClinicSync::run(Options const& options)
                 writeState(*local, "lastSuccess", std::to_string(nowMs()));
             writeState(*local, "lastOutcome", outcomeName(r.outcome));
             writeState(*local, "lastFailure", r.outcome == Outcome::Done ? std::string() : r.message);
+            // Counted here, off the main thread, so that the patient list only reads it.
+            writeState(*local, "sessionsWaiting",
+                std::to_string(local->execAndGet("SELECT count(*) FROM Sesion WHERE actualizado IS NOT 1").getInt()));
         } catch (std::exception const& e) {
             Platform::Log::line(std::string("ClinicSync: the sync's outcome cannot be stored: ") + e.what());
         }
@@ -316,7 +319,8 @@ ClinicSync::Status ClinicSync::readStatus(SQLite::Database& db)
             if (outcome == outcomeName(static_cast<Outcome>(o)))
                 status.lastOutcome = static_cast<Outcome>(o);
         }
-        status.sessionsWaiting = db.execAndGet("SELECT count(*) FROM Sesion WHERE actualizado IS NOT 1").getInt();
+        auto waiting = readState(db, "sessionsWaiting");
+        status.sessionsWaiting = waiting.empty() ? 0 : std::stoi(waiting);
         SQLite::Statement notices(db, "SELECT firstName, secondName FROM SyncNotice WHERE seen = 0 ORDER BY serverId");
         while (notices.executeStep())
             status.renames.emplace_back(notices.getColumn(0).getString(), notices.getColumn(1).getString());
@@ -324,6 +328,27 @@ ClinicSync::Status ClinicSync::readStatus(SQLite::Database& db)
         Platform::Log::line(std::string("ClinicSync: the sync's state cannot be read: ") + e.what());
     }
     return status;
+}
+
+ClinicSync::Status ClinicSync::readStatus(std::string const& dataFolder)
+{
+    try {
+        SQLite::Database db(AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READONLY, AccessBBDD::defaultBusyTimeoutMs);
+        return readStatus(db);
+    } catch (std::exception const& e) {
+        Platform::Log::line(std::string("ClinicSync: the sync's state cannot be read: ") + e.what());
+        return {};
+    }
+}
+
+void ClinicSync::markRenamesSeen(std::string const& dataFolder)
+{
+    try {
+        SQLite::Database db(AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
+        markRenamesSeen(db);
+    } catch (std::exception const& e) {
+        Platform::Log::line(std::string("ClinicSync: the rename notices cannot be marked as read: ") + e.what());
+    }
 }
 
 void ClinicSync::markRenamesSeen(SQLite::Database& db)

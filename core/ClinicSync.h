@@ -79,7 +79,9 @@ public:
         std::vector<std::pair<std::string, std::string>> renames;
     };
     static Status readStatus(SQLite::Database& db);
+    static Status readStatus(std::string const& dataFolder);
     static void markRenamesSeen(SQLite::Database& db);
+    static void markRenamesSeen(std::string const& dataFolder);
 
     // For tests that stop a sync at a given point: called at each named step.
     static void setStepObserver(std::function<void(char const* step)> observer);

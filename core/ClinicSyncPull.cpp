@@ -189,11 +189,16 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     continue;
                 }
                 if (local) {
-                    SQLite::Statement unchanged(db, "SELECT actualizado IS 1 FROM User WHERE idUser = ?");
+                    SQLite::Statement unchanged(db,
+                        "SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
+                        "r.localId = u.idUser WHERE u.idUser = ?");
                     unchanged.bind(1, static_cast<int64_t>(*local));
                     // A patient edited here since the push keeps this tablet's edit; it goes
                     // to the server with the next sync, where the later edit wins.
                     if (!unchanged.executeStep() || !unchanged.getColumn(0).getInt())
+                        continue;
+                    // This tablet's own version, back from the server as it was pushed.
+                    if (unchanged.getColumn(1).getInt64() == std::stoll(*r[9]))
                         continue;
                 }
                 try {
@@ -260,12 +265,14 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                 }
                 if (local) {
                     SQLite::Statement update(db,
-                        "UPDATE Sesion SET listaDeJuegos = ?, brazo = ?, observaciones = ?, finalizado = ?, "
-                        "fecha = ?, actualizado = 1 WHERE idSesion = ? AND actualizado IS 1");
+                        "UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
+                        "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND (listaDeJuegos, "
+                        "brazo, observaciones, finalizado, fecha) IS NOT (?1, ?2, ?3, ?4, ?5)");
                     for (int c = 0; c < 5; ++c)
                         bindValue(update, c + 1, r[3 + c]);
                     update.bind(6, static_cast<int64_t>(*local));
-                    update.exec();
+                    if (!update.exec())
+                        continue;
                 } else {
                     SQLite::Statement insert(db,
                         "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, fecha, "

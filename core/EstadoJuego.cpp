@@ -179,6 +179,11 @@ std::vector<std::string> EstadoJuego::tomarAvisos()
     return std::exchange(m_avisos, {});
 }
 
+std::string EstadoJuego::texto(std::string const& key) const
+{
+    return m_dictionary.count() > leng ? m_dictionary.text(leng, key) : std::string();
+}
+
 std::string EstadoJuego::avisoDatos(int parte) const
 {
     return Platform::Text::part(sAvisosDatos, ';', parte);

@@ -37,6 +37,8 @@ public:
     void avisar(std::string texto);
     // The notices given since the last call, oldest first.
     std::vector<std::string> tomarAvisos();
+    // The dictionary's entry under key in the current language; "" when it has none.
+    std::string texto(std::string const& key) const;
     // Part i of the "AvisosDatos" texts.
     std::string avisoDatos(int parte) const;
 

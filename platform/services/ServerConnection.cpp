@@ -13,6 +13,24 @@ struct ServerConnection::Handles {
 
 namespace {
 
+// libpq's messages span lines; the log and the command line give each failure one.
+std::string oneLine(std::string message)
+{
+    std::string line;
+    bool blank = false;
+    for (char c : message) {
+        if (c == '\n' || c == '\t' || c == '\r' || c == ' ') {
+            blank = !line.empty();
+            continue;
+        }
+        if (blank)
+            line += ' ';
+        blank = false;
+        line += c;
+    }
+    return line;
+}
+
 bool mentions(std::string const& text, char const* part)
 {
     return text.find(part) != std::string::npos;
@@ -79,9 +97,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(std::string const& conn
     try {
         server->m_handles->connection = std::make_unique<pqxx::connection>(connectionString);
     } catch (std::exception const& e) {
-        std::string message = e.what();
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back();
+        std::string message = oneLine(e.what());
         failure = { kindOfConnectFailure(message), message };
         return nullptr;
     }
@@ -90,9 +106,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(std::string const& conn
 
 void ServerConnection::noteFailure(std::exception const& e, char const* what)
 {
-    std::string message = e.what();
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
+    std::string message = oneLine(e.what());
     bool dropped = dynamic_cast<pqxx::broken_connection const*>(&e) != nullptr
         || dynamic_cast<pqxx::in_doubt_error const*>(&e) != nullptr || !m_handles->connection
         || !m_handles->connection->is_open();
