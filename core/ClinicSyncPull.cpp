@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -22,6 +24,8 @@ using Value = Platform::ServerConnection::Value;
 
 // Pulled in pages, so that a fresh tablet's first pull of a whole clinic stays small.
 constexpr int pageSize = 500;
+// Runs carry their touch logs, so they come in smaller pages.
+constexpr int runPageSize = 100;
 constexpr int graphomotor = 4;
 constexpr int firstCapturePath = 13;
 constexpr int capturePaths = 4;
@@ -135,20 +139,22 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         server.rollback();
         return result;
     };
-    auto page = [&](std::string const& sql, int64_t after, char const* what) -> std::optional<Rows> {
-        auto rows = server.exec(sql + " AND change > $1::bigint ORDER BY change LIMIT " + std::to_string(pageSize),
-            { std::to_string(after) });
-        if (!rows)
-            failed(what);
-        return rows;
+    // Each page is applied in a local transaction of its own, held only while the rows
+    // go in, never across a round trip to the server: a run saved on this tablet while a
+    // whole clinic is pulled waits a moment, not for the sync. A pull cut short is run
+    // again from the last change it finished; every row is found by its global id.
+    auto locally = [&](auto&& apply) {
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        SyncSchema::setApplying(db, true);
+        apply();
+        SyncSchema::setApplying(db, false);
+        transaction.commit();
     };
 
     step("pull:begin");
     if (!server.begin(true))
         return failed("a transaction");
     try {
-        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
-        SyncSchema::setApplying(db, true);
         int64_t since = 0;
         {
             SQLite::Statement last(db, "SELECT value FROM SyncState WHERE key = 'lastChange'");
@@ -160,77 +166,87 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         // pulls again from there.
         int64_t keep = std::numeric_limits<int64_t>::max();
         auto waitFor = [&](int64_t change) { keep = std::min(keep, change - 1); };
-        // A parent that is not here yet, but is on the server, means the row waits.
-        auto parentPending = [&](char const* table, std::string const& guid) -> std::optional<bool> {
-            auto rows = server.exec(std::string("SELECT 1 FROM ") + table + " WHERE guid = $1::uuid AND NOT deleted",
-                { guid });
+        // Which of the parents that a page's rows lack here are on the server: their
+        // rows wait for a later sync rather than being passed over.
+        auto pendingParents = [&](char const* table, std::vector<std::string> const& guids)
+            -> std::optional<std::set<std::string>> {
+            std::set<std::string> pending;
+            if (guids.empty())
+                return pending;
+            std::string list = "{";
+            for (auto const& g : guids)
+                list += (list.size() > 1 ? "," : "") + g;
+            list += "}";
+            auto rows = server.exec(std::string("SELECT guid::text FROM ") + table
+                    + " WHERE guid = ANY($1::uuid[]) AND NOT deleted",
+                { list });
             if (!rows)
                 return std::nullopt;
-            return !rows->empty();
+            for (auto const& r : *rows)
+                pending.insert(*r[0]);
+            return pending;
+        };
+        auto page = [&](std::string const& sql, int64_t after, int size) {
+            return server.exec(sql + " AND change > $1::bigint ORDER BY change LIMIT " + std::to_string(size),
+                { std::to_string(after) });
         };
 
         for (int64_t after = since;;) {
             auto rows = page("SELECT guid::text, tablet, nombre, fecha_nacimiento, sexo, fecha, patologia, "
                              "observaciones, activo, edited_at, deleted, change FROM patient WHERE true",
-                after, "the patients");
+                after, pageSize);
             if (!rows)
-                return result;
-            for (auto const& r : *rows) {
-                std::string guid = *r[0];
-                after = std::stoll(*r[11]);
-                seen = std::max(seen, after);
-                auto local = localIdOf(db, "User", guid);
-                bool deleted = r[10].value_or("f") == "t";
-                if (deleted) {
-                    if (local) {
-                        deletePatient(db, *local);
-                        ++result.pulled.deletions;
-                    }
-                    continue;
-                }
-                if (local) {
-                    SQLite::Statement unchanged(db,
-                        "SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
-                        "r.localId = u.idUser WHERE u.idUser = ?");
-                    unchanged.bind(1, static_cast<int64_t>(*local));
-                    // A patient edited here since the push keeps this tablet's edit; it goes
-                    // to the server with the next sync, where the later edit wins.
-                    if (!unchanged.executeStep() || !unchanged.getColumn(0).getInt())
+                return failed("the patients");
+            locally([&] {
+                for (auto const& r : *rows) {
+                    std::string guid = *r[0];
+                    after = std::stoll(*r[11]);
+                    seen = std::max(seen, after);
+                    auto local = localIdOf(db, "User", guid);
+                    if (r[10].value_or("f") == "t") {
+                        if (local) {
+                            deletePatient(db, *local);
+                            ++result.pulled.deletions;
+                        }
                         continue;
-                    // This tablet's own version, back from the server as it was pushed.
-                    if (unchanged.getColumn(1).getInt64() == std::stoll(*r[9]))
-                        continue;
-                }
-                try {
-                    if (local) {
-                        SQLite::Statement update(db,
-                            "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = ?, "
-                            "observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?");
-                        for (int c = 0; c < 7; ++c)
-                            c == 2 || c == 6 ? bindInt(update, c + 1, r[2 + c]) : bindValue(update, c + 1, r[2 + c]);
-                        update.bind(8, static_cast<int64_t>(*local));
-                        update.exec();
-                        noteRow(db, "User", *local, guid, *r[1], std::stoll(*r[9]));
-                    } else {
-                        SQLite::Statement insert(db,
-                            "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, "
-                            "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
-                        for (int c = 0; c < 7; ++c)
-                            c == 2 || c == 6 ? bindInt(insert, c + 1, r[2 + c]) : bindValue(insert, c + 1, r[2 + c]);
-                        insert.exec();
-                        noteRow(db, "User", db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
                     }
-                    ++result.pulled.patients;
-                } catch (SQLite::Exception const& e) {
-                    if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
-                        throw;
-                    // A patient made here meanwhile holds the name; the next sync renames
-                    // one of the two and brings this one.
-                    Platform::Log::line("ClinicSync: patient \"" + r[2].value_or("") + "\" waits for the next sync: "
-                        + "a patient of this tablet holds the name");
-                    waitFor(after);
+                    if (local) {
+                        SQLite::Statement unchanged(db,
+                            "SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
+                            "r.localId = u.idUser WHERE u.idUser = ?");
+                        unchanged.bind(1, static_cast<int64_t>(*local));
+                        // A patient edited here since the push keeps this tablet's edit; it
+                        // goes to the server with the next sync, where the later edit wins.
+                        if (!unchanged.executeStep() || !unchanged.getColumn(0).getInt())
+                            continue;
+                        // This tablet's own version, back from the server as it was pushed.
+                        if (unchanged.getColumn(1).getInt64() == std::stoll(*r[9]))
+                            continue;
+                    }
+                    try {
+                        SQLite::Statement write(db,
+                            local ? "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = "
+                                    "?, observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?"
+                                  : "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, "
+                                    "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
+                        for (int c = 0; c < 7; ++c)
+                            c == 2 || c == 6 ? bindInt(write, c + 1, r[2 + c]) : bindValue(write, c + 1, r[2 + c]);
+                        if (local)
+                            write.bind(8, static_cast<int64_t>(*local));
+                        write.exec();
+                        noteRow(db, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
+                        ++result.pulled.patients;
+                    } catch (SQLite::Exception const& e) {
+                        if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
+                            throw;
+                        // A patient made here meanwhile holds the name; the next sync renames
+                        // one of the two and brings this one.
+                        Platform::Log::line("ClinicSync: patient \"" + r[2].value_or("")
+                            + "\" waits for the next sync: a patient of this tablet holds the name");
+                        waitFor(after);
+                    }
                 }
-            }
+            });
             if (static_cast<int>(rows->size()) < pageSize)
                 break;
         }
@@ -239,52 +255,59 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         for (int64_t after = since;;) {
             auto rows = page("SELECT guid::text, patient::text, tablet, lista_de_juegos, brazo, observaciones, "
                              "finalizado, fecha, deleted, change FROM session WHERE true",
-                after, "the sessions");
+                after, pageSize);
             if (!rows)
-                return result;
+                return failed("the sessions");
+            std::vector<std::string> missing;
             for (auto const& r : *rows) {
-                std::string guid = *r[0];
-                after = std::stoll(*r[9]);
-                seen = std::max(seen, after);
-                auto local = localIdOf(db, "Sesion", guid);
-                if (r[8].value_or("f") == "t") {
-                    if (local) {
-                        deleteSession(db, *local);
-                        ++result.pulled.deletions;
-                    }
-                    continue;
-                }
-                auto patient = localIdOf(db, "User", *r[1]);
-                if (!patient) {
-                    auto pending = parentPending("patient", *r[1]);
-                    if (!pending)
-                        return failed("a session's patient");
-                    if (*pending)
-                        waitFor(after);
-                    continue;
-                }
-                if (local) {
-                    SQLite::Statement update(db,
-                        "UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
-                        "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND (listaDeJuegos, "
-                        "brazo, observaciones, finalizado, fecha) IS NOT (?1, ?2, ?3, ?4, ?5)");
-                    for (int c = 0; c < 5; ++c)
-                        bindValue(update, c + 1, r[3 + c]);
-                    update.bind(6, static_cast<int64_t>(*local));
-                    if (!update.exec())
-                        continue;
-                } else {
-                    SQLite::Statement insert(db,
-                        "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, fecha, "
-                        "actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
-                    insert.bind(1, static_cast<int64_t>(*patient));
-                    for (int c = 0; c < 5; ++c)
-                        bindValue(insert, c + 2, r[3 + c]);
-                    insert.exec();
-                    noteRow(db, "Sesion", db.getLastInsertRowid(), guid, *r[2], 0);
-                }
-                ++result.pulled.sessions;
+                if (r[8].value_or("f") != "t" && !localIdOf(db, "User", *r[1]))
+                    missing.push_back(*r[1]);
             }
+            auto pending = pendingParents("patient", missing);
+            if (!pending)
+                return failed("the sessions' patients");
+            locally([&] {
+                for (auto const& r : *rows) {
+                    std::string guid = *r[0];
+                    after = std::stoll(*r[9]);
+                    seen = std::max(seen, after);
+                    auto local = localIdOf(db, "Sesion", guid);
+                    if (r[8].value_or("f") == "t") {
+                        if (local) {
+                            deleteSession(db, *local);
+                            ++result.pulled.deletions;
+                        }
+                        continue;
+                    }
+                    auto patient = localIdOf(db, "User", *r[1]);
+                    if (!patient) {
+                        if (pending->count(*r[1]))
+                            waitFor(after);
+                        continue;
+                    }
+                    if (local) {
+                        SQLite::Statement update(db,
+                            "UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
+                            "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND (listaDeJuegos, "
+                            "brazo, observaciones, finalizado, fecha) IS NOT (?1, ?2, ?3, ?4, ?5)");
+                        for (int c = 0; c < 5; ++c)
+                            bindValue(update, c + 1, r[3 + c]);
+                        update.bind(6, static_cast<int64_t>(*local));
+                        if (!update.exec())
+                            continue;
+                    } else {
+                        SQLite::Statement insert(db,
+                            "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, "
+                            "fecha, actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
+                        insert.bind(1, static_cast<int64_t>(*patient));
+                        for (int c = 0; c < 5; ++c)
+                            bindValue(insert, c + 2, r[3 + c]);
+                        insert.exec();
+                        noteRow(db, "Sesion", db.getLastInsertRowid(), guid, *r[2], 0);
+                    }
+                    ++result.pulled.sessions;
+                }
+            });
             if (static_cast<int>(rows->size()) < pageSize)
                 break;
         }
@@ -293,81 +316,95 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         for (int64_t after = since;;) {
             auto rows = page("SELECT guid::text, session::text, tablet, id_ejercicio, resultados, extras, deleted, "
                              "change FROM run WHERE true",
-                after, "the runs");
+                after, runPageSize);
             if (!rows)
-                return result;
+                return failed("the runs");
+            std::vector<std::string> missing;
+            // The drawings of the page's new runs, written into this tablet's data folder
+            // before the runs that point at them are stored.
+            std::map<std::string, std::map<std::string, std::string>> drawingPaths;
             for (auto const& r : *rows) {
-                std::string guid = *r[0];
-                after = std::stoll(*r[7]);
-                seen = std::max(seen, after);
-                auto local = localIdOf(db, "Ejercicio", guid);
-                if (r[6].value_or("f") == "t") {
-                    if (local) {
-                        deleteRun(db, *local);
-                        ++result.pulled.deletions;
+                if (r[6].value_or("f") == "t" || localIdOf(db, "Ejercicio", *r[0]))
+                    continue;
+                if (!localIdOf(db, "Sesion", *r[1]))
+                    missing.push_back(*r[1]);
+                if (std::stoi(*r[3]) != graphomotor)
+                    continue;
+                auto captures = server.exec("SELECT name, bytes FROM capture WHERE run = $1::uuid", { *r[0] });
+                if (!captures)
+                    return failed("the drawings");
+                for (auto const& c : *captures) {
+                    auto bytes = c[1] ? Platform::ServerConnection::byteaValue(*c[1]) : std::nullopt;
+                    if (!c[0] || !plainFileName(*c[0]) || !bytes)
+                        continue;
+                    std::string path = folder + "/" + *c[0];
+                    if (std::filesystem::exists(path) && readWhole(path) != *bytes)
+                        path = folder + "/" + r[0]->substr(0, 8) + "_" + *c[0];
+                    if (!std::filesystem::exists(path) || readWhole(path) != *bytes) {
+                        if (!Platform::AtomicFile::write(path, *bytes))
+                            throw PullFailure("a drawing cannot be written into " + folder);
                     }
-                    continue;
+                    drawingPaths[*r[0]][*c[0]] = path;
+                    ++result.pulled.captures;
                 }
-                if (local)
-                    continue;
-                auto sessionId = localIdOf(db, "Sesion", *r[1]);
-                if (!sessionId) {
-                    auto pending = parentPending("session", *r[1]);
-                    if (!pending)
-                        return failed("a run's session");
-                    if (*pending)
-                        waitFor(after);
-                    continue;
-                }
-                int idEjercicio = std::stoi(*r[3]);
-                std::string resultados = r[4].value_or("");
-                if (idEjercicio == graphomotor) {
-                    // The drawings come with the run and are kept in this tablet's data
-                    // folder, where its results string now points.
-                    auto captures = server.exec(
-                        "SELECT name, bytes FROM capture WHERE run = $1::uuid", { guid });
-                    if (!captures)
-                        return failed("the drawings");
-                    auto fields = Platform::Text::split(resultados, ';');
-                    for (auto const& c : *captures) {
-                        auto bytes = c[1] ? Platform::ServerConnection::byteaValue(*c[1]) : std::nullopt;
-                        if (!c[0] || !plainFileName(*c[0]) || !bytes)
-                            continue;
-                        std::string path = folder + "/" + *c[0];
-                        if (std::filesystem::exists(path) && readWhole(path) != *bytes)
-                            path = folder + "/" + guid.substr(0, 8) + "_" + *c[0];
-                        if (!std::filesystem::exists(path) || readWhole(path) != *bytes) {
-                            if (!Platform::AtomicFile::write(path, *bytes))
-                                throw PullFailure("a drawing cannot be written into " + folder);
+            }
+            auto pending = pendingParents("session", missing);
+            if (!pending)
+                return failed("the runs' sessions");
+            locally([&] {
+                for (auto const& r : *rows) {
+                    std::string guid = *r[0];
+                    after = std::stoll(*r[7]);
+                    seen = std::max(seen, after);
+                    auto local = localIdOf(db, "Ejercicio", guid);
+                    if (r[6].value_or("f") == "t") {
+                        if (local) {
+                            deleteRun(db, *local);
+                            ++result.pulled.deletions;
                         }
+                        continue;
+                    }
+                    if (local)
+                        continue;
+                    auto sessionId = localIdOf(db, "Sesion", *r[1]);
+                    if (!sessionId) {
+                        if (pending->count(*r[1]))
+                            waitFor(after);
+                        continue;
+                    }
+                    int idEjercicio = std::stoi(*r[3]);
+                    std::string resultados = r[4].value_or("");
+                    if (auto drawings = drawingPaths.find(guid); drawings != drawingPaths.end()) {
+                        auto fields = Platform::Text::split(resultados, ';');
                         for (int i = firstCapturePath;
                              i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size()); ++i) {
-                            if (!fields[i].empty() && std::filesystem::path(fields[i]).filename().string() == *c[0])
-                                fields[i] = path;
+                            auto name = std::filesystem::path(fields[i]).filename().string();
+                            if (auto path = drawings->second.find(name); !fields[i].empty() && path != drawings->second.end())
+                                fields[i] = path->second;
                         }
-                        ++result.pulled.captures;
+                        std::string joined;
+                        for (size_t i = 0; i < fields.size(); ++i)
+                            joined += (i ? ";" : "") + fields[i];
+                        resultados = joined;
                     }
-                    std::string joined;
-                    for (size_t i = 0; i < fields.size(); ++i)
-                        joined += (i ? ";" : "") + fields[i];
-                    resultados = joined;
+                    SQLite::Statement insert(db,
+                        "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
+                    insert.bind(1, idEjercicio);
+                    insert.bind(2, static_cast<int64_t>(*sessionId));
+                    insert.bind(3, resultados);
+                    insert.exec();
+                    int64_t rowid = db.getLastInsertRowid();
+                    noteRow(db, "Ejercicio", rowid, guid, *r[2], 0);
+                    if (r[5]) {
+                        auto extras = Platform::ServerConnection::byteaValue(*r[5]);
+                        if (!extras || !RunExtras::unpack(db, rowid, *extras))
+                            Platform::Log::line(
+                                "ClinicSync: the touch log of run " + guid + " is damaged and was left out");
+                    }
+                    ++result.pulled.runs;
                 }
-                SQLite::Statement insert(db,
-                    "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
-                insert.bind(1, idEjercicio);
-                insert.bind(2, static_cast<int64_t>(*sessionId));
-                insert.bind(3, resultados);
-                insert.exec();
-                int64_t rowid = db.getLastInsertRowid();
-                noteRow(db, "Ejercicio", rowid, guid, *r[2], 0);
-                if (r[5]) {
-                    auto extras = Platform::ServerConnection::byteaValue(*r[5]);
-                    if (!extras || !RunExtras::unpack(db, rowid, *extras))
-                        Platform::Log::line("ClinicSync: the touch log of run " + guid + " is damaged and was left out");
-                }
-                ++result.pulled.runs;
-            }
-            if (static_cast<int>(rows->size()) < pageSize)
+            });
+            if (static_cast<int>(rows->size()) < runPageSize)
                 break;
         }
         step("pull:runs");
@@ -377,23 +414,22 @@ ClinicSync::Result ClinicSync::pull(Session& session)
             { std::to_string(since) });
         if (!notices)
             return failed("the rename notices");
-        SQLite::Statement notice(db,
-            "INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
-        for (auto const& n : *notices) {
-            notice.reset();
-            notice.bind(1, static_cast<int64_t>(std::stoll(*n[0])));
-            bindValue(notice, 2, n[1]);
-            bindValue(notice, 3, n[2]);
-            notice.exec();
-            seen = std::max(seen, static_cast<int64_t>(std::stoll(*n[3])));
-        }
-
-        SQLite::Statement last(db, "INSERT OR REPLACE INTO SyncState(key, value) VALUES ('lastChange', ?)");
-        last.bind(1, std::to_string(std::min(seen, keep)));
-        last.exec();
-        SyncSchema::setApplying(db, false);
         step("pull:commit");
-        transaction.commit();
+        locally([&] {
+            SQLite::Statement notice(
+                db, "INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
+            for (auto const& n : *notices) {
+                notice.reset();
+                notice.bind(1, static_cast<int64_t>(std::stoll(*n[0])));
+                bindValue(notice, 2, n[1]);
+                bindValue(notice, 3, n[2]);
+                notice.exec();
+                seen = std::max(seen, static_cast<int64_t>(std::stoll(*n[3])));
+            }
+            SQLite::Statement last(db, "INSERT OR REPLACE INTO SyncState(key, value) VALUES ('lastChange', ?)");
+            last.bind(1, std::to_string(std::min(seen, keep)));
+            last.exec();
+        });
     } catch (std::exception const& e) {
         server.rollback();
         std::string what = e.what();

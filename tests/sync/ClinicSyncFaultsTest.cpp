@@ -142,7 +142,11 @@ TEST_F(ClinicSyncFaultsTest, AFullDiskWhilePullingKeepsTheTabletWholeAndTheNextS
     // Room for the sync's own tables, not for a clinic's rows.
     auto full = b.sync(3);
     EXPECT_EQ(full.outcome, Outcome::DiskFull) << full.message;
-    EXPECT_EQ(b.one("SELECT count(*) FROM User"), "1");
+    // What the tablet had stays; a page that did not fit was not half stored.
+    EXPECT_EQ(b.one("SELECT count(*) FROM User WHERE nombre = 'Already here'"), "1");
+    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio e LEFT JOIN SyncRow r ON r.kind = 'Ejercicio' AND r.localId = "
+                    "e.rowid WHERE r.guid IS NULL"),
+        "0");
     EXPECT_EQ(b.one("PRAGMA integrity_check"), "ok");
     auto later = b.sync();
     ASSERT_EQ(later.outcome, Outcome::Done) << later.message;
