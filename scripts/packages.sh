@@ -8,8 +8,11 @@ packages=(
     cmake ninja-build g++ pkg-config git
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
     libsqlitecpp-dev libsqlite3-dev libpugixml-dev libhpdf-dev libjpeg-dev libicu-dev libxlsxwriter-dev
+    libpqxx-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev sqlite3 poppler-utils qpdf img2pdf
+    # the clinic server the sync tests start for themselves, with a certificate of their own
+    postgresql-15 openssl
     # reading workbooks back cell by cell
     python3 python3-openpyxl
     # scenarios played in a real window, on an X server the test starts itself
