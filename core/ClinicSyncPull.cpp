@@ -30,13 +30,43 @@ constexpr int graphomotor = 4;
 constexpr int firstCapturePath = 13;
 constexpr int capturePaths = 4;
 
+// Statements prepared once per pull and reset for each row, since a pull of a whole clinic
+// runs each of them tens of thousands of times.
+class StatementCache {
+public:
+    explicit StatementCache(SQLite::Database& db)
+        : m_db(db)
+    {
+    }
+    SQLite::Statement& get(std::string const& sql)
+    {
+        auto& statement = m_statements[sql];
+        if (!statement)
+            statement = std::make_unique<SQLite::Statement>(m_db, sql);
+        statement->reset();
+        statement->clearBindings();
+        return *statement;
+    }
+    // A statement left part way through its rows would keep the file's read lock past
+    // the transaction, and another program's writes would wait on it.
+    void resetAll()
+    {
+        for (auto& [sql, statement] : m_statements)
+            statement->reset();
+    }
+
+private:
+    SQLite::Database& m_db;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+};
+
 struct PullFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::optional<int64_t> localIdOf(SQLite::Database& db, char const* kind, std::string const& guid)
+std::optional<int64_t> localIdOf(StatementCache& cache, char const* kind, std::string const& guid)
 {
-    SQLite::Statement find(db, "SELECT localId FROM SyncRow WHERE kind = ? AND guid = ?");
+    auto& find = cache.get("SELECT localId FROM SyncRow WHERE kind = ? AND guid = ?");
     find.bind(1, kind);
     find.bind(2, guid);
     if (!find.executeStep())
@@ -60,10 +90,10 @@ void bindInt(SQLite::Statement& statement, int at, Value const& value)
         statement.bind(at);
 }
 
-void noteRow(SQLite::Database& db, char const* kind, int64_t localId, std::string const& guid,
+void noteRow(StatementCache& cache, char const* kind, int64_t localId, std::string const& guid,
     std::string const& tablet, int64_t editedAt)
 {
-    SQLite::Statement note(db,
+    auto& note = cache.get(
         "INSERT OR REPLACE INTO SyncRow(kind, localId, guid, tablet, rev, editedAt) VALUES (?, ?, ?, ?, 1, ?)");
     note.bind(1, kind);
     note.bind(2, static_cast<int64_t>(localId));
@@ -129,6 +159,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
     Result result;
     auto& db = session.local;
     auto& server = session.server;
+    StatementCache cache(db);
     std::string const folder = session.options.dataFolder;
 
     auto failed = [&](char const* what) {
@@ -147,6 +178,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         SyncSchema::setApplying(db, true);
         apply();
+        cache.resetAll();
         SyncSchema::setApplying(db, false);
         transaction.commit();
     };
@@ -157,7 +189,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
     try {
         int64_t since = 0;
         {
-            SQLite::Statement last(db, "SELECT value FROM SyncState WHERE key = 'lastChange'");
+            auto& last = cache.get("SELECT value FROM SyncState WHERE key = 'lastChange'");
             if (last.executeStep() && !last.getColumn(0).isNull())
                 since = std::stoll(last.getColumn(0).getString());
         }
@@ -202,7 +234,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     std::string guid = *r[0];
                     after = std::stoll(*r[11]);
                     seen = std::max(seen, after);
-                    auto local = localIdOf(db, "User", guid);
+                    auto local = localIdOf(cache, "User", guid);
                     if (r[10].value_or("f") == "t") {
                         if (local) {
                             deletePatient(db, *local);
@@ -211,8 +243,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         continue;
                     }
                     if (local) {
-                        SQLite::Statement unchanged(db,
-                            "SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
+                        auto& unchanged = cache.get("SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
                             "r.localId = u.idUser WHERE u.idUser = ?");
                         unchanged.bind(1, static_cast<int64_t>(*local));
                         // A patient edited here since the push keeps this tablet's edit; it
@@ -224,8 +255,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                             continue;
                     }
                     try {
-                        SQLite::Statement write(db,
-                            local ? "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = "
+                        auto& write = cache.get(local ? "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = "
                                     "?, observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?"
                                   : "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, "
                                     "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
@@ -234,7 +264,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         if (local)
                             write.bind(8, static_cast<int64_t>(*local));
                         write.exec();
-                        noteRow(db, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
+                        noteRow(cache, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
                         ++result.pulled.patients;
                     } catch (SQLite::Exception const& e) {
                         if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
@@ -260,7 +290,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                 return failed("the sessions");
             std::vector<std::string> missing;
             for (auto const& r : *rows) {
-                if (r[8].value_or("f") != "t" && !localIdOf(db, "User", *r[1]))
+                if (r[8].value_or("f") != "t" && !localIdOf(cache, "User", *r[1]))
                     missing.push_back(*r[1]);
             }
             auto pending = pendingParents("patient", missing);
@@ -271,7 +301,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     std::string guid = *r[0];
                     after = std::stoll(*r[9]);
                     seen = std::max(seen, after);
-                    auto local = localIdOf(db, "Sesion", guid);
+                    auto local = localIdOf(cache, "Sesion", guid);
                     if (r[8].value_or("f") == "t") {
                         if (local) {
                             deleteSession(db, *local);
@@ -279,15 +309,14 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         }
                         continue;
                     }
-                    auto patient = localIdOf(db, "User", *r[1]);
+                    auto patient = localIdOf(cache, "User", *r[1]);
                     if (!patient) {
                         if (pending->count(*r[1]))
                             waitFor(after);
                         continue;
                     }
                     if (local) {
-                        SQLite::Statement update(db,
-                            "UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
+                        auto& update = cache.get("UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
                             "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND (listaDeJuegos, "
                             "brazo, observaciones, finalizado, fecha) IS NOT (?1, ?2, ?3, ?4, ?5)");
                         for (int c = 0; c < 5; ++c)
@@ -296,14 +325,13 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         if (!update.exec())
                             continue;
                     } else {
-                        SQLite::Statement insert(db,
-                            "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, "
+                        auto& insert = cache.get("INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, "
                             "fecha, actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
                         insert.bind(1, static_cast<int64_t>(*patient));
                         for (int c = 0; c < 5; ++c)
                             bindValue(insert, c + 2, r[3 + c]);
                         insert.exec();
-                        noteRow(db, "Sesion", db.getLastInsertRowid(), guid, *r[2], 0);
+                        noteRow(cache, "Sesion", db.getLastInsertRowid(), guid, *r[2], 0);
                     }
                     ++result.pulled.sessions;
                 }
@@ -324,9 +352,9 @@ ClinicSync::Result ClinicSync::pull(Session& session)
             // before the runs that point at them are stored.
             std::map<std::string, std::map<std::string, std::string>> drawingPaths;
             for (auto const& r : *rows) {
-                if (r[6].value_or("f") == "t" || localIdOf(db, "Ejercicio", *r[0]))
+                if (r[6].value_or("f") == "t" || localIdOf(cache, "Ejercicio", *r[0]))
                     continue;
-                if (!localIdOf(db, "Sesion", *r[1]))
+                if (!localIdOf(cache, "Sesion", *r[1]))
                     missing.push_back(*r[1]);
                 if (std::stoi(*r[3]) != graphomotor)
                     continue;
@@ -356,7 +384,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     std::string guid = *r[0];
                     after = std::stoll(*r[7]);
                     seen = std::max(seen, after);
-                    auto local = localIdOf(db, "Ejercicio", guid);
+                    auto local = localIdOf(cache, "Ejercicio", guid);
                     if (r[6].value_or("f") == "t") {
                         if (local) {
                             deleteRun(db, *local);
@@ -366,7 +394,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     }
                     if (local)
                         continue;
-                    auto sessionId = localIdOf(db, "Sesion", *r[1]);
+                    auto sessionId = localIdOf(cache, "Sesion", *r[1]);
                     if (!sessionId) {
                         if (pending->count(*r[1]))
                             waitFor(after);
@@ -387,14 +415,13 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                             joined += (i ? ";" : "") + fields[i];
                         resultados = joined;
                     }
-                    SQLite::Statement insert(db,
-                        "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
+                    auto& insert = cache.get("INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
                     insert.bind(1, idEjercicio);
                     insert.bind(2, static_cast<int64_t>(*sessionId));
                     insert.bind(3, resultados);
                     insert.exec();
                     int64_t rowid = db.getLastInsertRowid();
-                    noteRow(db, "Ejercicio", rowid, guid, *r[2], 0);
+                    noteRow(cache, "Ejercicio", rowid, guid, *r[2], 0);
                     if (r[5]) {
                         auto extras = Platform::ServerConnection::byteaValue(*r[5]);
                         if (!extras || !RunExtras::unpack(db, rowid, *extras))
@@ -416,8 +443,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
             return failed("the rename notices");
         step("pull:commit");
         locally([&] {
-            SQLite::Statement notice(
-                db, "INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
+            auto& notice = cache.get("INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
             for (auto const& n : *notices) {
                 notice.reset();
                 notice.bind(1, static_cast<int64_t>(std::stoll(*n[0])));
@@ -426,7 +452,7 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                 notice.exec();
                 seen = std::max(seen, static_cast<int64_t>(std::stoll(*n[3])));
             }
-            SQLite::Statement last(db, "INSERT OR REPLACE INTO SyncState(key, value) VALUES ('lastChange', ?)");
+            auto& last = cache.get("INSERT OR REPLACE INTO SyncState(key, value) VALUES ('lastChange', ?)");
             last.bind(1, std::to_string(std::min(seen, keep)));
             last.exec();
         });

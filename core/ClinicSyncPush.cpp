@@ -49,6 +49,7 @@ struct LocalRow {
 // The drawings a graphomotor run refers to, by the file names its results string holds.
 constexpr int graphomotor = 4;
 constexpr int firstCapturePath = 13;
+constexpr size_t batchSize = 500;
 constexpr int capturePaths = 4;
 // A picture larger than this is no capture of the frame; it is left behind with a log line.
 constexpr std::uintmax_t largestCapture = 32u << 20;
@@ -292,40 +293,59 @@ ClinicSync::Result ClinicSync::push(Session& session)
     }
     step("push:patients");
 
-    for (auto const& s : sessions) {
-        std::vector<Value> v { s.guid };
-        v.insert(v.end(), s.values.begin(), s.values.end());
+    // Sessions and runs go in batches, one statement each, so that a push of months of
+    // sessions holds the sync lock for a few round trips rather than one per row.
+    auto column = [](auto const& rows, auto&& valueOf) {
+        std::vector<Value> values;
+        values.reserve(rows.size());
+        for (auto const& r : rows)
+            values.push_back(valueOf(r));
+        return Platform::ServerConnection::arrayParameter(values);
+    };
+    for (size_t from = 0; from < sessions.size(); from += batchSize) {
+        std::vector<LocalRow> batch(sessions.begin() + from,
+            sessions.begin() + std::min(sessions.size(), from + batchSize));
+        std::vector<Value> v { column(batch, [](LocalRow const& r) -> Value { return r.guid; }) };
+        for (int c = 0; c < 7; ++c)
+            v.push_back(column(batch, [c](LocalRow const& r) { return r.values[c]; }));
         if (!server.exec("INSERT INTO session (guid, patient, tablet, lista_de_juegos, brazo, observaciones, "
-                         "finalizado, fecha, change) VALUES ($1::uuid, $2::uuid, $3, $4, $5, $6, $7, $8, "
-                         "nextval('marevo_change')) ON CONFLICT (guid) DO UPDATE SET lista_de_juegos = "
+                         "finalizado, fecha, change) SELECT g, p, t, l, b, o, f, d, nextval('marevo_change') FROM "
+                         "unnest($1::uuid[], $2::uuid[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
+                         "$8::text[]) AS s(g, p, t, l, b, o, f, d) ON CONFLICT (guid) DO UPDATE SET lista_de_juegos = "
                          "EXCLUDED.lista_de_juegos, brazo = EXCLUDED.brazo, observaciones = EXCLUDED.observaciones, "
                          "finalizado = EXCLUDED.finalizado, fecha = EXCLUDED.fecha, change = EXCLUDED.change WHERE NOT "
                          "session.deleted AND (session.lista_de_juegos, session.brazo, session.observaciones, "
                          "session.finalizado, session.fecha) IS DISTINCT FROM (EXCLUDED.lista_de_juegos, "
                          "EXCLUDED.brazo, EXCLUDED.observaciones, EXCLUDED.finalizado, EXCLUDED.fecha)",
                 v))
-            return failed("a session");
-        ++result.pushed.sessions;
+            return failed("the sessions");
+        result.pushed.sessions += static_cast<int>(batch.size());
     }
     step("push:sessions");
 
-    for (auto const& r : runs) {
-        std::vector<Value> v { r.guid };
-        v.insert(v.end(), r.values.begin(), r.values.end());
-        v.push_back(r.extras.empty() ? Value {} : Value { Platform::ServerConnection::byteaParameter(r.extras) });
-        if (!server.exec("INSERT INTO run (guid, session, tablet, id_ejercicio, resultados, extras, change) VALUES "
-                         "($1::uuid, $2::uuid, $3, $4::integer, $5, $6::bytea, nextval('marevo_change')) ON CONFLICT "
-                         "(guid) DO NOTHING",
+    for (size_t from = 0; from < runs.size(); from += batchSize) {
+        std::vector<LocalRow> batch(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batchSize));
+        std::vector<Value> v { column(batch, [](LocalRow const& r) -> Value { return r.guid; }) };
+        for (int c = 0; c < 4; ++c)
+            v.push_back(column(batch, [c](LocalRow const& r) { return r.values[c]; }));
+        v.push_back(column(batch, [](LocalRow const& r) {
+            return r.extras.empty() ? Value {} : Value { Platform::ServerConnection::byteaParameter(r.extras) };
+        }));
+        if (!server.exec("INSERT INTO run (guid, session, tablet, id_ejercicio, resultados, extras, change) SELECT g, "
+                         "s, t, i, r, x, nextval('marevo_change') FROM unnest($1::uuid[], $2::uuid[], $3::text[], "
+                         "$4::integer[], $5::text[], $6::bytea[]) AS u(g, s, t, i, r, x) ON CONFLICT (guid) DO NOTHING",
                 v))
-            return failed("a run");
-        for (auto const& [name, bytes] : r.captures) {
-            if (!server.exec("INSERT INTO capture (run, name, bytes, change) VALUES ($1::uuid, $2, $3::bytea, "
-                             "nextval('marevo_change')) ON CONFLICT (run, name) DO NOTHING",
-                    { r.guid, name, Platform::ServerConnection::byteaParameter(bytes) }))
-                return failed("a drawing");
-            ++result.pushed.captures;
+            return failed("the runs");
+        for (auto const& r : batch) {
+            for (auto const& [name, bytes] : r.captures) {
+                if (!server.exec("INSERT INTO capture (run, name, bytes, change) VALUES ($1::uuid, $2, $3::bytea, "
+                                 "nextval('marevo_change')) ON CONFLICT (run, name) DO NOTHING",
+                        { r.guid, name, Platform::ServerConnection::byteaParameter(bytes) }))
+                    return failed("a drawing");
+                ++result.pushed.captures;
+            }
         }
-        ++result.pushed.runs;
+        result.pushed.runs += static_cast<int>(batch.size());
     }
     step("push:runs");
 

@@ -201,6 +201,27 @@ std::string ServerConnection::byteaParameter(std::string const& bytes)
     return text;
 }
 
+std::string ServerConnection::arrayParameter(std::vector<Value> const& values)
+{
+    std::string text = "{";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            text += ',';
+        if (!values[i]) {
+            text += "NULL";
+            continue;
+        }
+        text += '"';
+        for (char c : *values[i]) {
+            if (c == '"' || c == '\\')
+                text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    return text + "}";
+}
+
 std::optional<std::string> ServerConnection::byteaValue(std::string const& text)
 {
     if (text.size() < 2 || text[0] != '\\' || text[1] != 'x' || text.size() % 2)

@@ -54,6 +54,9 @@ public:
     // Bytes as a bytea parameter, and a bytea value read back as the bytes it holds.
     static std::string byteaParameter(std::string const& bytes);
     static std::optional<std::string> byteaValue(std::string const& text);
+    // Values as one array parameter (text[], uuid[], bigint[] and the like), so that many
+    // rows go in one statement through unnest.
+    static std::string arrayParameter(std::vector<Value> const& values);
 
 private:
     ServerConnection() = default;

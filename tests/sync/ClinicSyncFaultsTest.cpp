@@ -1,5 +1,6 @@
 #include "core/AccessBBDD.h"
 #include "core/ClinicSync.h"
+#include "sync/ClinicSeed.h"
 #include "sync/PgServer.h"
 #include "sync/SyncTablet.h"
 
@@ -135,25 +136,29 @@ TEST_F(ClinicSyncFaultsTest, ASyncProcessKilledAtRandomPointsEndsWithEveryRowOnc
 TEST_F(ClinicSyncFaultsTest, AFullDiskWhilePullingKeepsTheTabletWholeAndTheNextSyncCompletes)
 {
     SyncTablet a("tablet-a", server);
-    seed(a, 10, 3);
+    // 20 patients x 5 sessions x 2 runs, each run with a touch log of 50 events.
+    Testing::seedClinic(a.folder(), "a", 20, 5, 2, 50);
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
     SyncTablet b("tablet-c", server);
     b.addPatient("Already here");
-    // Room for the sync's own tables, not for a clinic's rows.
-    auto full = b.sync(3);
+    b.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+           "pressure REAL, size REAL)");
+    // Room for the sync's own tables and a page or two, not for a clinic's rows.
+    auto full = b.sync(40);
     EXPECT_EQ(full.outcome, Outcome::DiskFull) << full.message;
-    // What the tablet had stays; a page that did not fit was not half stored.
+    // What the tablet had stays, and no run was stored without its global id.
     EXPECT_EQ(b.one("SELECT count(*) FROM User WHERE nombre = 'Already here'"), "1");
-    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio e LEFT JOIN SyncRow r ON r.kind = 'Ejercicio' AND r.localId = "
-                    "e.rowid WHERE r.guid IS NULL"),
+    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio e WHERE NOT EXISTS (SELECT 1 FROM SyncRow r WHERE r.kind = "
+                    "'Ejercicio' AND r.localId = e.rowid)"),
         "0");
     EXPECT_EQ(b.one("PRAGMA integrity_check"), "ok");
     auto later = b.sync();
     ASSERT_EQ(later.outcome, Outcome::Done) << later.message;
-    // 10 of a's patients and b's own; 10 x 3 sessions; 10 x 3 x 3 runs.
-    EXPECT_EQ(b.one("SELECT count(*) FROM User"), "11");
-    EXPECT_EQ(b.one("SELECT count(*) FROM Sesion"), "30");
-    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "90");
+    // a's 20 patients and b's own; 20 x 5 sessions; 20 x 5 x 2 runs; 200 x 50 events.
+    EXPECT_EQ(b.one("SELECT count(*) FROM User"), "21");
+    EXPECT_EQ(b.one("SELECT count(*) FROM Sesion"), "100");
+    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "200");
+    EXPECT_EQ(b.one("SELECT count(*) FROM TouchEvent"), "10000");
     EXPECT_EQ(b.one("PRAGMA integrity_check"), "ok");
 }
 
