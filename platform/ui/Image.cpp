@@ -3,8 +3,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/services/Log.h"
-
-#include <QImage>
+#include "platform/ui/PictureCache.h"
 
 namespace Platform {
 
@@ -20,43 +19,76 @@ bool Image::setPicture(std::string const& path)
 {
     repaint();
     m_path = path;
-    auto image = std::make_unique<QImage>(QString::fromStdString(path));
-    if (image->isNull()) {
+    m_scaled.clear();
+    m_image = PictureCache::decoded(path);
+    m_size = m_image.size();
+    if (m_image.isNull()) {
         Log::line("Image: cannot read the picture " + path);
-        m_image.reset();
         return false;
     }
-    m_image = std::move(image);
     return true;
 }
 
 bool Image::hasPicture() const
 {
-    return m_image != nullptr;
+    return !m_size.isEmpty();
+}
+
+QImage const& Image::scaledTo(QSize size)
+{
+    for (auto const& scaled : m_scaled) {
+        if (scaled.size() == size)
+            return scaled;
+    }
+    if (m_image.isNull())
+        m_image = PictureCache::decoded(m_path);
+    if (m_image.size() != m_size) {
+        // The file changed or went since it was read: the picture is drawn as first read.
+        Log::line("Image: the picture " + m_path + " is no longer the one first read; it is left out");
+        m_size = {};
+        m_image = {};
+        m_scaled.clear();
+        static QImage const none;
+        return none;
+    }
+    if (m_scaled.size() == 2)
+        m_scaled.erase(m_scaled.begin());
+    m_scaled.push_back(PictureCache::scaled(m_image, size));
+    // A large picture (a capture of the screen) is not held whole once it has been cut down.
+    if (static_cast<long long>(m_size.width()) * m_size.height() > PictureCache::sharedPixels)
+        m_image = {};
+    return m_scaled.back();
 }
 
 void Image::render(RenderContext& context)
 {
-    if (!m_image)
+    if (m_size.isEmpty())
         return;
     QRectF area = context.toPixels(object().box());
     QRectF target = area;
-    if (m_preserveAspect && m_image->width() > 0 && m_image->height() > 0) {
-        double scale = std::min(area.width() / m_image->width(), area.height() / m_image->height());
-        QSizeF size(m_image->width() * scale, m_image->height() * scale);
+    if (m_preserveAspect) {
+        double scale = std::min(area.width() / m_size.width(), area.height() / m_size.height());
+        QSizeF size(m_size.width() * scale, m_size.height() * scale);
         target = QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2,
             size.width(), size.height());
     }
+    QSize pixels(qRound(target.width()), qRound(target.height()));
+    if (pixels.isEmpty())
+        return;
+    QImage const& picture = scaledTo(pixels);
+    if (picture.isNull())
+        return;
     auto& p = context.painter();
     p.save();
     p.setOpacity(m_opacity);
+    QPointF corner(qRound(target.x()), qRound(target.y()));
     if (m_rotation != 0) {
         // The framebuffer's y runs downwards, so counter-clockwise is a negative turn.
         p.translate(target.center());
         p.rotate(-m_rotation);
         p.translate(-target.center());
     }
-    p.drawImage(target, *m_image);
+    p.drawImage(corner, picture);
     p.restore();
 }
 

@@ -3,14 +3,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 
+#include <QImage>
+#include <QSize>
 #include <memory>
 #include <string>
-
-class QImage;
+#include <vector>
 
 namespace Platform {
 
-// A picture from a file, drawn into its object's box with its proportions kept.
+// A picture from a file, drawn into its object's box with its proportions kept. It is
+// drawn from a copy scaled once to the pixels it covers; a large picture keeps only its
+// scaled copies and is read again from its file for another size.
 class Image : public Component {
 public:
     explicit Image(std::string path = {});
@@ -29,8 +32,13 @@ public:
     void render(RenderContext&) override;
 
 private:
+    QImage const& scaledTo(QSize size);
+
     std::string m_path;
-    std::unique_ptr<QImage> m_image;
+    QImage m_image;
+    QSize m_size;
+    // The sizes drawn lately: the window's and a capture's.
+    std::vector<QImage> m_scaled;
     bool m_preserveAspect { true };
     float m_opacity { 1 };
     float m_rotation { 0 };
