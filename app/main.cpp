@@ -216,6 +216,8 @@ int main(int argc, char** argv)
     }
 
     app.engine().setStrict(false);
+    // A window goes on drawing while a capture is written; its result comes when it is ready.
+    app.engine().setWaitForBackgroundWork(false);
     WindowHost window(app.engine());
     if (fullscreen)
         window.showFullScreen();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 void TabSnapshots::buttonPrintDudodation(int)
@@ -36,7 +37,8 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
 {
     if (Oclusion)
         Oclusion->setActive(true);
-    Paths paths;
+    m_paths = {};
+    m_writing = 0;
     for (int i = 0; i < 4; ++i) {
         std::string name = std::to_string(i) + "_image";
         if (i > 0 && !checkExerciseFinishd(i))
@@ -53,6 +55,9 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
             }
             co_await Platform::NextFrame {};
         }
+        // One tab's pictures at a time are held in memory: the one before is written first.
+        while (m_writing > 0)
+            co_await Platform::NextFrame {};
         // The cover is left out of the capture: only the tab underneath is wanted.
         bool covered = Oclusion && Oclusion->activeSelf();
         if (covered)
@@ -69,15 +74,32 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
             control->setActive(true);
         if (covered)
             Oclusion->setActive(true);
-        Platform::Picture area = SliceTexture(frame);
-        if (area.isNull()) {
+        auto area = sliceArea(frame.height());
+        if (!area) {
             Platform::Log::line(
                 "TabSnapshots: tab " + std::to_string(i) + " has nothing between the markers");
             continue;
         }
-        Platform::Picture scaled = Resize(area, snapshotWidth, scaledHeight(area.width(), area.height()));
-        paths[i] = SaveTextureAsPNG(scaled, folder, name);
+        // Cutting, scaling and encoding take longer than a frame; the worker does them
+        // from the rendered copy while the next tab is shown.
+        ++m_writing;
+        engine().runInBackground(
+            weak(),
+            [frame = std::move(frame), area = *area, folder = folder, name] {
+                Platform::Picture cut = frame.cropped(area.x, area.y, area.width, area.height);
+                Platform::Picture scaled
+                    = Resize(cut, snapshotWidth, scaledHeight(cut.width(), cut.height()));
+                return !SaveTextureAsPNG(scaled, folder, name).empty();
+            },
+            [this, i, path = folder + name + ".jpg"](bool written) {
+                --m_writing;
+                if (written)
+                    m_paths[i] = path;
+            });
     }
+    while (m_writing > 0)
+        co_await Platform::NextFrame {};
+    Paths paths = m_paths;
     // What was not captured now must not be found later as if it had been.
     for (int i = 0; i < 4; ++i) {
         if (paths[i].empty()) {
@@ -107,12 +129,12 @@ bool TabSnapshots::checkExerciseFinishd(int panelType) const
     }
 }
 
-Platform::Picture TabSnapshots::SliceTexture(Platform::Picture const& sourceTex) const
+std::optional<TabSnapshots::Area> TabSnapshots::sliceArea(int frameHeight) const
 {
     MV_ASSERT(screenshotLimits[0] && screenshotLimits[1],
         "TabSnapshots::SliceTexture: set both screenshotLimits markers before capturing");
     // The markers' centres, from canvas units to the pixels of the rendered frame.
-    float scale = sourceTex.height() / 1080.f;
+    float scale = frameHeight / 1080.f;
     auto p0 = screenshotLimits[0]->box().center() * scale;
     auto p1 = screenshotLimits[1]->box().center() * scale;
     int x0 = static_cast<int>(p0.x), y0 = static_cast<int>(p0.y);
@@ -123,7 +145,15 @@ Platform::Picture TabSnapshots::SliceTexture(Platform::Picture const& sourceTex)
             "the right of marker 0)");
         return {};
     }
-    return sourceTex.cropped(x0, y0, x1 - x0, y1 - y0);
+    return Area { x0, y0, x1 - x0, y1 - y0 };
+}
+
+Platform::Picture TabSnapshots::SliceTexture(Platform::Picture const& sourceTex) const
+{
+    auto area = sliceArea(sourceTex.height());
+    if (!area)
+        return {};
+    return sourceTex.cropped(area->x, area->y, area->width, area->height);
 }
 
 Platform::Picture TabSnapshots::Resize(Platform::Picture const& image, int targetX, int targetY)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class Object;
 // Captures the tabs of the session results screen for the PDF report: each tab with
 // results is shown, rendered off screen at the frame's size in the next frame, cut to
 // the area between the two markers, scaled to 1840 pixels wide and written as JPEG into
-// the snapshot folder as i_image.jpg. A cover hides the switching tabs until the last
-// capture is taken.
+// the snapshot folder as i_image.jpg on the worker thread. A cover hides the switching
+// tabs until the last file is written.
 class TabSnapshots : public Platform::Component {
 public:
     using Paths = std::array<std::string, 4>;
@@ -62,7 +63,15 @@ public:
     std::function<void(Paths const&)> onCaptured;
 
 private:
+    struct Area {
+        int x, y, width, height;
+    };
     Platform::Routine capture(std::function<void(Paths const&)> callback);
+    // The pixels between the markers in a frame rendered `frameHeight` pixels high.
+    std::optional<Area> sliceArea(int frameHeight) const;
 
     bool m_capturing { false };
+    Paths m_paths;
+    // Tabs rendered whose files the worker is still writing.
+    int m_writing { 0 };
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Platform;
 
@@ -302,18 +303,34 @@ void Grafomotricidad::terminarFigura()
 
 void Grafomotricidad::capturar(std::string path)
 {
-    // The screen as drawn at the end of this frame, with the results panel shown.
+    m_capturaPendiente = true;
+    // The screen as drawn at the end of this frame, with the results panel shown; it is
+    // encoded and written on the worker thread while the scene shows its loading sign.
     startRoutine([](Grafomotricidad* self, std::string path, int figura) -> Routine {
         co_await EndOfFrame {};
-        if (self->engine().saveScreenshot(path))
-            co_return;
+        self->engine().saveScreenshotInBackground(
+            self->weak(), path, [self, figura](bool written) { self->capturaEscrita(figura, written); });
+    }(this, std::move(path), escena));
+}
+
+void Grafomotricidad::capturaEscrita(int figura, bool written)
+{
+    m_capturaPendiente = false;
+    bool cambioPendiente = std::exchange(m_cambioPendiente, false);
+    if (!written) {
         Log::line("Grafomotricidad: the drawing of figure " + std::to_string(figura)
             + " could not be saved; its values are kept without a picture");
-        if (self->avisoCaptura)
-            self->avisoCaptura->object().setActive(true);
-        if (auto* datos = self->collector())
+        if (avisoCaptura)
+            avisoCaptura->object().setActive(true);
+        if (auto* datos = collector())
             datos->pathGrafo[figura] = "";
-    }(this, std::move(path), escena));
+        // The notice is given its time on the screen before the scene is left.
+        if (cambioPendiente)
+            invoke("CambioEscena", 2);
+        return;
+    }
+    if (cambioPendiente)
+        CambioEscena();
 }
 
 void Grafomotricidad::Evaluar(int divisiones)
@@ -337,6 +354,11 @@ void Grafomotricidad::Evaluar(int divisiones)
 void Grafomotricidad::CambioEscena()
 {
     mostrarCargando();
+    // The figure's picture is left only once it is safely on disk.
+    if (m_capturaPendiente) {
+        m_cambioPendiente = true;
+        return;
+    }
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado || estado->escena >= figuras - 1) {
         if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios"))

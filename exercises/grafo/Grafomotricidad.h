@@ -118,10 +118,13 @@ private:
     void saltar();
     void mostrarCargando();
     void capturar(std::string path);
+    void capturaEscrita(int figura, bool written);
     std::string texto(int index) const;
 
     std::vector<std::string> m_textos;
     bool m_campoCargado { false };
     bool m_midiendo { true };
     bool m_saliendo { false };
+    bool m_capturaPendiente { false };
+    bool m_cambioPendiente { false };
 };

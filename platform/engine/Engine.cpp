@@ -6,6 +6,7 @@
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/RenderContext.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/BackgroundWork.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 
@@ -30,6 +31,8 @@ Engine::Engine(Services& services)
 
 Engine::~Engine()
 {
+    // Captures still being written are finished before the scenes go.
+    m_background.reset();
     m_sceneRoot->detachAndNotify();
     m_persistentRoot->detachAndNotify();
     m_sceneRoot.reset();
@@ -153,6 +156,8 @@ void Engine::collectComponents(Object& root, std::vector<Weak<Component>>& out) 
 void Engine::frame(double dt)
 {
     MV_ASSERT(!m_inFrame, "Engine::frame: called from inside a frame; frames do not nest");
+    if (m_waitForBackgroundWork)
+        settleBackgroundWork();
     m_inFrame = true;
     // A long frame is taken as it was, since every time measured is a sum of frames; the
     // log names it so that a run measured across a stall can be recognised.
@@ -167,6 +172,7 @@ void Engine::frame(double dt)
     runStartSteps();
     runUpdates(static_cast<float>(dt));
     m_contacts->step();
+    deliverBackgroundResults();
     runDelayedCalls();
     runRoutines(Routine::Wait::Seconds);
     // A screen that measures nothing is drawn only when something on it changed; a
@@ -358,6 +364,41 @@ void Engine::forgetComponent(Component& component)
     component.stopAllRoutines();
 }
 
+void Engine::runInBackground(
+    Weak<Component> owner, std::function<bool()> work, std::function<void(bool)> done)
+{
+    MV_ASSERT(work, "Engine::runInBackground: pass the work to run");
+    if (!m_background)
+        m_background = std::make_unique<BackgroundWork>();
+    long long job = m_background->post(std::move(work));
+    m_backgroundPending.push_back({ job, std::move(owner), std::move(done) });
+}
+
+void Engine::settleBackgroundWork()
+{
+    if (m_background)
+        m_background->waitUntilIdle();
+}
+
+void Engine::deliverBackgroundResults()
+{
+    if (!m_background || m_backgroundPending.empty())
+        return;
+    for (auto const& [job, ok] : m_background->takeFinished()) {
+        auto it = std::find_if(m_backgroundPending.begin(), m_backgroundPending.end(),
+            [job](BackgroundPending const& p) { return p.job == job; });
+        if (it == m_backgroundPending.end())
+            continue;
+        BackgroundPending pending = std::move(*it);
+        m_backgroundPending.erase(it);
+        auto* owner = pending.owner.get();
+        if (!owner || owner->object().pendingDestroy() || !pending.done)
+            continue;
+        m_repaintRequested = true;
+        pending.done(ok);
+    }
+}
+
 void Engine::runDelayedCalls()
 {
     // Calls scheduled by a call that runs now wait for a later frame.
@@ -536,6 +577,24 @@ bool Engine::saveScreenshot(std::string const& path)
     if (!saved)
         Log::line("Engine: cannot write the screen capture " + path);
     return saved;
+}
+
+void Engine::saveScreenshotInBackground(
+    Weak<Component> owner, std::string const& path, std::function<void(bool)> done)
+{
+    // The copy shares the pixels until the next frame is drawn over the framebuffer,
+    // which then draws into pixels of its own.
+    QImage frame = framebuffer();
+    runInBackground(
+        std::move(owner),
+        [frame = std::move(frame), path] {
+            bool saved = AtomicFile::writeWith(
+                path, [&frame](QIODevice& device) { return frame.save(&device, "PNG"); });
+            if (!saved)
+                Log::line("Engine: cannot write the screen capture " + path);
+            return saved;
+        },
+        std::move(done));
 }
 
 void Engine::render()

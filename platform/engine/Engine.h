@@ -22,6 +22,7 @@ class Component;
 class Contacts;
 class PointerRouter;
 class Services;
+class BackgroundWork;
 
 // Runs the scene tree frame by frame. Time is always handed in by the caller: the window
 // host passes the real frame time, tests and scripts a fixed one.
@@ -120,6 +121,10 @@ public:
     // The colour the framebuffer is cleared to before each frame is drawn.
     void setClearColor(Color color) { m_clearColor = color; }
     bool saveScreenshot(std::string const& path);
+    // The same capture, taken now from a copy of the frame and encoded and written on the
+    // worker thread; `done` is told in a later frame whether the file was written.
+    void saveScreenshotInBackground(
+        Weak<Component> owner, std::string const& path, std::function<void(bool written)> done);
     void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
     void render();
 
@@ -161,6 +166,17 @@ public:
     void setMainCamera(Weak<Camera> camera) { m_mainCamera = std::move(camera); }
     Contacts& contacts() { return *m_contacts; }
 
+    // Slow work off the main thread: `work` runs on the worker thread with only what it
+    // holds (copies, never an object of the scenes); `done` gets its result on the main
+    // thread in a later frame, before the delayed calls, unless `owner` has gone by then.
+    void runInBackground(Weak<Component> owner, std::function<bool()> work, std::function<void(bool)> done);
+    // Tests and scripts begin each frame by waiting for the work posted before it, so that
+    // a run plays the same every time; a window never waits.
+    void setWaitForBackgroundWork(bool wait) { m_waitForBackgroundWork = wait; }
+    // Waits for every job posted so far; its results are handed out in the next frame.
+    void settleBackgroundWork();
+    bool backgroundWorkPending() const { return !m_backgroundPending.empty(); }
+
     // Delayed calls by name (Component::invoke).
     void scheduleCall(Weak<Component> target, std::string name, double seconds);
     void cancelCalls(Component& target);
@@ -188,6 +204,11 @@ private:
         double due;
         long long order;
     };
+    struct BackgroundPending {
+        long long job;
+        Weak<Component> owner;
+        std::function<void(bool)> done;
+    };
     struct SceneListener {
         Weak<Component> owner;
         SceneLoaded handler;
@@ -198,6 +219,7 @@ private:
     void runStartSteps();
     void runUpdates(float dt);
     void runDelayedCalls();
+    void deliverBackgroundResults();
     void runRoutines(Routine::Wait phase);
     void processDestroys();
     void performSceneLoad(std::string const& name);
@@ -239,6 +261,10 @@ private:
     bool m_measuring { false };
     long long m_framesDrawn { 0 };
     Color m_clearColor { Color::rgb(255, 255, 255) };
+    std::vector<BackgroundPending> m_backgroundPending;
+    bool m_waitForBackgroundWork { true };
+    // Last, so that it finishes the work still queued before anything else goes.
+    std::unique_ptr<BackgroundWork> m_background;
 };
 
 } // namespace Platform

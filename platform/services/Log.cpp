@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 namespace Platform {
 
@@ -13,6 +14,8 @@ struct LogState {
     std::ofstream file;
     std::vector<std::string> captured;
     bool quiet { false };
+    // A worker thread that writes a file logs its failure too.
+    std::recursive_mutex mutex;
 };
 
 LogState& state()
@@ -69,6 +72,7 @@ std::string Log::format(std::string_view text)
 void Log::line(std::string_view text)
 {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (!s.quiet || s.file.is_open()) {
         std::string formatted = format(text);
         if (!s.quiet) {
@@ -89,6 +93,7 @@ void Log::line(std::string_view text)
 void Log::setFile(std::string const& path)
 {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (s.file.is_open())
         s.file.close();
     s.file.open(path, std::ios::app);
@@ -114,6 +119,7 @@ void Log::takeQtMessages()
 
 void Log::beginCapture()
 {
+    std::lock_guard lock(state().mutex);
     state().captured.clear();
 }
 
@@ -124,6 +130,7 @@ std::vector<std::string> const& Log::captured()
 
 bool Log::contains(std::string_view needle)
 {
+    std::lock_guard lock(state().mutex);
     for (auto const& l : state().captured) {
         if (l.find(needle) != std::string::npos)
             return true;

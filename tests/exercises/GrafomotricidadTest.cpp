@@ -19,6 +19,7 @@
 #include <QImage>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -506,4 +507,50 @@ TEST(Grafomotricidad, TheResultsOptionOfThePauseEndsTheSessionOnce)
     run.frames(20);
     EXPECT_EQ(run.engine().sceneName(), "S9resultados");
     EXPECT_EQ(run.storedRows(), 0u);
+}
+
+// The worker may still be writing the figure's picture when its two seconds are up: the
+// scene keeps its loading sign until the file is there, then moves on. A write that fails
+// after that wait still shows its notice for two seconds.
+TEST(Grafomotricidad, TheNextFigureWaitsUntilTheCaptureIsWritten)
+{
+    for (bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "a write that fails" : "a slow write");
+        GrafoRun run;
+        run.pastLoading();
+        run.stroke(besideTheBar);
+        run.engine().setWaitForBackgroundWork(false);
+        std::promise<void> release;
+        auto held = release.get_future().share();
+        // Jobs run in the order posted, so the capture waits behind this one.
+        run.engine().runInBackground(run.test().weak(),
+            [held] {
+                held.wait();
+                return true;
+            },
+            {});
+        run.tap(run.centreOf("siguiente"));
+        std::string path = run.datos().pathGrafo[0];
+        if (fails)
+            std::filesystem::remove_all(run.dir.path());
+        run.runUntil(run.engine().timeSinceSceneLoad() + 2.5);
+        EXPECT_EQ(EstadoJuego::estadoJuego->escena, 0);
+        EXPECT_TRUE(run.shown("loading"));
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        release.set_value();
+        run.engine().settleBackgroundWork();
+        run.frames(1);
+        if (fails) {
+            EXPECT_TRUE(run.shown("avisoCaptura"));
+            EXPECT_EQ(run.datos().pathGrafo[0], "");
+            EXPECT_EQ(EstadoJuego::estadoJuego->escena, 0);
+            run.runUntil(run.engine().timeSinceSceneLoad() + 2.05);
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(path));
+        }
+        EXPECT_EQ(EstadoJuego::estadoJuego->escena, 1);
+        run.frames(1);
+        EXPECT_EQ(run.text("figuraNumero"), "2 / 4");
+    }
 }
