@@ -199,7 +199,8 @@ void Engine::frame(double dt)
 bool Engine::idle() const
 {
     if (m_drewLastFrame || m_measuring || m_repaintRequested || !m_pendingInput.empty()
-        || !m_requestedScene.empty() || m_input.touchCount() > 0 || m_input.mouseButton())
+        || !m_requestedScene.empty() || m_input.touchCount() > 0 || m_input.mouseButton()
+        || !m_backgroundPending.empty())
         return false;
     std::vector<Weak<Component>> all;
     collectComponents(*m_sceneRoot, all);

@@ -145,7 +145,8 @@ public:
     long long framesDrawn() const { return m_framesDrawn; }
     // Whether the next frame can wait for something to happen: the last frame drew
     // nothing, nothing measures, no input is queued, no finger or button is down, no scene
-    // load is requested and no routine waits for the next frame or its end.
+    // load is requested, no routine waits for the next frame or its end and no work on the
+    // worker thread waits to be handed back.
     bool idle() const;
     // Seconds until the earliest delayed call or routine waiting for time falls due (0
     // when one already is); none when nothing waits.
