@@ -63,6 +63,8 @@ void BM_PullThousandSessionsOnAFreshTablet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto dir = std::make_unique<Testing::TempDir>();
+        // A fresh tablet: its tables, the touch log's among them, and no rows.
+        Testing::seedClinic(dir->path().string(), "none", 0, 0, 0, 0);
         auto options = optionsFor(server, dir->path().string(), "bench-b");
         state.ResumeTiming();
         auto result = ClinicSync::run(options);

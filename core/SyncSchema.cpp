@@ -1,5 +1,7 @@
 #include "core/SyncSchema.h"
 
+#include "core/RunExtras.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -79,6 +81,21 @@ void SyncSchema::ensure(SQLite::Database& db, std::string const& tabletName)
             + s.table + "', t." + s.key + ", " + guidExpression + ", (SELECT name FROM SyncTablet), 1, " + nowMs
             + " FROM " + s.table + " t WHERE NOT EXISTS (SELECT 1 FROM SyncRow r WHERE r.kind = '" + s.table
             + "' AND r.localId = t." + s.key + ")");
+    }
+    // A run's side rows are read for every pushed run; without an index on their run
+    // that is a scan of the whole touch log each time.
+    for (auto const& table : RunExtras::tables()) {
+        if (!db.tableExists(table))
+            continue;
+        SQLite::Statement indexed(db,
+            "SELECT count(*) FROM pragma_index_list(?1) l JOIN pragma_index_info(l.name) i WHERE i.seqno = 0 AND "
+            "i.name = 'run'");
+        indexed.bind(1, table);
+        SQLite::Statement hasRun(db, "SELECT count(*) FROM pragma_table_info(?1) WHERE name = 'run'");
+        hasRun.bind(1, table);
+        if (indexed.executeStep() && !indexed.getColumn(0).getInt() && hasRun.executeStep()
+            && hasRun.getColumn(0).getInt())
+            db.exec("CREATE INDEX IF NOT EXISTS Sync" + table + "Run ON \"" + table + "\"(run)");
     }
     transaction.commit();
 }

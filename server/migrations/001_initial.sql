@@ -64,6 +64,9 @@ CREATE TABLE run (
     change bigint NOT NULL
 );
 CREATE INDEX run_change ON run (change);
+-- Touch logs are packed binary that compresses poorly; storing them as they are saves the
+-- server the work of trying on every push.
+ALTER TABLE run ALTER COLUMN extras SET STORAGE EXTERNAL;
 
 -- The pictures a run refers to (the drawings), by the file name the tablet gave them.
 CREATE TABLE capture (
@@ -74,6 +77,7 @@ CREATE TABLE capture (
     PRIMARY KEY (run, name)
 );
 CREATE INDEX capture_change ON capture (change);
+ALTER TABLE capture ALTER COLUMN bytes SET STORAGE EXTERNAL;
 
 -- Per patient settings of the screens (such as the affected side), by key.
 CREATE TABLE patient_setting (
