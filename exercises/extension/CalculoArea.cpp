@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Polyline.h"
+#include "platform/engine/TouchRoles.h"
 #include "platform/engine/WorldSprite.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Label.h"
@@ -99,6 +100,9 @@ void CalculoArea::update(float dt)
         origenGameObject = dedosActivados.front();
 
     if (tapCount < 3) {
+        // The time between the extremes goes on while the hand is not measured.
+        if (postura > 0)
+            tiempoEntreFyE += dt;
         tapCountAnterior = tapCount;
         for (int i = 0; i < tapCount; ++i)
             setLineOn(i, false);
@@ -117,7 +121,12 @@ void CalculoArea::update(float dt)
     if (requireDensity()) {
         // The shoelace sum of a tour that crosses itself is no area of the hand: such a
         // frame keeps the values it has, and the crossing shuffles the next frame's tour.
-        bool const measurable = !crosses;
+        // A run compares only the polygons of its own posture: with a fingertip lifted
+        // or one more down, the polygon is another shape of the hand, and its area is no
+        // extreme of this one.
+        if (!crosses)
+            settlePosture();
+        bool const measurable = !crosses && tapCount == postura;
         if (measurable)
             CalcularArea(orden);
         auto* datos = collector();
@@ -129,7 +138,8 @@ void CalculoArea::update(float dt)
             if (datos)
                 datos->areaMinima = DatosQueGuardar::Truncate1(areaMinima);
         }
-        tiempoEntreFyE += dt;
+        if (postura > 0)
+            tiempoEntreFyE += dt;
         if (measurable && area > areaMaxima) {
             areaMaxima = area;
             if (TextoAreaMaxima)
@@ -146,6 +156,36 @@ void CalculoArea::update(float dt)
         }
     }
     tapCountAnterior = tapCount;
+}
+
+void CalculoArea::settlePosture()
+{
+    double const now = engine().timeSinceSceneLoad();
+    if (postura == 0) {
+        postura = tapCount;
+        m_posturaDesde = now;
+        return;
+    }
+    if (tapCount <= postura || now - m_posturaDesde > Platform::TouchRoles::handSeconds)
+        return;
+    postura = tapCount;
+    clearValues();
+}
+
+void CalculoArea::clearValues()
+{
+    areaMaxima = 0;
+    areaMinima = 10000;
+    tiempoEntreFyE = 0;
+    if (TextoAreaMaxima)
+        TextoAreaMaxima->setText(emptyValueLabel(sMax));
+    if (TextoAreaMinima)
+        TextoAreaMinima->setText(emptyValueLabel(sMin));
+    if (auto* datos = collector()) {
+        datos->areaMaxima = 0;
+        datos->areaMinima = 0;
+        datos->tiempoFyE = 0;
+    }
 }
 
 void CalculoArea::polygonOrder()

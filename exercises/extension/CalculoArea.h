@@ -69,6 +69,8 @@ public:
     float tiempoEntreFyE { 0 };
     // The polygon of the last frame with three or more touches, in tour order.
     std::vector<int> orden;
+    // The number of fingertips the run measures, from its first polygon on (0 before).
+    int postura { 0 };
 
     Platform::Label* TextoAreaMaxima { nullptr };
     Platform::Label* TextoAreaMinima { nullptr };
@@ -83,6 +85,10 @@ protected:
 
 private:
     void polygonOrder();
+    // Fixes the run's posture at its first polygon. Fingertips that land with the hand,
+    // within a moment of that polygon, join it: the run starts again with all of them.
+    void settlePosture();
+    void clearValues();
     void setLineOn(int marker, bool on);
     // Whether the segments that start at the two markers meet at a marker of the tour:
     // such segments always touch there, and only a real crossing may count.
@@ -98,4 +104,5 @@ private:
     // The same for the tour of the frame before.
     std::array<int, maxMarkers> m_nextBefore { -1, -1, -1, -1, -1 };
     bool m_repeticionContada { false };
+    double m_posturaDesde { 0 };
 };

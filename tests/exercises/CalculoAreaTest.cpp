@@ -56,6 +56,16 @@ struct AreaRun : ExerciseRun {
 
 std::vector<Vec2> const pentagon { { 2, 2 }, { 6, 2 }, { 7, 5 }, { 4, 7 }, { 1, 5 } };
 
+// The pentagon scaled about the origin by k keeps its nearest-neighbour tour and has
+// k x k times its 21 cm2.
+std::vector<Vec2> scaledPentagon(float k)
+{
+    std::vector<Vec2> points;
+    for (auto p : pentagon)
+        points.push_back(p * k);
+    return points;
+}
+
 } // namespace
 
 TEST(CalculoArea, AKnownPentagonOfTouchesGivesItsAreaInSquareCentimetres)
@@ -338,4 +348,25 @@ TEST(CalculoArea, WithoutADensityNothingIsMeasuredAndEscapeWorksThroughout)
     measured.key(Key::Escape);
     measured.frames(1);
     EXPECT_FALSE(measured.shown("VentanaPAusa"));
+}
+
+TEST(CalculoArea, ARunComparesOnlyThePolygonsOfThePostureItStartedWith)
+{
+    AreaRun run;
+    run.place(scaledPentagon(2)); // frame 1, open: 4 x 21 = 84 cm2
+    run.moveTo(scaledPentagon(1)); // frame 2, closed: 21 cm2, the minimum
+    // The thumb lifts (frame 3 still sees it lifting) and is off for frames 4 to 13:
+    // four fingertips span 15 cm2, the quadrilateral (6,2) (7,5) (4,7) (1,5), which is
+    // no posture of this run.
+    run.up(0);
+    run.frames(11);
+    EXPECT_EQ(run.test().tapCount, 4);
+    run.down(0, pentagon[0] * pixelsPerCm); // frame 14: back, 21 cm2
+    run.frames(1);
+    run.moveTo(scaledPentagon(3)); // frame 15, wider: 9 x 21 = 189 cm2
+    auto& datos = run.datos();
+    EXPECT_EQ(datos.areaMinima, 21.0f);
+    EXPECT_EQ(datos.areaMaxima, 189.0f);
+    // From the minimum's frame 2 to the maximum's frame 15: 14 frames of 1/60 s.
+    EXPECT_NEAR(datos.tiempoFyE, 14 / 60.0, 1e-5);
 }

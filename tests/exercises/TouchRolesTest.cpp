@@ -182,3 +182,35 @@ TEST(TouchRoles, ThreeFingertipsRestWhileTheClinicianPressesNext)
     EXPECT_EQ(run.datos().areaMaxima, 8.0f);
     EXPECT_EQ(run.datos().areaMinima, 8.0f);
 }
+
+// Four fingertips land together and the little finger lands on Next 3 frames (0.05 s)
+// later, at (35, 4) cm; in centimetres of areas (39.3701 px at 100 pixels per inch) the
+// hand is (28,4) (31,1) (33,8) (29,8) and that point. Its tour from the first fingertip
+// is (28,4) (29,8) (33,8) (35,4) (31,1): the shoelace sum 108 - 32 - 148 - 89 + 96 = -65,
+// so 32.5 cm2. The four alone span (28,4) (29,8) (33,8) (31,1), 21.5 cm2, before the
+// hand has landed.
+TEST(TouchRoles, ASpreadHandWithItsLittleFingerOnNextIsMeasuredWholeAndStays)
+{
+    RolesRun run("Extension", 100);
+    run.count("siguiente");
+    float const cm = 39.3701f;
+    Vec2 const little = Vec2 { 35, 4 } * cm;
+    ASSERT_EQ(
+        run.engine().pressTargetAt(run.engine().screenToCanvas(little)), &run.component<Button>("siguiente"));
+    run.down(0, Vec2 { 28, 4 } * cm);
+    run.down(1, Vec2 { 31, 1 } * cm);
+    run.down(2, Vec2 { 33, 8 } * cm);
+    run.down(3, Vec2 { 29, 8 } * cm);
+    run.frames(3);
+    EXPECT_EQ(run.datos().areaMaxima, 21.5f);
+    run.down(4, little);
+    run.frames(30);
+    EXPECT_EQ(run.component<CalculoArea>("Main Camera").tapCount, 5);
+    for (int f = 0; f < 5; ++f)
+        run.up(f);
+    run.frames(60);
+    EXPECT_EQ(run.presses["siguiente"], 0);
+    EXPECT_EQ(run.engine().sceneName(), "Extension");
+    EXPECT_EQ(run.datos().areaMaxima, 32.5f);
+    EXPECT_EQ(run.datos().areaMinima, 32.5f);
+}
