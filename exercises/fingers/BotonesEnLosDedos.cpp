@@ -84,6 +84,7 @@ void BotonesEnLosDedos::placing(float dt)
 
     auto const touches = patientTouches();
     if (touches.empty()) {
+        m_fingerOfButton.fill(-1);
         for (auto* button : botonesToques)
             show(button, false);
         tiempoAntesTest = countdownSeconds;
@@ -96,19 +97,7 @@ void BotonesEnLosDedos::placing(float dt)
     if (tiempoAntesTest > 0)
         show(cuentaAtras, true);
     tiempoAntesTest -= dt;
-    // There are ten touch buttons: an eleventh finger has none and is left out.
-    if (touches.size() > touchButtons && !m_reportedTooManyTouches) {
-        m_reportedTooManyTouches = true;
-        Log::line("BotonesEnLosDedos: " + std::to_string(touches.size())
-            + " touches at once; only the first ten get a touch button");
-    }
-    size_t const placed = std::min(touches.size(), static_cast<size_t>(touchButtons));
-    for (size_t i = 0; i < placed; ++i) {
-        if (!botonesToques[i])
-            continue;
-        show(botonesToques[i], true);
-        placeOnCanvas(*botonesToques[i], touches[i].position);
-    }
+    followTouches(touches);
     if (contadorText)
         contadorText->setText(countdownText(tiempoAntesTest));
 
@@ -122,6 +111,49 @@ void BotonesEnLosDedos::placing(float dt)
             setButtonInteractable(button, false);
         for (auto* button : botonesDedos)
             setButtonInteractable(button, true);
+    }
+}
+
+void BotonesEnLosDedos::followTouches(std::vector<Touch> const& touches)
+{
+    auto down = [&](int finger) -> Touch const* {
+        for (auto const& t : touches) {
+            if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+                return &t;
+        }
+        return nullptr;
+    };
+    // A finger that lifts takes its button away; the fingers that stay keep theirs.
+    for (int b = 0; b < touchButtons; ++b) {
+        if (m_fingerOfButton[b] >= 0 && !down(m_fingerOfButton[b])) {
+            m_fingerOfButton[b] = -1;
+            show(botonesToques[b], false);
+        }
+    }
+    // A finger that lands takes the first free button. There are ten: an eleventh
+    // finger has none and is left out.
+    for (auto const& t : touches) {
+        if (!down(t.fingerId)
+            || std::find(m_fingerOfButton.begin(), m_fingerOfButton.end(), t.fingerId)
+                != m_fingerOfButton.end())
+            continue;
+        auto free = std::find(m_fingerOfButton.begin(), m_fingerOfButton.end(), -1);
+        if (free == m_fingerOfButton.end()) {
+            if (!m_reportedTooManyTouches) {
+                m_reportedTooManyTouches = true;
+                Log::line("BotonesEnLosDedos: " + std::to_string(touches.size())
+                    + " touches at once; only the first ten get a touch button");
+            }
+            continue;
+        }
+        *free = t.fingerId;
+    }
+    for (int b = 0; b < touchButtons; ++b) {
+        auto const* t = m_fingerOfButton[b] >= 0 ? down(m_fingerOfButton[b]) : nullptr;
+        if (!t || !botonesToques[b])
+            continue;
+        show(botonesToques[b], true);
+        placeOnCanvas(*botonesToques[b], t->position);
     }
 }
 
@@ -285,9 +317,9 @@ void BotonesEnLosDedos::endFingerTest()
     cuantaAtrasToques = false;
     tiempoToques = 10;
     if (auto* datos = collector(); datos && dedoActual >= 0) {
+        // A finger that cannot move is a result too: every finished count is one.
         datos->toquesDedos[dedoActual] = contadorToques;
-        if (contadorToques > 0)
-            datos->repetitions[dedoActual] += 1;
+        datos->repetitions[dedoActual] += 1;
     }
     show(instrucciones[2], true);
     show(botonSiguiente2, true);

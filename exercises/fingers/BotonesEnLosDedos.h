@@ -63,6 +63,9 @@ protected:
 
 private:
     void placing(float dt);
+    // Each touch button lies under the finger it was given to, from its landing until
+    // it lifts.
+    void followTouches(std::vector<Platform::Touch> const& touches);
     void testStep(float dt);
     void endFingerTest();
     void setButtonInteractable(Platform::Object* object, bool interactable);
@@ -70,4 +73,6 @@ private:
     void show(Platform::Object* object, bool shown);
 
     bool m_reportedTooManyTouches { false };
+    // The finger each touch button lies under while the hand is placed, -1 for none.
+    std::array<int, touchButtons> m_fingerOfButton { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
 };

@@ -82,6 +82,7 @@ void Test::measure(Vec2 first, Vec2 second)
     float const cm = pixelsToCentimetres(distancia);
     if (!std::isfinite(cm))
         return;
+    m_measured[dedoActual] = true;
     auto* datos = collector();
     if (cm > distanciaMaxima) {
         distanciaMaxima = cm;
@@ -133,7 +134,7 @@ void Test::dedosIdentificar(int b)
     hideMarkers();
 
     auto* datos = collector();
-    if (datos && datos->maximos[b] != 0) {
+    if (datos && m_measured[b]) {
         // A finger measured before shows what is kept for it until two fingertips start
         // a new measurement, whose values then replace these.
         if (tDistanciaMax)
@@ -156,8 +157,9 @@ void Test::CountRep()
     auto* datos = collector();
     if (!datos)
         return;
+    // A finger measured is a result, also one whose fingertips met (0.0 cm).
     for (int i = 0; i < 4; ++i) {
-        if (datos->maximos[i] != 0 && datos->minimos[i] != 0)
+        if (m_measured[i])
             datos->repetitions[i] += 1;
     }
 }

@@ -54,4 +54,6 @@ private:
     void measure(Platform::Vec2 first, Platform::Vec2 second);
 
     bool m_repeticionContada { false };
+    // The fingers that had a frame with both fingertips down in this run.
+    std::array<bool, 4> m_measured {};
 };

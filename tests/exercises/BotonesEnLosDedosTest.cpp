@@ -89,16 +89,24 @@ TEST(BotonesEnLosDedos, PlacingTheHandFollowsTheFingersAndRestartsWhenAllLift)
     }
     EXPECT_FALSE(run.shown(run.touchButton(5)));
 
-    // Lifting the middle finger: the other four drive buttons 0 to 3, button 4 stays.
+    // Lifting the middle finger takes its button away; the other four keep theirs and
+    // follow their fingers. A finger that lands then takes the free button.
     run.frames(60);
     run.up(2);
     run.frames(2);
     run.engine().queueInput({ InputEvent::Type::TouchMove, 4, { 1100, 300 } });
     run.frames(1);
-    EXPECT_NEAR(run.touchCentre(2).x, hand[3].x, 0.01);
-    EXPECT_NEAR(run.touchCentre(3).x, 1100, 0.01);
-    EXPECT_NEAR(run.touchCentre(4).x, hand[4].x, 0.01) << "the fifth button stays where it was";
-    EXPECT_TRUE(run.shown(run.touchButton(4)));
+    EXPECT_FALSE(run.shown(run.touchButton(2)));
+    for (int t : { 0, 1, 3 })
+        EXPECT_NEAR(run.touchCentre(t).x, hand[t].x, 0.01) << t;
+    EXPECT_NEAR(run.touchCentre(4).x, 1100, 0.01);
+    run.down(7, { 700, 700 });
+    run.frames(1);
+    ASSERT_TRUE(run.shown(run.touchButton(2)));
+    EXPECT_NEAR(run.touchCentre(2).x, 700, 0.01);
+    EXPECT_FALSE(run.shown(run.touchButton(5)));
+    run.up(7);
+    run.frames(2);
     EXPECT_LT(run.test().tiempoAntesTest, 3.49f - 1.0f) << "the countdown goes on";
 
     // Every finger off: the buttons go and the countdown starts again, blank.
@@ -212,10 +220,10 @@ TEST(BotonesEnLosDedos, EachFingerTestCountsTenSecondsOfTapsOnItsOwnButton)
     run.key(Key::Escape);
     run.frames(1);
 
-    // No tap: 0 is stored and the repetition count stays.
+    // No tap: a finger that cannot move is a result, 0 with its repetition.
     run.testFinger(2, 1, 0);
     EXPECT_EQ(run.datos().toquesDedos[2], 0);
-    EXPECT_EQ(run.datos().repetitions[2], 0);
+    EXPECT_EQ(run.datos().repetitions[2], 1);
     // Tested again, the new count replaces the old and the count of runs grows.
     run.testFinger(1, 3, 2);
     EXPECT_EQ(run.datos().toquesDedos[1], 2);
@@ -234,5 +242,5 @@ TEST(BotonesEnLosDedos, AFingerCalibratedThenFreedIsTestedWithNoButtonAndCountsZ
     EXPECT_TRUE(run.shown(run.fingerButton(4)));
     run.testFinger(4, 2, 3);
     EXPECT_EQ(run.datos().toquesDedos[4], 0) << "its button was hidden, so no tap reached it";
-    EXPECT_EQ(run.datos().repetitions[4], 0);
+    EXPECT_EQ(run.datos().repetitions[4], 1) << "its ten seconds were counted";
 }

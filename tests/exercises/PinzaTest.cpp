@@ -222,3 +222,20 @@ TEST(Pinza, EscapeTogglesThePauseWindowWhileTheMeasurementGoesOn)
     run.frames(1);
     EXPECT_FALSE(run.shown("VentanaPAusa"));
 }
+
+// A fingertip slides over the other, 2 px apart (0.03 cm, kept as 0.0), then 200 px past
+// it (3.175 cm, kept as 3.2): the finger was measured, and Next counts its repetition.
+TEST(Pinza, FingertipsThatMeetAreAMeasurementOfZero)
+{
+    PinchRun run;
+    run.choose(0);
+    run.pinch({ 600, 300 }, { 602, 300 });
+    run.move(1, { 800, 300 });
+    run.frames(1);
+    run.release();
+    run.press("botonSiguiente");
+    EXPECT_EQ(run.datos().minimos[0], 0.0f);
+    EXPECT_EQ(run.datos().maximos[0], 3.2f);
+    EXPECT_EQ(run.datos().repetitions[0], 1);
+    EXPECT_EQ(run.datos().repetitions[1], 0) << "never chosen";
+}
