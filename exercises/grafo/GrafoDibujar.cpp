@@ -11,12 +11,11 @@ using namespace Platform;
 
 void GrafoDibujar::update(float)
 {
-    if (!Grafomotricidad::pointer(engine().input()).wentDown)
-        return;
+    // The ink draws the strokes the test records, so that the capture, the stroke count
+    // and the judged trace are the same strokes.
     auto* grafo = object().get<Grafomotricidad>();
-    if (!grafo || grafo->boolLoading || grafo->PausaActiva)
-        return;
-    startRoutine(dibujar());
+    if (grafo && grafo->strokeBegan())
+        startRoutine(dibujar());
 }
 
 Routine GrafoDibujar::dibujar()
@@ -29,13 +28,16 @@ Routine GrafoDibujar::dibujar()
     if (auto* layer = object().get<InkLayer>())
         polyline.drawInto(*layer);
     line = &polyline;
+    bool first = true;
     while (true) {
-        auto pointer = Grafomotricidad::pointer(engine().input());
-        if (!pointer.held)
+        auto* grafo = object().get<Grafomotricidad>();
+        // A new stroke begun in this frame is drawn by its own routine.
+        if (!grafo || !grafo->drawing() || (!first && grafo->strokeBegan()))
             break;
-        // The finger's place in the world, through the main camera.
+        first = false;
+        // The point's place in the world, through the main camera.
         if (auto* camera = Camera::main(engine()))
-            polyline.addPoint(camera->screenToWorld(pointer.position));
+            polyline.addPoint(camera->screenToWorld(grafo->lastPoint()));
         co_await NextFrame {};
     }
     if (line == &polyline)

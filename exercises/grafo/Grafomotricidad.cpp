@@ -14,6 +14,7 @@
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -191,17 +192,51 @@ void Grafomotricidad::QuitarLoading()
         return;
     if (siguiente)
         siguiente->setActive(true);
+    showFinishAvailable();
     boolLoading = false;
 }
 
-Grafomotricidad::Pointer Grafomotricidad::pointer(Input const& in)
+void Grafomotricidad::showFinishAvailable()
 {
-    if (in.touchCount() > 0) {
-        auto const& t = in.getTouch(0);
-        return { t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled,
-            t.phase == TouchPhase::Began, t.position };
+    if (auto* button = siguiente ? siguiente->get<Button>() : nullptr)
+        button->setInteractable(hasInk());
+}
+
+Grafomotricidad::Pointer Grafomotricidad::pointer()
+{
+    if (m_pointerFrame == engine().frameCount())
+        return m_pointer;
+    m_pointerFrame = engine().frameCount();
+    auto const& touches = input().touches();
+    auto const& roles = engine().touchRoles();
+    auto lifting
+        = [](Touch const& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; };
+    auto followed = std::find_if(
+        touches.begin(), touches.end(), [this](Touch const& t) { return t.fingerId == m_dedo; });
+    if (followed != touches.end()) {
+        m_pointer = { !lifting(*followed), false, followed->position, roles.isClinician(m_dedo) };
+        if (lifting(*followed))
+            m_dedo = -1;
+        return m_pointer;
     }
-    return { in.mouseButton(), in.mouseButtonDown(), in.mousePosition() };
+    m_dedo = -1;
+    auto next = std::find_if(touches.begin(), touches.end(), [&](Touch const& t) { return !lifting(t); });
+    if (next != touches.end()) {
+        m_dedo = next->fingerId;
+        m_pointer = { true, true, next->position, roles.isClinician(m_dedo) };
+    } else if (!touches.empty()) {
+        m_pointer = { false, false, touches.front().position };
+    } else {
+        auto const& in = input();
+        m_pointer = { in.mouseButton(), in.mouseButtonDown(), in.mousePosition() };
+    }
+    return m_pointer;
+}
+
+void Grafomotricidad::endStroke()
+{
+    m_trazando = false;
+    manoLevantada = true;
 }
 
 Vec2 Grafomotricidad::toCanvasUnits(Vec2 screenPixels) const
@@ -212,8 +247,11 @@ Vec2 Grafomotricidad::toCanvasUnits(Vec2 screenPixels) const
 
 void Grafomotricidad::update(float)
 {
-    if (boolLoading)
+    m_trazoEmpezado = false;
+    if (boolLoading) {
+        endStroke();
         return;
+    }
     if (input().keyDown(Key::Escape)) {
         togglePause();
         PausaActiva = VentanaPAusa ? VentanaPAusa->activeSelf() : !PausaActiva;
@@ -227,17 +265,23 @@ void Grafomotricidad::update(float)
     if (datos)
         datos->grafoDiscontinuo[escena] = grafoDiscontinuo;
 
-    auto p = pointer(input());
+    auto p = pointer();
     if (!p.held) {
-        manoLevantada = true;
+        endStroke();
         return;
     }
     Vec2 enCanvas = toCanvasUnits(p.position);
+    // A finger on the finish control or on the pause window draws nothing; one that
+    // comes back onto the page starts a new stroke.
     if (finishRegion.contains(enCanvas) && !PausaActiva) {
-        terminarFigura();
+        endStroke();
+        // A figure without ink has nothing to judge: Finish waits for the first stroke.
+        if (hasInk())
+            terminarFigura();
         return;
     }
     if (PausaActiva) {
+        endStroke();
         // Each option acts once: the scene is being left, and a finger that stays on
         // the option must not click and schedule the same move on every frame.
         if (resultsRegion.contains(enCanvas)) {
@@ -259,11 +303,19 @@ void Grafomotricidad::update(float)
         return;
     }
 
-    if (manoLevantada) {
+    if (p.clinician) {
+        endStroke();
+        return;
+    }
+    if (manoLevantada || p.wentDown) {
         valores.push_back(TraceEvaluation::strokeMarker());
         manoLevantada = false;
+        m_trazoEmpezado = true;
     }
     valores.push_back(p.position);
+    m_trazando = true;
+    m_ultimoPunto = p.position;
+    showFinishAvailable();
 }
 
 void Grafomotricidad::saltar()

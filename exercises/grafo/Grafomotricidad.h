@@ -101,13 +101,25 @@ public:
 
     bool campoCargado() const { return m_campoCargado; }
 
-    // The pointer the test and its ink follow: the first touch, or else the mouse.
+    // The pointer the test follows: one finger from the frame it is taken until it
+    // lifts (the first one down), or else the mouse. A finger that stays when the
+    // drawing one lifts is taken next, as a new stroke. A press of the clinician's on a
+    // control works the finish control and the pause options, and never draws.
     struct Pointer {
         bool held { false };
         bool wentDown { false };
         Platform::Vec2 position;
+        bool clinician { false };
     };
-    static Pointer pointer(Platform::Input const& input);
+    Pointer pointer();
+
+    // The stroke being recorded, which the ink draws: one begins in the frame that
+    // records its first point, and it ends in the first frame that records none.
+    bool strokeBegan() const { return m_trazoEmpezado; }
+    bool drawing() const { return m_trazando; }
+    Platform::Vec2 lastPoint() const { return m_ultimoPunto; }
+    // Finish is available once the figure has ink.
+    bool hasInk() const { return !valores.empty(); }
 
 protected:
     char const* sceneComponentName() const override { return "Grafomotricidad"; }
@@ -120,6 +132,8 @@ private:
     void capturar(std::string path);
     void capturaEscrita(int figura, bool written);
     std::string texto(int index) const;
+    void endStroke();
+    void showFinishAvailable();
 
     std::vector<std::string> m_textos;
     bool m_campoCargado { false };
@@ -127,4 +141,10 @@ private:
     bool m_saliendo { false };
     bool m_capturaPendiente { false };
     bool m_cambioPendiente { false };
+    long long m_pointerFrame { -1 };
+    Pointer m_pointer;
+    int m_dedo { -1 };
+    bool m_trazoEmpezado { false };
+    bool m_trazando { false };
+    Platform::Vec2 m_ultimoPunto;
 };

@@ -14,6 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClickSound.h"
 
 #include <QImage>
@@ -233,12 +234,12 @@ TEST(Grafomotricidad, WhilePausedNoPointIsRecordedAndNoNewStrokeStarts)
     run.pause();
     EXPECT_TRUE(run.shown("VentanaPAusa"));
     EXPECT_TRUE(run.test().PausaActiva);
-    // The stroke begun before the pause goes on being drawn, but not recorded.
+    // The stroke begun before the pause ends with it: the ink is what is judged.
     run.move({ 650, 450 });
     run.frames(1);
     run.up(0);
     run.frames(1);
-    EXPECT_EQ(run.object("Main Camera").children().front()->get<Polyline>()->pointCount(), 3);
+    EXPECT_EQ(run.object("Main Camera").children().front()->get<Polyline>()->pointCount(), 1);
     EXPECT_EQ(run.test().valores.size(), 2u);
     // A press that starts while paused draws nothing.
     run.stroke({ { 900, 700 }, { 950, 750 } });
@@ -318,16 +319,59 @@ TEST(Grafomotricidad, FinishingJudgesTheTraceAndHandsTheFigureOverWithItsCapture
     EXPECT_EQ(run.text("figuraNumero"), "2 / 4");
 }
 
-TEST(Grafomotricidad, FinishingWithoutATraceStoresNoDeviationButCountsTheFigure)
+TEST(Grafomotricidad, FinishIsUnavailableUntilTheFigureHasInk)
 {
     GrafoRun run;
     run.pastLoading();
+    EXPECT_TRUE(run.shown("siguiente"));
+    EXPECT_FALSE(run.component<Button>("siguiente").interactable());
+    // A press on it, held a moment, measures nothing and draws nothing.
+    run.down(0, run.centreOf("siguiente"));
+    run.frames(5);
+    run.up(0);
+    run.frames(3);
+    EXPECT_FALSE(run.shown("PanelResultados"));
+    EXPECT_FALSE(run.test().boolLoading);
+    EXPECT_EQ(run.strokes(), 0);
+    EXPECT_TRUE(run.test().valores.empty());
+    EXPECT_EQ(run.datos().repetitions[0], 0);
+    EXPECT_TRUE(run.datos().pathGrafo[0].empty());
+
+    run.stroke(besideTheBar);
+    EXPECT_TRUE(run.component<Button>("siguiente").interactable());
     run.tap(run.centreOf("siguiente"));
-    EXPECT_EQ(run.text("error"), "Deviation\n-");
-    EXPECT_EQ(run.datos().errorGrafo[0], 0.f);
+    EXPECT_TRUE(run.shown("PanelResultados"));
     EXPECT_EQ(run.datos().repetitions[0], 1);
-    EXPECT_FALSE(run.datos().pathGrafo[0].empty());
-    EXPECT_TRUE(std::filesystem::exists(run.datos().pathGrafo[0]));
+}
+
+// Finger 0 draws, finger 1 lands, finger 0 lifts, finger 1 goes on: two strokes, in the
+// ink, in the stroke count and in the trace judged.
+TEST(Grafomotricidad, AFingerThatStaysWhenTheDrawingOneLiftsDrawsTheNextStroke)
+{
+    GrafoRun run;
+    run.pastLoading();
+    run.down(0, { 600, 400 });
+    run.frames(1);
+    run.move({ 650, 450 });
+    run.frames(1);
+    run.down(1, { 900, 500 });
+    run.frames(1); // finger 0 rests at (650, 450)
+    run.up(0);
+    run.frames(1);
+    run.frames(1); // finger 1 takes over where it rests
+    run.engine().queueInput({ InputEvent::Type::TouchMove, 1, { 950, 550 } });
+    run.frames(1);
+    run.up(1);
+    run.frames(2);
+
+    std::vector<Vec2> expected { { 0, 0 }, { 600, 400 }, { 650, 450 }, { 650, 450 }, { 0, 0 }, { 900, 500 },
+        { 950, 550 } };
+    EXPECT_EQ(run.test().valores, expected);
+    ASSERT_EQ(run.strokes(), 2);
+    EXPECT_EQ(run.test().grafoDiscontinuo, 2.f);
+    auto const& ink = run.object("Main Camera").children();
+    EXPECT_EQ(ink[0]->get<Polyline>()->pointCount(), 3);
+    EXPECT_EQ(ink[1]->get<Polyline>()->pointCount(), 2);
 }
 
 TEST(Grafomotricidad, ACaptureThatCannotBeWrittenKeepsTheValuesWithAnEmptyPath)
