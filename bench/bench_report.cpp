@@ -4,7 +4,11 @@
 #include "reports/TabSnapshots.h"
 #include "reports/pdfBuilder.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,19 +59,100 @@ static void FourTabSnapshots(benchmark::State& state)
 }
 BENCHMARK(FourTabSnapshots)->Unit(benchmark::kMillisecond);
 
-// The four-page report from those snapshots, over the background, with the logo.
+namespace {
+
+// One results screen whose snapshots both the report and its peer are made from.
+struct ReportPictures {
+    ResultsScreen screen { "marevo-bench-report" };
+    TabSnapshots::Paths paths = screen.capture();
+    std::string resources = screen.session.engine().services().resourcePath("MediaPosturographyReport");
+    std::string background = resources + "/background.jpg";
+    std::string logo = resources + "/logo_informe.jpg";
+
+    std::vector<std::string> files() const { return { background, logo, paths[1], paths[2], paths[3] }; }
+};
+
+ReportPictures& reportPictures()
+{
+    static ReportPictures pictures;
+    return pictures;
+}
+
+// img2pdf runs in Python: each conversion is timed inside one interpreter, as a library
+// call, so that the interpreter's start is not counted against it. Its file is written
+// as the report's is, through a temporary synced to the disk, renamed into place and the
+// folder synced, so that both pay for the same durability. Each line gives the elapsed
+// and the processor seconds.
+char const* const img2pdfTimer = R"(
+import os, sys, time, img2pdf
+out, count, files = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+folder = os.path.dirname(out)
+for _ in range(count):
+    start, cpu = time.perf_counter(), time.process_time()
+    with open(out + ".part", "wb") as f:
+        f.write(img2pdf.convert(files))
+        f.flush()
+        os.fsync(f.fileno())
+    os.rename(out + ".part", out)
+    d = os.open(folder, os.O_RDONLY)
+    os.fsync(d)
+    os.close(d)
+    print(time.perf_counter() - start, time.process_time() - cpu)
+)";
+
+} // namespace
+
+// The four-page report from those snapshots, over the background, with the logo: the
+// patient page in text with embedded fonts, every picture stored once. As in the program,
+// the snapshots are known whole from their writing and the background and logo from the
+// first report; PdfDocumentTest shows a picture changed on disk checked again.
+// Its peer below puts the same five pictures into a PDF; the goal is within twice its time.
 static void FourPageReport(benchmark::State& state)
 {
-    ResultsScreen screen("marevo-bench-report");
-    auto paths = screen.capture();
-    auto& services = screen.session.engine().services();
-    auto resources = services.resourcePath("MediaPosturographyReport");
-    auto out = (screen.session.dir / "report.pdf").string();
+    auto& pictures = reportPictures();
+    auto out = (pictures.screen.session.dir / "report.pdf").string();
     for (auto _ : state) {
-        auto error = screen.controls->builder->buildNow(
-            resources, { true, true, true, true, true, true }, paths, resources + "/background.jpg", out, 1);
+        auto error = pictures.screen.controls->builder->buildNow(pictures.resources,
+            { true, true, true, true, true, true }, pictures.paths, pictures.background, out, 1);
         if (!error.empty())
             state.SkipWithError(error.c_str());
     }
 }
 BENCHMARK(FourPageReport)->Unit(benchmark::kMillisecond);
+
+// The peer: img2pdf putting the same five JPEGs into a PDF, one page each, in the same run.
+static void Img2pdfSamePictures(benchmark::State& state)
+{
+    auto& pictures = reportPictures();
+    QStringList arguments { "-c", img2pdfTimer,
+        QString::fromStdString((pictures.screen.session.dir / "img2pdf.pdf").string()),
+        QString::number(state.max_iterations) };
+    for (auto const& file : pictures.files())
+        arguments << QString::fromStdString(file);
+    QProcess python;
+    python.start("/usr/bin/python3", arguments);
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0) {
+        state.SkipWithError(
+            "img2pdf is not installed (Debian's img2pdf), so there is no peer to compare with");
+        return;
+    }
+    std::vector<double> seconds;
+    double processor = 0;
+    for (auto const& line :
+        QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        auto figures = line.split(' ');
+        seconds.push_back(figures.value(0).toDouble());
+        processor += figures.value(1).toDouble();
+    }
+    if (seconds.size() != static_cast<std::size_t>(state.max_iterations)) {
+        state.SkipWithError("img2pdf gave fewer timings than conversions asked for");
+        return;
+    }
+    std::size_t i = 0;
+    for (auto _ : state)
+        state.SetIterationTime(seconds[i++]);
+    // The benchmark's own processor column is this process's, not the interpreter's.
+    state.counters["python_cpu_ms"] = processor * 1000 / static_cast<double>(seconds.size());
+}
+BENCHMARK(Img2pdfSamePictures)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);

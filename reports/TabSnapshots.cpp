@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
+#include "platform/services/PdfDocument.h"
 
 #include <cmath>
 #include <filesystem>
@@ -178,5 +179,7 @@ std::string TabSnapshots::SaveTextureAsPNG(
     std::string path = fullPath + name + ".jpg";
     if (!texture.saveJpeg(path, jpegQuality))
         return {};
+    // The report need not decode again what was encoded whole here.
+    Platform::PdfDocument::rememberWhole(path);
     return path;
 }

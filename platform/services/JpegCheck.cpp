@@ -55,8 +55,8 @@ JpegCheck::Result JpegCheck::check(std::string_view bytes)
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onError;
     errors.manager.emit_message = onMessage;
-    // Nothing that needs destroying by hand is made after this point: jpeg_destroy frees
-    // all of libjpeg's memory whichever way the check ends.
+    // jpeg_destroy frees all of libjpeg's memory, the row buffer included, whichever way
+    // the check ends.
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return { false, 0, 0, errors.problem };
@@ -65,9 +65,21 @@ JpegCheck::Result JpegCheck::check(std::string_view bytes)
     jpeg_mem_src(&info, reinterpret_cast<unsigned char const*>(bytes.data()),
         static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    // The coefficients are every scan's entropy-coded data decoded; that is where a cut or
-    // damaged file shows, and it is all a check needs.
-    jpeg_read_coefficients(&info);
+    // Every scan is entropy-decoded to its end, which is where a cut or damaged file
+    // shows; what comes after is made as cheap as libjpeg allows: the inverse transform
+    // at an eighth of the size (the DC term alone), the plainest upsampling and no
+    // colour conversion at all.
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.do_block_smoothing = FALSE;
+    info.out_color_space = info.jpeg_color_space;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+        info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, rows, 1);
     jpeg_finish_decompress(&info);
     result.width = static_cast<int>(info.image_width);
     result.height = static_cast<int>(info.image_height);

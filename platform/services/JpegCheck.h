@@ -6,8 +6,8 @@
 namespace Platform {
 
 // Whether JPEG bytes decode whole: libjpeg reads every scan to its end, as a viewer would,
-// but stops short of the inverse transform and the colour conversion, which a check does
-// not need. A file cut short, or one whose data libjpeg has to skip or guess, is damaged.
+// but makes only an eighth-size picture of it, without colour conversion, which is all a
+// check needs. A file cut short, or one whose data libjpeg has to skip or guess, is damaged.
 class JpegCheck {
 public:
     struct Result {

@@ -12,7 +12,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_streams.h>
 #include <map>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace Platform {
@@ -88,6 +94,56 @@ std::u32string toUcs4(std::string const& utf8)
 std::string toUtf8(std::u32string const& text)
 {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+}
+
+// A JPEG is checked once per file: the background and the logo are the same in every
+// report, and the background alone costs more to check than the rest of the report. A
+// file is known by its path, inode, size and modification time, so a snapshot written
+// anew (a new inode, by its atomic rename) is checked again.
+struct FileIdentity {
+    std::string path;
+    std::uint64_t inode { 0 };
+    std::int64_t size { 0 };
+    std::int64_t modifiedSeconds { 0 };
+    long modifiedNanoseconds { 0 };
+    auto operator<=>(FileIdentity const&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(std::string const& path, int descriptor)
+{
+    struct stat info { };
+    if (::fstat(descriptor, &info) != 0)
+        return std::nullopt;
+    return FileIdentity { path, static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        info.st_mtim.tv_nsec };
+}
+
+class CheckedPictures {
+public:
+    bool contains(FileIdentity const& file)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_files.contains(file);
+    }
+    void add(FileIdentity const& file)
+    {
+        std::lock_guard lock(m_mutex);
+        // Every report's snapshots are new files; the old ones are of no further use.
+        if (m_files.size() >= 64)
+            m_files.clear();
+        m_files.insert(file);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<FileIdentity> m_files;
+};
+
+CheckedPictures& checkedPictures()
+{
+    static CheckedPictures checked;
+    return checked;
 }
 
 } // namespace
@@ -187,22 +243,32 @@ void* PdfDocument::load(std::string const& path)
         fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
         return nullptr;
     }
+    // The identity of the very file read, the same before and after, or none.
+    auto before = identityOf(path, file.handle());
     QByteArray bytes = file.readAll();
+    auto identity = identityOf(path, file.handle());
+    if (identity != before)
+        identity.reset();
     auto const* data = reinterpret_cast<HPDF_BYTE const*>(bytes.constData());
     auto size = static_cast<HPDF_UINT>(bytes.size());
     HPDF_Image image = nullptr;
     // libharu copies JPEG data as it stands and reads only its headers, so a cut or
     // damaged file would end up as a broken picture in the report: check it first.
     switch (kindOf(bytes)) {
-    case PictureKind::Jpeg:
-        if (auto checked
-            = JpegCheck::check(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-            !checked.whole) {
-            fail("the picture " + path + " is damaged (" + checked.problem + ")");
-            return nullptr;
+    case PictureKind::Jpeg: {
+        if (!identity || !checkedPictures().contains(*identity)) {
+            auto checked = JpegCheck::check(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            if (!checked.whole) {
+                fail("the picture " + path + " is damaged (" + checked.problem + ")");
+                return nullptr;
+            }
+            if (identity)
+                checkedPictures().add(*identity);
         }
         image = HPDF_LoadJpegImageFromMem(m_impl->doc, data, size);
         break;
+    }
     case PictureKind::Png:
         if (QImage decoded; !decoded.loadFromData(bytes)) {
             fail("the picture " + path + " is damaged and cannot be decoded");
@@ -431,26 +497,36 @@ bool PdfDocument::save(std::string const& path)
     }
     if (!m_impl->doc || HPDF_SaveToStream(m_impl->doc) != HPDF_OK)
         return fail("cannot lay out the document for " + path);
-    std::string bytes;
-    bytes.resize(HPDF_GetStreamSize(m_impl->doc));
-    HPDF_ResetStream(m_impl->doc);
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        auto chunk = static_cast<HPDF_UINT32>(bytes.size() - filled);
-        HPDF_STATUS status
-            = HPDF_ReadFromStream(m_impl->doc, reinterpret_cast<HPDF_BYTE*>(bytes.data() + filled), &chunk);
-        filled += chunk;
-        if (status == HPDF_STREAM_EOF || chunk == 0)
-            break;
-        if (status != HPDF_OK)
-            return fail("cannot read the laid-out document for " + path);
-    }
+    // The laid-out document is written from libharu's own buffers, which saves copying it
+    // byte by byte through its reading calls.
+    HPDF_Stream laidOut = m_impl->doc->stream;
+    auto expected = static_cast<qint64>(HPDF_GetStreamSize(m_impl->doc));
+    bool written = AtomicFile::writeWith(path, [&](QIODevice& device) {
+        qint64 total = 0;
+        HPDF_UINT count = HPDF_MemStream_GetBufCount(laidOut);
+        for (HPDF_UINT i = 0; i < count; ++i) {
+            HPDF_UINT length = 0;
+            HPDF_BYTE* buffer = HPDF_MemStream_GetBufPtr(laidOut, i, &length);
+            if (!buffer || device.write(reinterpret_cast<char const*>(buffer), length) != length)
+                return false;
+            total += length;
+        }
+        return total == expected;
+    });
     m_impl->libraryError.clear();
     HPDF_ResetError(m_impl->doc);
-    bytes.resize(filled);
-    if (!AtomicFile::write(path, bytes))
+    if (!written)
         return fail("cannot write " + path);
     return true;
+}
+
+void PdfDocument::rememberWhole(std::string const& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (auto identity = identityOf(path, file.handle()))
+        checkedPictures().add(*identity);
 }
 
 std::string PdfDocument::toWinAnsi(std::string const& utf8, bool* lossless)

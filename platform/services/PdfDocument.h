@@ -87,6 +87,11 @@ public:
     // damaged file behind nor replaces an earlier good one.
     bool save(std::string const& path);
 
+    // A JPEG this program has just encoded and renamed into place is whole by its making;
+    // while the file stays as it is (same inode, size and time), a document need not
+    // check it again. Any other picture is checked once per file.
+    static void rememberWhole(std::string const& path);
+
     // Text as the document's information encodes it (Windows-1252); a character that
     // encoding lacks becomes "?".
     static std::string toWinAnsi(std::string const& utf8, bool* lossless = nullptr);

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -98,6 +99,38 @@ TEST(PdfDocument, APictureThatCannotBeUsedFailsTheDocumentAndWritesNothing)
         EXPECT_FALSE(pdf.save(path));
         EXPECT_EQ(Testing::readFile(path), "an earlier good report");
     }
+}
+
+TEST(PdfDocument, APictureCheckedOnceIsCheckedAgainWhenTheFileChanges)
+{
+    Testing::TempDir dir;
+    auto path = picture(dir, "shot.jpg", 1840, 920, "JPEG");
+    auto whole = Testing::readFile(path);
+    auto placed = [&] {
+        PdfDocument pdf("Marevo", "TORVEX", false);
+        return pdf.addPage(595, 842) && pdf.addPicture(path, 0, 0, 0.3f);
+    };
+    ASSERT_TRUE(placed());
+    // Cut in place, and then replaced by a cut file, as another program might leave it.
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(static_cast<qint64>(whole.size() / 2)));
+    }
+    EXPECT_FALSE(placed());
+    Testing::writeFile(dir.file("cut.jpg"), whole.substr(0, whole.size() / 3));
+    std::filesystem::rename(dir.file("cut.jpg"), path);
+    EXPECT_FALSE(placed());
+    // A file remembered whole when it was written, then cut, is refused too.
+    Testing::writeFile(path, whole);
+    PdfDocument::rememberWhole(path);
+    ASSERT_TRUE(placed());
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(static_cast<qint64>(whole.size() - 100)));
+    }
+    EXPECT_FALSE(placed());
 }
 
 TEST(PdfDocument, AFolderThatCannotBeWrittenLeavesNoFile)
