@@ -175,11 +175,16 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         update.bind(7, idUser);
         int changed = update.exec();
         transaction->commit();
-        if (changed > 0) {
-            if (m_cleanNamesLoaded)
-                cleanNamePut(idUser, nombre);
-            indexPut(idUser, nombre, true);
+        if (changed == 0) {
+            // Nothing was stored: reporting success would lose what the clinician typed.
+            Platform::Log::line("AccessBBDD UpdateUser: there is no patient " + std::to_string(idUser)
+                + " to update; another program may have deleted it");
+            m_lastWriteFailure = WriteFailure::PatientGone;
+            return false;
         }
+        if (m_cleanNamesLoaded)
+            cleanNamePut(idUser, nombre);
+        indexPut(idUser, nombre, true);
         return true;
     } catch (std::exception const& e) {
         noteWriteFailure("UpdateUser", e);
@@ -316,6 +321,40 @@ std::string AccessBBDD::selectPath(int idSesion)
     } catch (std::exception const& e) {
         noteFailure("selectPath", e);
         return "";
+    }
+}
+
+std::optional<std::string> AccessBBDD::selectBrazo(int idSesion)
+{
+    auto* db = connection("selectBrazo");
+    if (!db)
+        return std::nullopt;
+    try {
+        SQLite::Statement query(*db, "select brazo from Sesion where idSesion = ?");
+        query.bind(1, idSesion);
+        if (query.executeStep())
+            return textOf(query.getColumn(0));
+        return std::nullopt;
+    } catch (std::exception const& e) {
+        noteFailure("selectBrazo", e);
+        return std::nullopt;
+    }
+}
+
+int AccessBBDD::sesionesAnterioresMismaFecha(int idSesion)
+{
+    auto* db = connection("sesionesAnterioresMismaFecha");
+    if (!db)
+        return 0;
+    try {
+        SQLite::Statement query(*db,
+            "select count(*) from Sesion s, Sesion e where e.idSesion = ? and s.idUser = e.idUser "
+            "and s.fecha = e.fecha and s.idSesion < e.idSesion");
+        query.bind(1, idSesion);
+        return query.executeStep() ? query.getColumn(0).getInt() : 0;
+    } catch (std::exception const& e) {
+        noteFailure("sesionesAnterioresMismaFecha", e);
+        return 0;
     }
 }
 

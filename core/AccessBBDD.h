@@ -38,6 +38,8 @@ public:
         None,
         DuplicateName,
         Storage,
+        // UpdateUser: no patient of that id is stored (another program deleted it).
+        PatientGone,
     };
 
     // How long a statement waits for another program's lock before it fails.
@@ -77,6 +79,7 @@ public:
         std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
         int actualizado);
     // activo and actualizado are accepted for symmetry with createUser and not written.
+    // False also when no patient of idUser is stored (lastWriteFailure() PatientGone).
     bool UpdateUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
         std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
         int actualizado, int idUser);
@@ -101,6 +104,13 @@ public:
     // The patient's finished sessions, newest first.
     std::vector<Sesion> selectSesion(int idUser);
     std::string selectPath(int idSesion);
+    // The session's arm as stored ("D" right, "I" left); none when there is no such
+    // session or it cannot be read.
+    std::optional<std::string> selectBrazo(int idSesion);
+    // How many earlier sessions of the same patient carry the same date to the minute:
+    // files named after the date number the later ones so that none replaces another's.
+    // 0 when it cannot be read.
+    int sesionesAnterioresMismaFecha(int idSesion);
     bool setPath(std::string const& pathCSV, int idSesion);
     bool setObservaciones(std::string const& observaciones, int idSesion);
     // The session's stored observations ("" when none were written); none when the

@@ -104,7 +104,11 @@ void ScrearUsuario::CambiarTextos()
     }
 
     if (textoErrorGuardar)
-        textoErrorGuardar->setText(Text::part(estado->sAvisosDatos, ';', 6));
+        textoErrorGuardar->setText(estado->avisoDatos(6));
+    if (textoPacienteBorrado)
+        textoPacienteBorrado->setText(estado->avisoDatos(9));
+    if (textoGuardarComoNuevo)
+        textoGuardarComoNuevo->setText(estado->avisoDatos(10));
 
     auto opciones = Text::split(estado->sCreateUserDrop, ';');
     if (static_cast<int>(opciones.size()) < partesDesplegables) {
@@ -200,7 +204,7 @@ void ScrearUsuario::bSiguiente()
     }
 
     bool guardado;
-    if (modoCrear()) {
+    if (modoCrear() || m_comoNuevo) {
         estado->setUsuario(Usuario(-1, nombreUsuario, ddSexo->value(), patologia, observaciones,
             ddDia->selectedText(), mes, ddAnyo->selectedText()));
         guardado = estado->usuarioActual.CrearUserBBDD(*estado->acceso) >= 0;
@@ -210,17 +214,32 @@ void ScrearUsuario::bSiguiente()
         guardado = estado->usuarioActual.UpdateUserBBDD(*estado->acceso);
     }
     if (!guardado) {
-        // Only a name in use is the clinician's to change; anything else is the storage's,
-        // and pressing Save again once it is mended stores what was typed.
-        bool repetido = estado->acceso->lastWriteFailure() == AccessBBDD::WriteFailure::DuplicateName;
+        // Only a name in use is the clinician's to change; a patient deleted meanwhile
+        // can be stored anew; anything else is the storage's, and pressing Save again
+        // once it is mended stores what was typed.
+        auto fallo = estado->acceso->lastWriteFailure();
+        bool repetido = fallo == AccessBBDD::WriteFailure::DuplicateName;
+        bool borrado = fallo == AccessBBDD::WriteFailure::PatientGone;
         if (nombreRepetido)
             nombreRepetido->setActive(repetido);
+        if (pacienteBorrado)
+            pacienteBorrado->setActive(borrado);
         if (errorGuardar)
-            errorGuardar->setActive(!repetido);
+            errorGuardar->setActive(!repetido && !borrado);
         return;
     }
     m_guardado = true;
     invoke("bAtras", 0.3);
+}
+
+void ScrearUsuario::GuardarComoNuevo()
+{
+    if (modoCrear())
+        return;
+    if (pacienteBorrado)
+        pacienteBorrado->setActive(false);
+    m_comoNuevo = true;
+    bSiguiente();
 }
 
 void ScrearUsuario::PedirConfirmacionBorrado()
@@ -338,6 +357,16 @@ void ScrearUsuario::buildScene(Object& root)
     form.errorGuardar
         = &Aviso::build(tarjeta, "errorGuardar", Rect::centered(derecha, 210, 684, 96), &mensaje);
     form.textoErrorGuardar = mensaje;
+    // Taller, for the button under its message; it covers the other notices' places, and
+    // none of them applies while the patient is gone.
+    form.pacienteBorrado
+        = &Aviso::build(tarjeta, "pacienteBorrado", Rect::centered(derecha, 270, 684, 216), &mensaje);
+    mensaje->object().setRect({ { 0, 0 }, { 1, 1 }, { -34, 40 }, { -120, -100 }, { 0.5f, 0.5f } });
+    form.textoPacienteBorrado = mensaje;
+    auto& comoNuevo = Ui::button(*form.pacienteBorrado, "bGuardarComoNuevo",
+        Rect::anchored(0, 0, 24 + 200, 56, 400, 80), "", Button::Style::Primary);
+    comoNuevo.get<Button>()->onPress("GuardarComoNuevo", [&form] { form.GuardarComoNuevo(); });
+    form.textoGuardarComoNuevo = comoNuevo.get<Button>()->caption();
 
     auto& guardar = Ui::button(
         tarjeta, "bSiguiente", Rect::centered(1524 - 48 - 150, 80, 300, 96), "", Button::Style::Primary);

@@ -27,6 +27,7 @@ public:
 
     void Dropdowns();
     void bSiguiente();
+    void GuardarComoNuevo();
     void bDelete();
     void bAtras();
     // Deleting removes every session and result of the patient: it is asked first.
@@ -53,6 +54,11 @@ public:
     // full disk, a read-only folder, a database in use by another program).
     Platform::Object* errorGuardar { nullptr };
     Platform::Label* textoErrorGuardar { nullptr };
+    // Shown when the patient being edited was deleted meanwhile; its button
+    // "bGuardarComoNuevo" stores what was typed as a new patient.
+    Platform::Object* pacienteBorrado { nullptr };
+    Platform::Label* textoPacienteBorrado { nullptr };
+    Platform::Label* textoGuardarComoNuevo { nullptr };
     Platform::Object* pConfirmarBorrado { nullptr };
     // The buttons that only the edit mode shows.
     std::vector<Platform::Object*> soloEdicion;
@@ -72,4 +78,6 @@ private:
     // the sex.
     bool faltanDatos() const;
     bool m_guardado { false };
+    // Save stores a new patient although the form edits one (the one edited is gone).
+    bool m_comoNuevo { false };
 };

@@ -258,6 +258,11 @@ TEST_F(AccessBBDDTest, UpdateUserWritesTheEditableFieldsOnly)
 
     EXPECT_FALSE(db.UpdateUser("Bob", "", 0, "", "", "", 1, 1, id));
     EXPECT_EQ(rows("select nombre from User where idUser = " + std::to_string(other)), (Rows { { "Bob" } }));
+
+    // A patient that is gone changes no row: that is no success.
+    EXPECT_FALSE(db.UpdateUser("Carla", "", 0, "", "", "", 1, 1, other + 100));
+    EXPECT_EQ(db.lastWriteFailure(), AccessBBDD::WriteFailure::PatientGone);
+    EXPECT_EQ(rows("select count(*) from User"), (Rows { { "2" } }));
 }
 
 TEST_F(AccessBBDDTest, SessionsAreStoredAndOnlyFinishedOnesListedNewestFirst)

@@ -4,6 +4,9 @@
 #include "platform/services/Clock.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+
+#include <SQLiteCpp/Database.h>
 
 using namespace Platform;
 
@@ -182,4 +185,29 @@ TEST(ScrearUsuario, DeletingAsksFirstThenRemovesThePatientWithItsSessionsAndResu
     EXPECT_TRUE(f.db().selectEjercicio(sesion).empty());
     EXPECT_EQ(f.estado().usuarioActual.idUser, -1);
     f.pasos("expect visible sinPacientes\n");
+}
+
+TEST(ScrearUsuario, SavingAPatientDeletedMeanwhileKeepsTheFormAndOffersToStoreItAnew)
+{
+    Formulario f;
+    f.db().createUser("Juan", "5/3/1980", 1, "Artrosis", "", "01/01/2024 10:00", 1, 0);
+    f.editar("Juan");
+    f.de<InputField>("campoPatologia").setText("Artrosis severa");
+    // Another program deletes the patient while the form is open.
+    {
+        SQLite::Database otro(f.data.file("dudodacionManos.db"), SQLite::OPEN_READWRITE);
+        otro.exec("DELETE FROM User");
+    }
+    f.pasos("click bSiguiente\nwait 0.4\nexpect scene S2editarUsuario\nexpect visible pacienteBorrado\n"
+            "expect hidden errorGuardar\nexpect hidden nombreRepetido\n");
+    EXPECT_NE(f.form().textoPacienteBorrado->text().find("no longer exists"), std::string::npos);
+    EXPECT_EQ(f.de<InputField>("campoPatologia").text(), "Artrosis severa") << "what was typed stays";
+    EXPECT_EQ(f.pacientes(), 0);
+
+    f.pasos("click bGuardarComoNuevo\nwait 0.4\nexpect scene S2buscarUsuario\nexpect visible Juan\n");
+    auto stored = f.db().listarUsuarios();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].nombre, "Juan");
+    EXPECT_EQ(stored[0].patologia, "Artrosis severa");
+    EXPECT_EQ(stored[0].fechaNacimiento, "5/3/1980");
 }
