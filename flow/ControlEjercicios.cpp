@@ -47,6 +47,7 @@ void ControlEjercicios::ActualizarEjercicios()
     juegoActual = 0;
     m_sessionEnded = false;
     m_marcadaFinalizada = false;
+    m_ficheroEscrito = false;
     // The patient list leads to a new session without the start screen; runs saved in
     // the one before must not mark this one finished or give it a session file.
     algoGuardado = false;
@@ -129,12 +130,6 @@ void ControlEjercicios::RepetirEjercicio()
 
 void ControlEjercicios::IrResultados()
 {
-    // A second press of the results button would write a second CSV file of the same
-    // session and point the session row at it.
-    if (algoGuardado && !m_sessionEnded) {
-        if (auto* collector = datos())
-            collector->GuardarCSV();
-    }
     terminarSesion();
 }
 
@@ -142,8 +137,10 @@ void ControlEjercicios::terminarSesion()
 {
     // The position stays on the last exercise, so that nothing reads past the list.
     juegoActual = std::clamp(juegoActual, 0, std::max(0, numeroEjercicios() - 1));
-    if (!m_sessionEnded)
+    if (!m_sessionEnded) {
         marcarFinalizada();
+        escribirFicheroSesion();
+    }
     m_sessionEnded = true;
     // A run begun and left for the results (the drawing test's pause offers them) is
     // over with the session; the next session's hub must not offer it for acceptance.
@@ -166,8 +163,21 @@ void ControlEjercicios::marcarFinalizada()
 
 void ControlEjercicios::dejarSesion()
 {
-    if (!m_sessionEnded)
+    if (!m_sessionEnded) {
         marcarFinalizada();
+        escribirFicheroSesion();
+    }
+}
+
+void ControlEjercicios::escribirFicheroSesion()
+{
+    // Whichever way a session with a stored run ends, it gets its file, once: a second
+    // way out (the patient list after Home) must not write a second file.
+    if (!algoGuardado || m_ficheroEscrito)
+        return;
+    m_ficheroEscrito = true;
+    if (auto* collector = datos())
+        collector->GuardarCSV();
 }
 
 int ControlEjercicios::getJuegoActual() const

@@ -57,10 +57,13 @@ private:
     // Marks the session finished once something is stored in it; the notice when the
     // database refuses.
     void marcarFinalizada();
+    // The session's CSV file, when a run was stored in it.
+    void escribirFicheroSesion();
     DatosQueGuardar* datos() const;
 
     bool m_sessionEnded { false };
     // The session row says finished: set at the first stored run.
     bool m_marcadaFinalizada { false };
+    bool m_ficheroEscrito { false };
     std::optional<double> m_ultimoSalto;
 };

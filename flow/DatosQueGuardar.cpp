@@ -93,8 +93,6 @@ bool DatosQueGuardar::Guardar(int juegoActual)
             + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
         return false;
     }
-    m_ultimaGuardada = static_cast<Mediciones const&>(*this);
-    m_idUltimaGuardada = ejer.idEjercicio;
     return true;
 }
 
@@ -110,32 +108,23 @@ std::optional<Ejercicio> DatosQueGuardar::GetLastTask(int idEjercicio)
 bool DatosQueGuardar::GuardarCSV()
 {
     auto* estado = EstadoJuego::estadoJuego;
-    if (!estado || !isAttached()) {
+    if (!estado || !estado->acceso || !isAttached()) {
         Log::line("DatosQueGuardar: there is no current patient; no session file is written");
         return false;
     }
-    auto const& paciente = estado->usuarioActual;
-    std::string path = engine().services().dataFolder() + "/"
-        + CsvSesion::nombreFichero(paciente.nombre, Platform::Clock::now());
-    std::error_code ec;
-    bool existia = std::filesystem::exists(path, ec);
-    if (!CsvSesion::escribir(
-            path, CsvSesion::contenido(paciente, m_ultimaGuardada ? *m_ultimaGuardada : *this))) {
-        // A file of the same second is the session's already; anything else is a fault
-        // the clinician must see, since the session then has no file to share.
-        if (!existia)
-            estado->avisar(estado->avisoDatos(8));
+    auto r
+        = CsvSesion::escribirSesion(*estado->acceso, estado->usuarioActual, engine().services().dataFolder());
+    if (r.estado == CsvSesion::Estado::NadaGuardado) {
+        Log::line("DatosQueGuardar: session " + std::to_string(estado->usuarioActual.idSesion)
+            + " holds no stored run; it has no session file");
         return false;
     }
-    if (!estado->acceso || !estado->acceso->setPath(path, paciente.idSesion))
-        Log::line("DatosQueGuardar: the session file " + path + " is written but its path is not recorded");
+    // The session then has no file to share until one is written: the clinician must know.
+    if (r.estado == CsvSesion::Estado::Fallo) {
+        estado->avisar(estado->avisoDatos(8));
+        return false;
+    }
     return true;
-}
-
-void DatosQueGuardar::olvidarGuardadas(int idEjercicio)
-{
-    if (m_ultimaGuardada && m_idUltimaGuardada == idEjercicio)
-        m_ultimaGuardada = Mediciones {};
 }
 
 float DatosQueGuardar::Truncate1(float f)

@@ -28,14 +28,10 @@ public:
     // The pending run rebuilt from the current measurements as exercise idEjercicio, or
     // nothing when no run is pending. Nothing is stored.
     std::optional<Ejercicio> GetLastTask(int idEjercicio);
-    // Writes the session's CSV file and records its path in the session row: the values
-    // of the last run stored (a run measured after it and declined was discarded, and is
-    // not the session's result), or the current ones when none was. False, with a log
-    // line, when no file was written.
+    // Writes the session's CSV file from the runs stored in it and records its path in
+    // the session row. False, with a log line, when no file was written; a notice tells
+    // the clinician when the session had runs to write.
     bool GuardarCSV();
-    // The stored runs of the exercise were deleted: should the last run stored be one of
-    // them, the session file shows the reset values instead.
-    void olvidarGuardadas(int idEjercicio);
 
     // Round to one or two decimals in single precision, halves to the even neighbour.
     static float Truncate1(float f);
@@ -65,8 +61,4 @@ public:
 
     // The pending record: present while a run has been started and not decided on.
     std::optional<Ejercicio> LastTask;
-
-private:
-    std::optional<Mediciones> m_ultimaGuardada;
-    int m_idUltimaGuardada { -1 };
 };

@@ -2,6 +2,7 @@
 
 #include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
+#include "flow/CsvSesion.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/FileSender.h"
@@ -51,9 +52,29 @@ Platform::Routine GeneralSharing::share()
     std::error_code error;
     bool readable = !path.empty() && std::filesystem::is_regular_file(path, error)
         && std::ifstream(path, std::ios::binary).is_open();
+    if (!readable && db) {
+        // A session that ended without its file, or whose file was lost or could not be
+        // written, gets it now from its stored runs.
+        Platform::Log::line("GeneralSharing: session " + std::to_string(session)
+            + (path.empty() ? " has no results file stored" : " keeps " + path + ", which cannot be read")
+            + "; it is written from the stored runs");
+        Usuario paciente = EstadoJuego::estadoJuego ? EstadoJuego::estadoJuego->usuarioActual : Usuario {};
+        paciente.idSesion = session;
+        auto written = CsvSesion::escribirSesion(*db, paciente, engine().services().dataFolder());
+        readable = written.estado == CsvSesion::Estado::Escrito;
+        path = written.path;
+        if (!readable) {
+            bool nothing = written.estado == CsvSesion::Estado::NadaGuardado;
+            Platform::Log::line(nothing
+                    ? "GeneralSharing: the session has no stored run; nothing to share"
+                    : "GeneralSharing: the session file could not be written; nothing shared");
+            if (noticeText)
+                noticeText->setText(nothing ? nothingText : failedText);
+            if (notice)
+                notice->setActive(true);
+        }
+    }
     if (!readable) {
-        Platform::Log::line("GeneralSharing: nothing to share: session " + std::to_string(session)
-            + (path.empty() ? " has no results file stored" : " keeps " + path + ", which cannot be read"));
         m_sharing = false;
         co_return;
     }

@@ -14,8 +14,9 @@ class Object;
 class AccessBBDD;
 
 // Sends the session's CSV file, the one whose path the database keeps for the current
-// session, through the system's send facility, with the subject and the message in the
-// device's language (Spanish on a Spanish device, English on any other).
+// session (written first from the stored runs when there is none, or it is gone), through the system's send
+// facility, with the subject and the message in the device's language (Spanish on a Spanish device, English
+// on any other).
 class GeneralSharing : public Platform::Component {
 public:
     GeneralSharing();
@@ -40,6 +41,10 @@ public:
     Platform::Object* notice { nullptr };
     Platform::Label* noticeText { nullptr };
     std::string folderWord;
+    // Shown in the same notice when the session has no stored run, and when its file
+    // could not be written.
+    std::string nothingText;
+    std::string failedText;
 
 private:
     Platform::Routine share();

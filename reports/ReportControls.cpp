@@ -206,4 +206,6 @@ void ReportControls::start()
     report->savedWord = e ? Text::part(e->sResultados, ';', 1) : std::string();
     report->failedWord = piece(2);
     sharing->folderWord = piece(3);
+    sharing->nothingText = e ? e->avisoDatos(11) : std::string();
+    sharing->failedText = e ? e->avisoDatos(8) : std::string();
 }

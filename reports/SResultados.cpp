@@ -1,6 +1,7 @@
 #include "reports/SResultados.h"
 
 #include "core/EstadoJuego.h"
+#include "flow/CsvSesion.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Clock.h"
@@ -102,6 +103,7 @@ void SResultados::start()
         e->ensureDatabase();
     }
     leerFilas();
+    asegurarFicheroSesion();
     CambiarTextos();
     ActualizarDropDown();
     leerObservaciones();
@@ -112,6 +114,19 @@ void SResultados::start()
     checkExerciseFinished();
     for (int id = 0; id < 6; ++id)
         SetPanel(id);
+}
+
+void SResultados::asegurarFicheroSesion()
+{
+    // A session whose file could not be written when it ended (a full disk) gets it here
+    // from its stored runs, so that it can still be shared.
+    auto* e = estado();
+    auto* db = acceso();
+    if (!e || !db || m_filas.empty())
+        return;
+    auto r = CsvSesion::asegurarSesion(*db, e->usuarioActual, engine().services().dataFolder());
+    if (r.estado == CsvSesion::Estado::Fallo)
+        e->avisar(e->avisoDatos(8));
 }
 
 void SResultados::update(float)
@@ -330,7 +345,9 @@ void SResultados::printCsvDudodation()
     if (!e)
         return;
     std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
-    auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion);
+    auto* db = acceso();
+    int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
+    auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden);
     if (avisoExportacion)
         avisoExportacion->setActive(!ruta);
     if (!ruta)

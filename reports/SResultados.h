@@ -103,6 +103,7 @@ private:
     std::vector<std::string> textosTablas() const;
     void leerFilas();
     void leerObservaciones();
+    void asegurarFicheroSesion();
     Platform::Label* etiquetaRuta() const;
 
     std::vector<Ejercicio> m_filas;

@@ -1,5 +1,7 @@
 #include "reports/SessionReport.h"
 
+#include "core/AccessBBDD.h"
+#include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Clock.h"
@@ -27,14 +29,16 @@ std::string replaced(std::string text, std::string_view from, char to)
 
 } // namespace
 
-std::string SessionReport::reportFileName(std::string const& nombre, std::string const& fechaSesion)
+std::string SessionReport::reportFileName(
+    std::string const& nombre, std::string const& fechaSesion, int orden)
 {
     std::string date = replaced(replaced(fechaSesion, " ", '-'), "\\/:", '_');
     // A stored date is some 16 bytes; one of an edited database may be of any length and
     // is cut, as in the CSV's name, so that the name keeps its room.
     constexpr std::size_t maxDate = 40;
-    std::string tail
-        = "_Dudodation_" + Platform::FileNames::fitName(Platform::FileNames::safePart(date), maxDate) + ".pdf";
+    std::string suffix = orden > 0 ? "_" + std::to_string(orden + 1) : std::string();
+    std::string tail = "_Dudodation_" + Platform::FileNames::fitName(Platform::FileNames::safePart(date), maxDate)
+        + suffix + ".pdf";
     // A file name holds 255 bytes on the usual file systems; the name gives way first.
     constexpr std::size_t maxName = 255;
     std::size_t room = tail.size() < maxName ? maxName - tail.size() : 0;
@@ -51,7 +55,9 @@ void SessionReport::ShowsReportPosturography(Usuario const& user, Paths const& p
     MV_ASSERT(builder, "SessionReport::ShowsReportPosturography: set `builder` to the screen's pdfBuilder");
     auto& services = engine().services();
     std::string folder = services.dataFolder() + "/Reports_PDF";
-    m_reportPath = folder + "/" + reportFileName(user.nombre, user.fechaSesion);
+    auto* estado = EstadoJuego::estadoJuego;
+    int orden = estado && estado->acceso ? estado->acceso->sesionesAnterioresMismaFecha(user.idSesion) : 0;
+    m_reportPath = folder + "/" + reportFileName(user.nombre, user.fechaSesion, orden);
     pdfDone = false;
     pdfFailed = false;
     failure.clear();

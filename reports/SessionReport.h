@@ -23,8 +23,10 @@ public:
     using Paths = std::array<std::string, 4>;
 
     // The report's file name: the patient's name and the session date made safe for a
-    // file name and short enough for one.
-    static std::string reportFileName(std::string const& nombre, std::string const& fechaSesion);
+    // file name and short enough for one; "_" + (orden + 1) after the date for a session
+    // that shares its patient and date with `orden` earlier ones.
+    static std::string reportFileName(
+        std::string const& nombre, std::string const& fechaSesion, int orden = 0);
 
     // Ignored, with a log line, while a report is being built.
     void ShowsReportPosturography(Usuario const& user, Paths const& paths);

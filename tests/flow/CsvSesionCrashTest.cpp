@@ -53,10 +53,9 @@ protected:
     static std::string contenido()
     {
         Usuario ana(1, "Ana Pérez", 2, "Artrosis", "", "5/3/1950");
-        Mediciones m;
-        m.numToques = 42;
-        m.tiempoToques = { 0.25f, 0.5f };
-        return CsvSesion::contenido(ana, m);
+        CsvSesion::Ultimas u;
+        u[0] = Ejercicio(0, 1, "42;1;0.25;0.25;0.5;");
+        return CsvSesion::contenido(ana, "D", u);
     }
 
     static void stopAt(Step step)

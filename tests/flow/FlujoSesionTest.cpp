@@ -49,7 +49,7 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     EXPECT_EQ(s.texto("ultima[0][0]"), "40");
     EXPECT_FALSE(s.pulsable("sceneButtons[1]"));
     s.pulsar("Accept");
-    EXPECT_EQ(s.texto("media[0][0]"), "40");
+    EXPECT_EQ(s.texto("media[0][0]"), "40.0");
     EXPECT_EQ(s.texto("media[0][1]"), "1");
     EXPECT_EQ(s.texto("t_text[7]"), "Repeat");
     EXPECT_TRUE(s.pulsable("sceneButtons[2]"));
@@ -62,7 +62,7 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     });
     EXPECT_EQ(s.texto("ultima[0][0]"), "10");
     s.pulsar("Decline");
-    EXPECT_EQ(s.texto("media[0][0]"), "40") << "a declined run is not stored";
+    EXPECT_EQ(s.texto("media[0][0]"), "40.0") << "a declined run is not stored";
     ASSERT_EQ(s.guardadas(0).size(), 1u);
     EXPECT_EQ(s.guardadas(0)[0].stringResultados, "40;1;0.5;0.25;");
 
@@ -79,8 +79,8 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
         d.repetitions[0] = 1;
     });
     s.pulsar("Accept");
-    EXPECT_EQ(s.texto("media[0][0]"), "12.5");
-    EXPECT_EQ(s.texto("media[0][1]"), "32");
+    EXPECT_EQ(s.texto("media[0][0]"), "12.50");
+    EXPECT_EQ(s.texto("media[0][1]"), "32.0");
     EXPECT_TRUE(s.finalizada()) << "finished at its first stored run, so that a crash leaves it reachable";
 
     s.pulsar("sceneButtons[2]"); // after the last exercise the session ends
@@ -90,7 +90,7 @@ TEST(FlujoSesion, ASessionOfExercisesZeroThreeAndFiveGoesThroughTheHub)
     EXPECT_TRUE(s.finalizada());
     EXPECT_TRUE(s.guardadas(3).empty());
     EXPECT_EQ(s.guardadas(5).size(), 1u);
-    EXPECT_FALSE(hayFicheroDeSesion(s.dir)) << "only the results button writes the file";
+    EXPECT_TRUE(hayFicheroDeSesion(s.dir)) << "Next after the last exercise writes the file too";
 }
 
 TEST(FlujoSesion, TheSessionIsFinishedOnlyWhenSomethingWasSaved)
@@ -222,7 +222,8 @@ TEST(FlujoSesion, TheSessionFileHoldsNoRunDeletedOnTheHub)
     ASSERT_NE(path, "");
     auto texto = Testing::readFile(path);
     EXPECT_EQ(texto.find("7.5"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("Time to press all the points (s);0\n"), std::string::npos);
+    EXPECT_NE(texto.find("Time to press all the points (s);\n"), std::string::npos) << "no run stored";
+    EXPECT_NE(texto.find("Number of touches (n);8\n"), std::string::npos);
 }
 
 // The drawing test's pause offers the session results in the middle of a run; the run
@@ -280,7 +281,7 @@ TEST(FlujoSesion, ASessionTheClinicianHasEndedTakesNoFurtherRun)
         EXPECT_TRUE(s.finalizada());
         int ficheros = ficherosDeSesion(s.dir);
         std::string ruta = s.estado().acceso->selectPath(s.idSesion());
-        EXPECT_EQ(ficheros, fin == Fin::Finish ? 1 : 0);
+        EXPECT_EQ(ficheros, 1) << "every way of ending the session writes its file";
 
         s.irAlHub();
         // Start, move on and skip are disabled; reached anyway, no run starts and the

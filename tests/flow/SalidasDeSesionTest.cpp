@@ -46,7 +46,8 @@ TEST(SalidasDeSesion, ASkipWithinTheDelayOfAnotherMoveIsIgnored)
         s.pulsar("sceneButtons[3]");
         s.trasLaEspera();
         EXPECT_EQ(s.engine().sceneName(), caso.escena);
-        EXPECT_EQ(ficherosDeSesion(s.dir), caso.escena == std::string("S9resultados") ? 1 : 0);
+        // Ending the session by either way writes its file; starting a run does not end it.
+        EXPECT_EQ(ficherosDeSesion(s.dir), caso.escena == std::string("S4inicio_0") ? 0 : 1);
     }
 }
 

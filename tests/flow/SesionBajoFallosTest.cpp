@@ -87,7 +87,10 @@ TEST(SesionBajoFallos, ADiskFullAtTheResultsShowsANoticeAndKeepsTheStoredRuns)
         s.control().IrResultados();
     }
     EXPECT_NE(avisoMostrado(s).find("session file could not be written"), std::string::npos);
-    EXPECT_EQ(s.estado().acceso->selectPath(s.idSesion()), "");
+    // The results screen, opened once the disk has room, writes it from the stored runs.
+    auto path = s.estado().acceso->selectPath(s.idSesion());
+    ASSERT_NE(path, "");
+    EXPECT_NE(Testing::readFile(path).find("Toques\n"), std::string::npos);
     EXPECT_EQ(s.guardadas(0).size(), 1u);
     EXPECT_TRUE(s.finalizada());
     for (auto const& e : std::filesystem::directory_iterator(s.dir.path()))

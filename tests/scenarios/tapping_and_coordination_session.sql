@@ -39,10 +39,10 @@ SELECT campo = '1' FROM campos WHERE idEjercicio = 5 AND n = 2;
 SELECT campo = '0' FROM campos WHERE idEjercicio = 5 AND n = 3;
 SELECT count(*) = 69 FROM campos WHERE idEjercicio = 5 AND n >= 4 AND abs(CAST(campo AS REAL) - (n - 3) / 60.0) < 1e-5;
 
--- The session file: its path is kept, and it holds the coordination run, the last one
--- measured, while the tapping block shows the reset values.
+-- The session file: its path is kept, and each block holds its exercise's last stored
+-- run: the coordination run, and the tapping run of 4 taps (not the reset 0).
 SELECT pathCSV LIKE '%/Dudodation_Laura Gómez Vidal_%.csv' FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to press all the points (s);1.15' || char(10)) > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Número de toques(n); Number of touches (n);32' || char(10)) > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Falsos positivos (n); False positives (n);0' || char(10) || 'Tiempo de toques (s)') > 0 FROM estaSesion;
-SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);0' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);4' || char(10)) > 0 FROM estaSesion;
