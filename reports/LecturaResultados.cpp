@@ -1,6 +1,7 @@
 #include "reports/LecturaResultados.h"
 
 #include "platform/services/Log.h"
+#include "platform/services/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,30 +61,77 @@ std::optional<float> LecturaResultados::valorGrafico(Ejercicio const& fila, int 
     return numero(fila, variable);
 }
 
+std::string LecturaResultados::mostrar(
+    std::optional<float> valor, int idEjercicio, bool segundo, bool esMedia)
+{
+    if (!valor)
+        return "-";
+    enum class Medida {
+        Cuenta,
+        Distancia,
+        Segundos,
+    };
+    Medida medida = Medida::Cuenta;
+    switch (idEjercicio) {
+    case 2: // centimetres between the fingertips
+    case 3: // square centimetres of the hand
+    case 4: // centimetres off the model
+        medida = Medida::Distancia;
+        break;
+    case 5: // seconds to press the points, then the points pressed
+        medida = segundo ? Medida::Cuenta : Medida::Segundos;
+        break;
+    default: // taps
+        break;
+    }
+    switch (medida) {
+    case Medida::Distancia:
+        return Platform::Numbers::formatShown(*valor, 1);
+    case Medida::Segundos:
+        return Platform::Numbers::formatShown(*valor, 2);
+    case Medida::Cuenta:
+        break;
+    }
+    return Platform::Numbers::formatShown(*valor, esMedia ? 1 : 0);
+}
+
 LecturaResultados::Medias LecturaResultados::medias(std::vector<Ejercicio> const& filas, int idEjercicio)
 {
     int const n = variables(idEjercicio);
     bool const dos = dosValores(idEjercicio);
-    Medias m { std::vector<float>(n, 0.f), std::vector<float>(dos ? n : 0, 0.f), std::vector<int>(n, 0) };
-    if (filas.empty())
-        return m;
+    Medias m { std::vector<std::optional<float>>(n), std::vector<std::optional<float>>(dos ? n : 0),
+        std::vector<int>(n, 0) };
     size_t const necesarios = static_cast<size_t>(dos ? 3 * n : 2 * n);
     int cortas = 0;
     for (auto const& fila : filas) {
         if (fila.resultados.size() < necesarios)
             ++cortas;
-        for (int i = 0; i < n; ++i) {
-            m.primero[i] += primerValor(fila, idEjercicio, i).value_or(0.f);
-            if (dos)
-                m.segundo[i] += segundoValor(fila, idEjercicio, i).value_or(0.f);
-            m.repeticiones[i] += repeticiones(fila, idEjercicio, i);
-        }
     }
-    float const total = static_cast<float>(filas.size());
     for (int i = 0; i < n; ++i) {
-        m.primero[i] /= total;
-        if (dos)
-            m.segundo[i] /= total;
+        // Summed in double so that a mean of a few stored values is the float nearest to it.
+        // A damaged value (not a number) of a measured run stays out of its own mean only.
+        double suma1 = 0;
+        double suma2 = 0;
+        int medidas1 = 0;
+        int medidas2 = 0;
+        for (auto const& fila : filas) {
+            int r = repeticiones(fila, idEjercicio, i);
+            m.repeticiones[i] += r;
+            if (r <= 0)
+                continue;
+            if (auto v = primerValor(fila, idEjercicio, i)) {
+                suma1 += *v;
+                ++medidas1;
+            }
+            if (auto v = dos ? segundoValor(fila, idEjercicio, i) : std::nullopt) {
+                suma2 += *v;
+                ++medidas2;
+            }
+        }
+        if (medidas1 > 0)
+            m.primero[i] = static_cast<float>(suma1 / medidas1);
+        if (medidas2 > 0)
+            m.segundo[i] = static_cast<float>(suma2 / medidas2);
     }
     if (cortas > 0)
         Platform::Log::line("LecturaResultados: " + std::to_string(cortas) + " stored run(s) of exercise "

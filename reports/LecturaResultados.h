@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 // How the results screens read stored runs: how many result variables each exercise
@@ -26,13 +27,23 @@ public:
     // The value the chart plots: the second value for pinch and flexion-extension.
     static std::optional<float> valorGrafico(Ejercicio const& fila, int idEjercicio, int variable);
 
+    // A value as the screens and the report show it, with the decimals its measure has:
+    // centimetres and square centimetres 1, seconds 2, counts none and means of counts 1.
+    // `segundo` picks the second value of a two-value exercise; "-" for none. Files keep
+    // the stored full form instead.
+    static std::string mostrar(std::optional<float> valor, int idEjercicio, bool segundo, bool esMedia);
+
     struct Medias {
-        std::vector<float> primero;
-        std::vector<float> segundo;
+        // None where no run measured the variable.
+        std::vector<std::optional<float>> primero;
+        std::vector<std::optional<float>> segundo;
         std::vector<int> repeticiones;
     };
-    // Per variable, the means over every run (whatever its repetition count) and the summed
-    // repetition counts. Runs that stop short are logged once per call.
+    // Per variable, the means over the runs that measured it (its repetition count above
+    // 0), and the summed repetition counts. A run that tested only the thumb leaves the
+    // other fingers' means to the runs that tested them. Every screen, file and report
+    // takes its means from here, so that they agree. Runs that stop short are logged once
+    // per call.
     static Medias medias(std::vector<Ejercicio> const& filas, int idEjercicio);
 
 private:

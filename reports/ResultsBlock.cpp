@@ -115,10 +115,9 @@ void ResultsBlock::ponerMedias(std::vector<Object*> const& filas, int id,
             escribir(fila, tabla->colReps, "-");
             continue;
         }
-        bool const hay = medias.repeticiones[i] > 0;
-        escribir(fila, tabla->colPrimero, hay ? Numbers::formatFloat(medias.primero[i]) : "-");
+        escribir(fila, tabla->colPrimero, LecturaResultados::mostrar(medias.primero[i], id, false, true));
         if (dos)
-            escribir(fila, tabla->colSegundo, hay ? Numbers::formatFloat(medias.segundo[i]) : "-");
+            escribir(fila, tabla->colSegundo, LecturaResultados::mostrar(medias.segundo[i], id, true, true));
         escribir(fila, tabla->colReps, Numbers::formatInt(medias.repeticiones[i]));
     }
 }

@@ -103,17 +103,20 @@ void ResultsCsv::anadirEjercicio(int id, std::vector<std::string> const& T,
             continue;
         }
         for (int i = 0; i < n; ++i) {
-            variablesCSV[r] += celdaNumero(LecturaResultados::primerValor(filas[r], id, i));
+            // A variable the run did not test is an empty cell, not a 0.
+            bool const medida = LecturaResultados::repeticiones(filas[r], id, i) > 0;
+            variablesCSV[r]
+                += celdaNumero(medida ? LecturaResultados::primerValor(filas[r], id, i) : std::nullopt);
             if (dos)
-                variablesCSV[r] += celdaNumero(LecturaResultados::segundoValor(filas[r], id, i));
+                variablesCSV[r]
+                    += celdaNumero(medida ? LecturaResultados::segundoValor(filas[r], id, i) : std::nullopt);
         }
     }
     for (int i = 0; i < n; ++i) {
-        mean += celdaNumero(
-            i < static_cast<int>(medias.primero.size()) ? std::optional(medias.primero[i]) : std::nullopt);
+        mean += celdaNumero(i < static_cast<int>(medias.primero.size()) ? medias.primero[i] : std::nullopt);
         if (dos)
-            mean += celdaNumero(i < static_cast<int>(medias.segundo.size()) ? std::optional(medias.segundo[i])
-                                                                            : std::nullopt);
+            mean += celdaNumero(
+                i < static_cast<int>(medias.segundo.size()) ? medias.segundo[i] : std::nullopt);
     }
 }
 
@@ -135,17 +138,19 @@ std::string ResultsCsv::contenido()
     return texto;
 }
 
-std::string ResultsCsv::nombreFichero(std::string const& nombre, std::string const& fechaSesion)
+std::string ResultsCsv::nombreFichero(
+    std::string const& nombre, std::string const& fechaSesion, int orden, char const* extension)
 {
     std::string parteNombre = Text::replaceAll(Text::replaceAll(nombre, "/", "_"), "\\", "_");
     parteNombre = Platform::FileNames::fitName(Platform::FileNames::safePart(parteNombre), maxNombre);
     std::string fecha = sinSeparadores(Text::replaceAll(fechaSesion, " ", "-"));
     fecha = Platform::FileNames::fitName(Platform::FileNames::safePart(fecha), maxFecha);
-    return parteNombre + "_Dudodation_" + fecha + ".csv";
+    std::string sufijo = orden > 0 ? "_" + std::to_string(orden + 1) : std::string();
+    return parteNombre + "_Dudodation_" + fecha + sufijo + extension;
 }
 
 std::optional<std::string> ResultsCsv::escribir(
-    std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion)
+    std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion, int orden)
 {
     std::error_code ec;
     std::filesystem::create_directories(carpeta, ec);
@@ -154,7 +159,7 @@ std::optional<std::string> ResultsCsv::escribir(
             + (ec ? ec.message() : std::string("it is not a folder")) + "; nothing was exported");
         return std::nullopt;
     }
-    std::string ruta = carpeta + "/" + nombreFichero(nombre, fechaSesion);
+    std::string ruta = carpeta + "/" + nombreFichero(nombre, fechaSesion, orden);
     if (!Platform::AtomicFile::write(ruta, contenido())) {
         Platform::Log::line("ResultsCsv: the results could not be written to " + ruta);
         return std::nullopt;

@@ -31,13 +31,16 @@ public:
     std::string contenido();
 
     // Patient name, "_Dudodation_", session date, ".csv", with nothing in it that a folder
-    // separator or a file system could take for something else.
-    static std::string nombreFichero(std::string const& nombre, std::string const& fechaSesion);
+    // separator or a file system could take for something else. A session that shares
+    // its patient and date with `orden` earlier ones gets "_" + (orden + 1) before the
+    // extension, so that its file never replaces theirs.
+    static std::string nombreFichero(std::string const& nombre, std::string const& fechaSesion, int orden = 0,
+        char const* extension = ".csv");
     // Writes the file under carpeta (created when missing), replacing one of that name.
     // The full path, or none with a log line when the folder or the file cannot be
     // written; a file already there is then left as it was.
     std::optional<std::string> escribir(
-        std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion);
+        std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion, int orden = 0);
 
     std::string header;
     std::vector<std::string> variablesCSV;

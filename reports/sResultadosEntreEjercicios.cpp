@@ -60,11 +60,6 @@ void escribir(Object& fila, int columna, std::string texto)
         l->setText(std::move(texto));
 }
 
-std::string numeroOGuion(std::optional<float> v)
-{
-    return v ? Numbers::formatFloat(*v) : "-";
-}
-
 } // namespace
 
 sResultadosEntreEjercicios::sResultadosEntreEjercicios()
@@ -250,10 +245,9 @@ void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const
         auto m = LecturaResultados::medias(filas, id);
         for (size_t i = 0; i < rows.size() && i < m.repeticiones.size(); ++i) {
             Object& fila = *rows[i];
-            bool hay = !filas.empty() && m.repeticiones[i] > 0;
-            escribir(fila, d->colPrimero, hay ? Numbers::formatFloat(m.primero[i]) : "-");
+            escribir(fila, d->colPrimero, LecturaResultados::mostrar(m.primero[i], id, false, true));
             if (dos)
-                escribir(fila, d->colSegundo, hay ? Numbers::formatFloat(m.segundo[i]) : "-");
+                escribir(fila, d->colSegundo, LecturaResultados::mostrar(m.segundo[i], id, true, true));
             escribir(fila, d->colReps, Numbers::formatInt(m.repeticiones[i]));
         }
         if (!filas.empty())
@@ -270,11 +264,15 @@ void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows,
     if (pendiente && d) {
         for (size_t i = 0; i < rows.size(); ++i) {
             int v = static_cast<int>(i);
-            escribir(
-                *rows[i], d->colPrimero, numeroOGuion(LecturaResultados::primerValor(*pendiente, id, v)));
-            if (LecturaResultados::dosValores(id))
-                escribir(*rows[i], d->colSegundo,
-                    numeroOGuion(LecturaResultados::segundoValor(*pendiente, id, v)));
+            // A finger or figure the run did not test shows "-", never a 0 that reads as
+            // "could not do it".
+            bool const medida = LecturaResultados::repeticiones(*pendiente, id, v) > 0;
+            auto primero = medida ? LecturaResultados::primerValor(*pendiente, id, v) : std::nullopt;
+            escribir(*rows[i], d->colPrimero, LecturaResultados::mostrar(primero, id, false, false));
+            if (LecturaResultados::dosValores(id)) {
+                auto segundo = medida ? LecturaResultados::segundoValor(*pendiente, id, v) : std::nullopt;
+                escribir(*rows[i], d->colSegundo, LecturaResultados::mostrar(segundo, id, true, false));
+            }
         }
     }
     ToggleButtons(false);
@@ -453,8 +451,6 @@ void sResultadosEntreEjercicios::DeleteData()
     if (estado && estado->acceso && idEjercicio >= 0) {
         if (!estado->acceso->deleteEjercicios(estado->usuarioActual.idSesion, idEjercicio))
             Log::line("sResultadosEntreEjercicios: the saved repetitions could not be deleted");
-        else if (auto* datos = engine().findComponent<DatosQueGuardar>("Datos"))
-            datos->olvidarGuardadas(idEjercicio);
     }
     olvidarFilas();
     volverASoloMedias();

@@ -90,25 +90,18 @@ std::string Numbers::formatInt(long long value)
     return std::string(buffer.data(), end);
 }
 
-std::string Numbers::formatFixed(float value, int decimals)
+namespace {
+
+// A number written out in plain decimals ("-1.35"), rounded half away from zero to
+// `decimals` decimals by hand.
+std::string roundPlain(std::string const& plain, int decimals)
 {
-    if (std::isnan(value) || std::isinf(value))
-        return formatFloat(value);
-    decimals = std::clamp(decimals, 0, 9);
-    // Far more digits than asked are the float's exact value for the digits that
-    // decide the rounding, which is then done here by hand (to_chars alone would round
-    // half to even).
-    std::array<char, 512> buffer {};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
-        std::chars_format::fixed, decimals + 60);
-    if (ec != std::errc())
-        return formatFloat(value);
-    std::string exact(buffer.data(), end);
-    bool negative = exact.front() == '-';
-    std::string digits = exact.substr(negative ? 1 : 0);
+    bool negative = !plain.empty() && plain.front() == '-';
+    std::string digits = plain.substr(negative ? 1 : 0);
     size_t point = digits.find('.');
     std::string whole = digits.substr(0, point);
-    std::string fraction = digits.substr(point + 1);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    fraction.resize(std::max(fraction.size(), static_cast<size_t>(decimals) + 1), '0');
     std::string kept = whole + fraction.substr(0, decimals);
     if (fraction[decimals] >= '5') {
         int i = static_cast<int>(kept.size()) - 1;
@@ -125,6 +118,32 @@ std::string Numbers::formatFixed(float value, int decimals)
         text += "." + kept.substr(wholeDigits);
     bool zero = kept.find_first_not_of('0') == std::string::npos;
     return negative && !zero ? "-" + text : text;
+}
+
+} // namespace
+
+std::string Numbers::formatFixed(float value, int decimals)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return formatFloat(value);
+    decimals = std::clamp(decimals, 0, 9);
+    // Far more digits than asked are the float's exact value for the digits that
+    // decide the rounding, which is then done by hand (to_chars alone would round
+    // half to even).
+    std::array<char, 512> buffer {};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+        std::chars_format::fixed, decimals + 60);
+    if (ec != std::errc())
+        return formatFloat(value);
+    return roundPlain(std::string(buffer.data(), end), decimals);
+}
+
+std::string Numbers::formatShown(float value, int decimals)
+{
+    std::string general = formatFloat(value);
+    if (general.find_first_not_of("-0123456789.") != std::string::npos)
+        return formatFixed(value, decimals);
+    return roundPlain(general, std::clamp(decimals, 0, 9));
 }
 
 std::optional<float> Numbers::parseFloat(std::string_view text)

@@ -17,6 +17,10 @@ public:
     // half away from zero, so 2.5 gives "3" and 0.125 gives "0.13". A result that rounds
     // to zero is written without a sign.
     static std::string formatFixed(float value, int decimals);
+    // A value shown with fewer digits than the files keep: the seven-digit general form
+    // rounded half away from zero, so that a screen agrees with a file a clinician rounds
+    // by hand (1.35 in a file shows as 1.4, though the float nearest 1.35 is below it).
+    static std::string formatShown(float value, int decimals);
 
     // Accept exactly the forms written above (plus plain integers and a leading "-");
     // anything else, including surrounding blanks, gives no value.

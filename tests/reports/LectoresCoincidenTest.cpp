@@ -75,21 +75,21 @@ struct Fila {
     std::string primero, segundo, repeticiones;
 };
 
+// A mean takes only the runs that measured the variable (repetition count above 0), and
+// shows with the decimals of its measure: counts' means 1, cm and cm² 1, seconds 2.
 std::vector<Fila> const esperadas = {
-    { 0, 0, "11.5", "", "2" },
-    { 1, 0, "5.5", "", "2" },
-    { 1, 1, "1.5", "", "1" },
-    { 1, 2, "-", "", "0" },
-    { 1, 4, "-", "", "0" },
-    { 2, 0, "1.35", "6.75", "2" },
-    { 2, 1, "1.25", "2.05", "1" },
-    { 2, 2, "-", "-", "0" },
-    { 3, 0, "4", "57.8", "2" },
-    { 4, 0, "0.2", "", "2" },
-    { 4, 1, "30.1", "", "2" },
-    { 4, 2, "32.65", "", "2" },
-    { 4, 3, "76.35", "", "2" },
-    { 5, 0, "10.7", "31", "2" },
+    { 0, 0, "11.5", "", "2" }, // (10 + 13) / 2
+    { 1, 0, "5.5", "", "2" }, // (5 + 6) / 2
+    { 1, 1, "3.0", "", "1" }, // only the first run tested the index: 3, not 3 / 2
+    { 1, 2, "-", "", "0" }, { 1, 4, "-", "", "0" },
+    { 2, 0, "1.4", "6.8", "2" }, // (1.3 + 1.4) / 2 = 1.35, (6.6 + 6.9) / 2 = 6.75
+    { 2, 1, "2.5", "4.1", "1" }, // only the second run pinched the middle finger
+    { 2, 2, "-", "-", "0" }, { 3, 0, "4.0", "57.8", "2" }, // (4.2 + 3.8) / 2, (55.5 + 60.1) / 2
+    { 4, 0, "0.2", "", "2" }, // (0 + 0.4) / 2
+    { 4, 1, "30.1", "", "2" }, // (59.2 + 1) / 2
+    { 4, 2, "32.7", "", "2" }, // (63.3 + 2) / 2 = 32.65
+    { 4, 3, "76.4", "", "2" }, // (149.7 + 3) / 2 = 76.35
+    { 5, 0, "10.70", "31.0", "2" }, // (1.15 + 20.25) / 2 s, (32 + 30) / 2 points
 };
 
 // Where the columns of each exercise's rows stand: first value, second value, repetitions.
@@ -141,15 +141,15 @@ TEST(LectoresCoinciden, TheHubTheResultsScreenAndTheCsvShowTheMeansOfWhatTheColl
         EXPECT_EQ(s.texto(celda(bloque, e.fila, col.repeticiones)), e.repeticiones);
     }
 
-    // The export holds every run's values line by line and the same means, with a numeric
-    // mean where the screens show a dash for want of repetitions.
+    // The export holds every run's values line by line and the same means in full form; a
+    // finger a run did not test, and a mean no run measured, are empty cells.
     auto& csv = s.objeto("Canvas").get<SResultados>()->csv;
     ASSERT_EQ(csv.variablesCSV.size(), 2u);
     EXPECT_EQ(csv.variablesCSV[0],
-        " ; ; ; ; ;1;10;5;3;0;0;0;1.3;6.6;0;0;0;0;0;0;4.2;55.5;0;59.2;63.3;149.7;1.15;32;");
+        " ; ; ; ; ;1;10;5;3; ; ; ;1.3;6.6; ; ; ; ; ; ;4.2;55.5;0;59.2;63.3;149.7;1.15;32;");
     EXPECT_EQ(
-        csv.variablesCSV[1], " ; ; ; ; ;2;13;6;0;0;0;0;1.4;6.9;2.5;4.1;0;0;0;0;3.8;60.1;0.4;1;2;3;20.25;30;");
+        csv.variablesCSV[1], " ; ; ; ; ;2;13;6; ; ; ; ;1.4;6.9;2.5;4.1; ; ; ; ;3.8;60.1;0.4;1;2;3;20.25;30;");
     EXPECT_EQ(csv.mean,
         "Ana Pérez;1;71;Artrosis;05/03/2021 14:07;Mean;"
-        "11.5;5.5;1.5;0;0;0;1.35;6.75;1.25;2.05;0;0;0;0;4;57.8;0.2;30.1;32.65;76.35;10.7;31;");
+        "11.5;5.5;3; ; ; ;1.35;6.75;2.5;4.1; ; ; ; ;4;57.8;0.2;30.1;32.65;76.35;10.7;31;");
 }

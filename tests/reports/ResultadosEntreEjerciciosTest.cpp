@@ -35,12 +35,15 @@ TEST(ResultadosEntreEjercicios, MeansOfTwoValueExercisesAndTheirRepetitionCounts
     // Pinch: minima 0-3, maxima 4-7, counts 8-12, broken contacts 13-16.
     HubConFilas s(2, { "1;2;3;4;8;9;10;11;1;1;0;2;0;0;0;0;0;", "3;2;1;0;10;9;8;7;1;1;0;0;0;0;0;0;0;" });
     EXPECT_EQ(s.texto("media[0][0]"), "Index");
-    EXPECT_EQ(s.texto("media[0][1]"), "2");
-    EXPECT_EQ(s.texto("media[0][2]"), "9");
+    EXPECT_EQ(s.texto("media[0][1]"), "2.0") << "(1 + 3) / 2 cm";
+    EXPECT_EQ(s.texto("media[0][2]"), "9.0") << "(8 + 10) / 2 cm";
     EXPECT_EQ(s.texto("media[0][3]"), "2");
     EXPECT_EQ(s.texto("media[2][1]"), "-") << "a finger without repetitions shows no mean";
     EXPECT_EQ(s.texto("media[2][3]"), "0");
-    EXPECT_EQ(s.texto("media[3][2]"), "9");
+    // Only the first run measured the little finger: its values, not (11 + 7) / 2.
+    EXPECT_EQ(s.texto("media[3][1]"), "4.0");
+    EXPECT_EQ(s.texto("media[3][2]"), "11.0");
+    EXPECT_EQ(s.texto("media[3][3]"), "2");
     EXPECT_EQ(s.texto("headerText[1]"), "Mean minimum distance (cm)");
     EXPECT_EQ(s.texto("headerText[3]"), "Repetitions");
     EXPECT_EQ(s.grafico().series.at(0).values, (std::vector<float> { 8, 10 }))
@@ -59,7 +62,7 @@ TEST(ResultadosEntreEjercicios, TheChartShowsTheLatestFiveOrWithFourVariablesThr
         EXPECT_EQ(uno.grafico().series.at(0).values, (std::vector<float> { 3, 4, 5, 6, 7 }));
         EXPECT_EQ(uno.grafico().series.at(0).name, "Taps (n)");
         EXPECT_EQ(uno.hub().chartData->legendRows(), 1);
-        EXPECT_EQ(uno.texto("media[0][0]"), "4");
+        EXPECT_EQ(uno.texto("media[0][0]"), "4.0") << "(1 + 2 + ... + 7) / 7 taps";
         EXPECT_EQ(uno.texto("media[0][1]"), "7");
     }
     HubConFilas cuatro(4, repetir("1.5;2;0.5;1;1;1;1;1;0;1;1;1;1;a;b;c;d;", 7));
@@ -103,8 +106,10 @@ TEST(ResultadosEntreEjercicios, StoredResultsThatStopShortOrAreNotNumbersShowWha
 {
     Log::beginCapture();
     HubConFilas s(2, { "", "4;", "x;y;z;", "1;1;1;1;6;6;6;6;1;" });
-    EXPECT_EQ(s.texto("media[0][1]"), "1.25") << "(0 + 4 + 0 + 1) / 4";
-    EXPECT_EQ(s.texto("media[0][2]"), "1.5");
+    // Only the last run holds a repetition count for the index (position 8): the runs
+    // without one measured nothing and stay out of the mean.
+    EXPECT_EQ(s.texto("media[0][1]"), "1.0");
+    EXPECT_EQ(s.texto("media[0][2]"), "6.0");
     EXPECT_EQ(s.texto("media[0][3]"), "1");
     EXPECT_EQ(s.texto("media[1][1]"), "-");
     EXPECT_EQ(s.grafico().categories.size(), 3u) << "four fingers: the latest three";
@@ -112,7 +117,7 @@ TEST(ResultadosEntreEjercicios, StoredResultsThatStopShortOrAreNotNumbersShowWha
 
     s.datos().LastTask = Ejercicio(0, 0);
     s.irAlHub();
-    EXPECT_EQ(s.texto("ultima[0][1]"), "0");
+    EXPECT_EQ(s.texto("ultima[0][1]"), "-") << "a finger the pending run did not test";
 }
 
 TEST(ResultadosEntreEjercicios, AcceptingAddsTheRunToTheMeansAndTheChartAndUnlocksMovingOn)
@@ -125,7 +130,7 @@ TEST(ResultadosEntreEjercicios, AcceptingAddsTheRunToTheMeansAndTheChartAndUnloc
     EXPECT_FALSE(s.pulsable("sceneButtons[2]"));
     EXPECT_EQ(s.texto("headerRepText[0]"), "Taps (n)");
     s.pulsar("Accept");
-    EXPECT_EQ(s.texto("media[0][0]"), "30");
+    EXPECT_EQ(s.texto("media[0][0]"), "30.0");
     EXPECT_EQ(s.grafico().categories, (std::vector<std::string> { "Repetition 1" }));
     EXPECT_TRUE(s.grafico().series.at(0).shown);
     EXPECT_TRUE(s.visible("chart"));
@@ -164,7 +169,7 @@ TEST(ResultadosEntreEjercicios, AFailedSaveIsShownAndTheRepetitionCanBeAcceptedA
     }
     s.pulsar("Accept");
     EXPECT_FALSE(s.visible("avisoGuardado"));
-    EXPECT_EQ(s.texto("media[0][1]"), "12");
+    EXPECT_EQ(s.texto("media[0][1]"), "12.0");
     EXPECT_EQ(s.guardadas(3).size(), 1u);
     EXPECT_TRUE(s.control().algoGuardado);
 }
@@ -172,7 +177,7 @@ TEST(ResultadosEntreEjercicios, AFailedSaveIsShownAndTheRepetitionCanBeAcceptedA
 TEST(ResultadosEntreEjercicios, DeletingAsksOnceThenClearsTheTableAndTheChart)
 {
     HubConFilas s(0, { "5;1;0;0;", "7;1;0;0;" });
-    EXPECT_EQ(s.texto("media[0][0]"), "6");
+    EXPECT_EQ(s.texto("media[0][0]"), "6.0") << "(5 + 7) / 2 taps";
     s.pulsar("sceneButtons[4]");
     EXPECT_TRUE(s.visible("confirmarBorrado"));
     EXPECT_FALSE(s.runner.pressAt(s.objeto("sceneButtons[1]")).empty()) << "the question covers the screen";

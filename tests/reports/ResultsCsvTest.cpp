@@ -44,9 +44,11 @@ TEST(ResultsCsv, ThreeTappingRowsAndOnePinchRow)
         { { 0, "10;1;0.5;" }, { 2, "1;2;3;4;8;9;10;11;1;1;0;2;" }, { 0, "12;1;" }, { 0, "14.5;1;" } });
     s.abrir();
     EXPECT_EQ(s.pantalla().csv.variablesCSV.size(), 3u);
-    std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9;3;10;4;11;"
+    // The pinch run tested the ring finger 0 times: its cells are empty, not 3 and 10.
+    // Tapping's mean: (10 + 12 + 14.5) / 3 = 12.16667.
+    std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9; ; ;4;11;"
         + vacias(8) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8) + "\n" + " ; ; ; ; ;3;14.5;"
-        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9;3;10;4;11;" + vacias(8)
+        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
         + "\n";
     EXPECT_EQ(s.pantalla().csv.contenido(), esperado);
     EXPECT_EQ(std::count(cabecera.begin(), cabecera.end(), ';'), 28);
@@ -73,7 +75,7 @@ TEST(ResultsCsv, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
 
 TEST(ResultsCsv, PartsThatAreNotNumbersAreEmptyCells)
 {
-    PantallaConFilas s({ { 3, "x;80;1;" }, { 3, "40;" } });
+    PantallaConFilas s({ { 3, "x;80;1;" }, { 3, "40;y;1;" } });
     s.abrir();
     auto const& lineas = s.pantalla().csv.variablesCSV;
     ASSERT_EQ(lineas.size(), 2u);
@@ -86,9 +88,11 @@ TEST(ResultsCsv, TheExportWritesTheFileAndAnotherExportReplacesIt)
     PantallaConFilas s(
         { { 0, "10;1;0.5;" }, { 2, "1;2;3;4;8;9;10;11;1;1;0;2;" }, { 0, "12;1;" }, { 0, "14.5;1;" } });
     s.abrir();
-    std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9;3;10;4;11;"
+    // The pinch run tested the ring finger 0 times: its cells are empty, not 3 and 10.
+    // Tapping's mean: (10 + 12 + 14.5) / 3 = 12.16667.
+    std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9; ; ;4;11;"
         + vacias(8) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8) + "\n" + " ; ; ; ; ;3;14.5;"
-        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9;3;10;4;11;" + vacias(8)
+        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
         + "\n";
     std::string const carpeta = s.dir.file("Reports_Excel");
     std::string const ruta = carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07.csv";

@@ -70,7 +70,7 @@ TEST(SResultados, ABirthDateThatIsNotADayMonthAndYearShowsADash)
     s.abrir();
     EXPECT_EQ(s.texto("valor[13]"), "-");
     EXPECT_TRUE(Log::contains("\"Ana Pérez\""));
-    EXPECT_EQ(s.texto("valor[0][0][0]"), "10") << "the rest of the screen works";
+    EXPECT_EQ(s.texto("valor[0][0][0]"), "10.0") << "the rest of the screen works";
 }
 
 TEST(SResultados, TabsOfExercisesWithoutRowsAreGrey)
@@ -105,12 +105,13 @@ TEST(SResultados, BlocksShowMeansSummedRepetitionsAndDashesWithoutRows)
         EXPECT_EQ(s.texto("Headers[2][1]"), "Mean minimum distance (cm)");
         EXPECT_EQ(s.texto("Headers[2][3]"), "Repetitions");
         EXPECT_EQ(s.valor(2, 0, 0), "Index");
-        EXPECT_EQ(s.valor(2, 0, 1), "2");
-        EXPECT_EQ(s.valor(2, 0, 2), "9");
+        EXPECT_EQ(s.valor(2, 0, 1), "2.0") << "(1 + 3) / 2 cm";
+        EXPECT_EQ(s.valor(2, 0, 2), "9.0") << "(8 + 10) / 2 cm";
         EXPECT_EQ(s.valor(2, 0, 3), "2");
         EXPECT_EQ(s.valor(2, 2, 1), "-") << "a finger without repetitions shows no mean";
         EXPECT_EQ(s.valor(2, 2, 3), "0");
-        EXPECT_EQ(s.valor(2, 3, 2), "9");
+        // Only the first run pinched the little finger: 11 cm, not (11 + 7) / 2.
+        EXPECT_EQ(s.valor(2, 3, 2), "11.0");
         EXPECT_EQ(s.valor(0, 0, 0), "11.5");
         EXPECT_EQ(s.valor(0, 0, 1), "3");
         EXPECT_EQ(s.texto("Headers[0][0]"), "Mean taps (n)");
@@ -134,11 +135,12 @@ TEST(SResultados, DamagedRowsShowWhatTheyHold)
     PantallaConFilas s({ { 3, "40.5;" }, { 3, "" }, { 3, "x;80;1;" }, { 5, "12.5;32;1;" } });
     Log::beginCapture();
     s.abrir();
-    // Flexion-extension: the three rows sum to 40.5 and 80 over one repetition.
-    EXPECT_EQ(s.valor(3, 0, 0), "13.5");
-    EXPECT_EQ(s.valor(3, 0, 1), "26.66667");
+    // Flexion-extension: only the third row holds a repetition, and its minimum is no
+    // number; its maximum is 80.
+    EXPECT_EQ(s.valor(3, 0, 0), "-");
+    EXPECT_EQ(s.valor(3, 0, 1), "80.0");
     EXPECT_EQ(s.valor(3, 0, 2), "1");
-    EXPECT_EQ(s.valor(5, 0, 0), "12.5");
+    EXPECT_EQ(s.valor(5, 0, 0), "12.50") << "seconds with two decimals";
     EXPECT_TRUE(Log::contains("fewer than"));
 }
 
@@ -171,7 +173,7 @@ TEST(SResultados, TheSelectorListsTheShownSessionFirstAndReloadsOnAChoice)
     s.frames(2);
     EXPECT_EQ(paciente.idSesion, segunda);
     EXPECT_EQ(s.texto("valor[15]"), "06/03/2021 10:00");
-    EXPECT_EQ(s.valor(0, 0, 0), "20");
+    EXPECT_EQ(s.valor(0, 0, 0), "20.0");
     EXPECT_EQ(s.objeto("dSesiones").get<Platform::Dropdown>()->options(),
         (std::vector<std::string> { "06/03/2021 10:00", "08/03/2021 10:00", "05/03/2021 14:07" }));
 }
@@ -245,7 +247,7 @@ TEST(SResultados, TheHubAndThePatientListLeadHere)
     s.frames(1);
     EXPECT_EQ(s.engine().sceneName(), "S9resultados");
     EXPECT_EQ(s.estado().usuarioActual.idSesion, sesion);
-    EXPECT_EQ(s.valor(0, 0, 0), "10");
+    EXPECT_EQ(s.valor(0, 0, 0), "10.0");
 }
 
 TEST(SResultados, ASessionLeftWithNothingSavedIsTheOneTheSelectorNames)

@@ -79,23 +79,29 @@ SELECT campo LIKE '%/data/Elena Martín Prieto_' || (SELECT idSesion FROM estaSe
     WHERE idEjercicio = 4;
 SELECT hex(substr(readfile(campo), 1, 8)) = '89504E470D0A1A0A' FROM campos WHERE idEjercicio = 4 AND n >= 13;
 
--- The session CSV: the coordination run, the last one measured, and every other block
--- with the collector's reset values.
+-- The session CSV: each block holds its exercise's last stored run (the second tapping
+-- run, 2 taps), a finger or pinch pair never tested is an empty cell, and row 5 says the
+-- arm.
 SELECT pathCSV LIKE '%/Dudodation_Elena Martín Prieto_%.csv' FROM estaSesion;
 SELECT hex(substr(readfile(pathCSV), 1, 3)) = 'EFBBBF' FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Nombre / Name;Elena Martín Prieto' || char(10) || 'Sexo / Sex;2' || char(10)
     || 'Patología / Pathology;Síndrome del túnel carpiano' || char(10)) > 0 FROM estaSesion;
-SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);0' || char(10)) > 0 FROM estaSesion;
-SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches  (n);0;0;0;0;0;' || char(10)) > 0 FROM estaSesion;
-SELECT instr(readfile(pathCSV), 'Falsos positivos (n); False positives(n);0;0;0;0;' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Fecha de nacimiento / Date of birth;12/3/' ) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), char(10) || 'Brazo / Arm;Izquierdo / Left' || char(10) || char(10) || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);2' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches  (n);5;3;;;;' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Distancia mínima (cm);  Minimum distance (cm);1.3;5.3;;;' || char(10)
+    || 'Distancia máxima (cm); Maximum distance (cm);6.6;5.3;;;' || char(10)
+    || 'Falsos positivos (n); False positives(n);1;1;;;' || char(10)) > 0 FROM estaSesion;
+SELECT instr(readfile(pathCSV), 'Área mínima (cm);  Minimum area (cm);4.2' || char(10)) > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to press all the points (s);1.15' || char(10)
     || 'Número de toques(n); Number of touches (n);32' || char(10)
     || 'Falsos positivos (n); False positives (n);0' || char(10)) > 0 FROM estaSesion;
 
 -- The results CSV, worked out by hand: K = 2 lines (the tapping test's two runs); the
 -- first holds the first run of every exercise, the second the second tapping run and
--- empty cells; the mean line the means the screens show, with a numeric 0 for the
--- fingers and pinch pairs that were never tested.
+-- empty cells; the mean line the means the screens show ((4 + 2) / 2 = 3 taps), with
+-- empty cells for the fingers and pinch pairs that were never tested.
 CREATE TEMP VIEW exportado AS
     SELECT CAST(readfile('data/Reports_Excel/' || nombre || '_Dudodation_'
         || replace(replace(replace(fecha, ' ', '-'), '/', '_'), ':', '_') || '.csv') AS TEXT) AS texto,
@@ -117,9 +123,9 @@ SELECT texto = 'Name;Sex;Age;Pathology;Session-date;Repetitions;Tapping_Mean-tap
     || 'Graphomotor-drawing_M_Mean-deviation-(cm);Graphomotor-drawing_3_Mean-deviation-(cm);'
     || 'Graphomotor-drawing_S_Mean-deviation-(cm);Graphomotor-drawing_Spiral_Mean-deviation-(cm);'
     || 'Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);' || char(10)
-    || ' ; ; ; ; ;1;4;5;3;0;0;0;1.3;6.6;5.3;5.3;0;0;0;0;4.2;55.5;' || grafo || ';1.15;32;' || char(10)
+    || ' ; ; ; ; ;1;4;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;' || grafo || ';1.15;32;' || char(10)
     || ' ; ; ; ; ;2;2; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;' || char(10)
-    || nombre || ';2;' || edad || ';' || patologia || ';' || fecha || ';Mean;3;5;3;0;0;0;1.3;6.6;5.3;5.3;0;0;0;0;4.2;55.5;'
+    || nombre || ';2;' || edad || ';' || patologia || ';' || fecha || ';Mean;3;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;'
     || grafo || ';1.15;32;' || char(10)
     FROM exportado;
 

@@ -186,3 +186,20 @@ TEST(Numbers, FixedDecimalsRoundHalfAwayFromZeroOnTheExactValue)
         EXPECT_EQ(Numbers::formatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
     EXPECT_EQ(Numbers::formatFixed(std::numeric_limits<float>::quiet_NaN(), 2), "NaN");
 }
+
+TEST(Numbers, ShownValuesRoundTheDigitsTheFilesHold)
+{
+    struct Case {
+        float value;
+        int decimals;
+        char const* text;
+    };
+    Case const cases[] = {
+        { 0.8999999f, 1, "0.9" }, // the float noise of a mean
+        { 9.724999f, 2, "9.72" }, { 1.35f, 1, "1.4" }, // "1.35" in a file: the float itself is just below
+        { 0.345f, 2, "0.35" }, { 3.5f, 1, "3.5" }, { 3.0f, 1, "3.0" }, { 7.0f, 0, "7" }, { 9.96f, 1, "10.0" },
+        { -0.04f, 1, "0.0" }, { 1e-05f, 2, "0.00" }, // the exponent form is rounded from the float
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(Numbers::formatShown(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+}
