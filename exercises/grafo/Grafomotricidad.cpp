@@ -233,6 +233,18 @@ Grafomotricidad::Pointer Grafomotricidad::pointer()
     return m_pointer;
 }
 
+bool Grafomotricidad::clinicianPressedFinish() const
+{
+    // The clinician's press on Finish works beside a finger that rests on the page, as
+    // a control's press does in every measuring scene.
+    auto const& roles = engine().touchRoles();
+    auto const& touches = input().touches();
+    return std::any_of(touches.begin(), touches.end(), [&](Touch const& t) {
+        return t.phase == TouchPhase::Began && roles.isClinician(t.fingerId)
+            && finishRegion.contains(toCanvasUnits(t.position));
+    });
+}
+
 void Grafomotricidad::endStroke()
 {
     m_trazando = false;
@@ -266,6 +278,11 @@ void Grafomotricidad::update(float)
         datos->grafoDiscontinuo[escena] = grafoDiscontinuo;
 
     auto p = pointer();
+    if (!PausaActiva && hasInk() && clinicianPressedFinish()) {
+        endStroke();
+        terminarFigura();
+        return;
+    }
     if (!p.held) {
         endStroke();
         return;

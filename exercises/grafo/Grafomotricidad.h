@@ -133,6 +133,7 @@ private:
     void capturaEscrita(int figura, bool written);
     std::string texto(int index) const;
     void endStroke();
+    bool clinicianPressedFinish() const;
     void showFinishAvailable();
 
     std::vector<std::string> m_textos;

@@ -598,3 +598,23 @@ TEST(Grafomotricidad, TheNextFigureWaitsUntilTheCaptureIsWritten)
         EXPECT_EQ(run.text("figuraNumero"), "2 / 4");
     }
 }
+
+// The patient's finger rests on the page after a stroke; 0.15 s after it landed the
+// clinician presses Finish beside it, and the figure is finished with that stroke.
+TEST(Grafomotricidad, TheClinicianFinishesBesideARestingFinger)
+{
+    GrafoRun run;
+    run.pastLoading();
+    run.down(0, besideTheBar[0]);
+    run.frames(1);
+    run.move(besideTheBar[1]);
+    run.frames(8);
+    run.down(9, run.centreOf("siguiente"));
+    run.frames(1);
+    EXPECT_TRUE(run.shown("PanelResultados"));
+    EXPECT_EQ(run.strokes(), 1);
+    EXPECT_EQ(run.datos().repetitions[0], 1);
+    run.up(9);
+    run.up(0);
+    run.frames(2);
+}
