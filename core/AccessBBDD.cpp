@@ -20,9 +20,10 @@ std::string textOf(SQLite::Column const& column)
 
 } // namespace
 
-AccessBBDD::AccessBBDD(std::string const& dataFolder, int busyTimeoutMs)
+AccessBBDD::AccessBBDD(std::string const& dataFolder, int busyTimeoutMs, Check check)
     : m_path(pathIn(dataFolder))
     , m_busyTimeoutMs(busyTimeoutMs)
+    , m_check(check)
 {
     open();
 }
@@ -67,7 +68,11 @@ int AccessBBDD::readLenguage()
 
 bool AccessBBDD::setLenguage(int idioma)
 {
-    auto* db = connection("setLenguage");
+    // Every start sets the language; a file whose language is already that one is not
+    // written into.
+    if (readLenguage() == idioma)
+        return true;
+    auto* db = writeConnection("setLenguage");
     if (!db)
         return false;
     try {
@@ -86,7 +91,7 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
     int actualizado)
 {
     m_lastWriteFailure = WriteFailure::None;
-    auto* db = connection("createUser");
+    auto* db = writeConnection("createUser");
     if (!db) {
         m_lastWriteFailure = WriteFailure::Storage;
         return -1;
@@ -143,7 +148,7 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
     int actualizado, int idUser)
 {
     m_lastWriteFailure = WriteFailure::None;
-    auto* db = connection("UpdateUser");
+    auto* db = writeConnection("UpdateUser");
     if (!db) {
         m_lastWriteFailure = WriteFailure::Storage;
         return false;
@@ -194,7 +199,7 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
 
 bool AccessBBDD::BorrarUsuario(int idUser)
 {
-    auto* db = connection("BorrarUsuario");
+    auto* db = writeConnection("BorrarUsuario");
     if (!db)
         return false;
     try {
@@ -255,7 +260,7 @@ std::vector<Usuario> AccessBBDD::listarUsuarios()
 int AccessBBDD::createSesion(std::string const& idUser, std::string const& listaDeJuegos,
     std::string const& brazo, int finalizado, std::string const& fecha, int actualizado)
 {
-    auto* db = connection("createSesion");
+    auto* db = writeConnection("createSesion");
     if (!db)
         return -1;
     auto patient = Platform::Numbers::parseInt(idUser);
@@ -360,7 +365,7 @@ int AccessBBDD::sesionesAnterioresMismaFecha(int idSesion)
 
 bool AccessBBDD::setPath(std::string const& pathCSV, int idSesion)
 {
-    auto* db = connection("setPath");
+    auto* db = writeConnection("setPath");
     if (!db)
         return false;
     try {
@@ -377,7 +382,7 @@ bool AccessBBDD::setPath(std::string const& pathCSV, int idSesion)
 
 bool AccessBBDD::setObservaciones(std::string const& observaciones, int idSesion)
 {
-    auto* db = connection("setObservaciones");
+    auto* db = writeConnection("setObservaciones");
     if (!db)
         return false;
     try {
@@ -411,7 +416,7 @@ std::optional<std::string> AccessBBDD::selectObservaciones(int idSesion)
 
 bool AccessBBDD::setFinalizado(int idSesion)
 {
-    auto* db = connection("setFinalizado");
+    auto* db = writeConnection("setFinalizado");
     if (!db)
         return false;
     try {
@@ -427,7 +432,7 @@ bool AccessBBDD::setFinalizado(int idSesion)
 
 bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
 {
-    auto* db = connection("createEjercicio");
+    auto* db = writeConnection("createEjercicio");
     if (!db)
         return false;
     try {
@@ -447,7 +452,7 @@ bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
 
 bool AccessBBDD::deleteEjercicios(int idSesion, int idEjercicio)
 {
-    auto* db = connection("deleteEjercicios");
+    auto* db = writeConnection("deleteEjercicios");
     if (!db)
         return false;
     try {
@@ -516,6 +521,7 @@ std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion)
 
 void AccessBBDD::close()
 {
+    m_integrityPending = false;
     // Every statement is released when its operation returns, so closing cannot find
     // one still open.
     m_db.reset();

@@ -45,10 +45,22 @@ public:
     // How long a statement waits for another program's lock before it fails.
     static constexpr int defaultBusyTimeoutMs = 3000;
 
+    // When the integrity of a file that exists is checked.
+    enum class Check {
+        // Before anything is read.
+        AtOpen,
+        // By the caller, once the first screen shows: checkIntegrity() on a connection of
+        // its own, its finding handed to integrityChecked(). The file is read meanwhile,
+        // but nothing is written into it before the check has passed: a write that comes
+        // first runs the check itself.
+        Deferred,
+    };
+
     // Opens dataFolder + "/dudodacionManos.db", creating it with the current schema when
     // there is no file, checks its integrity and brings an older or incomplete file up
     // to that schema.
-    explicit AccessBBDD(std::string const& dataFolder, int busyTimeoutMs = defaultBusyTimeoutMs);
+    explicit AccessBBDD(
+        std::string const& dataFolder, int busyTimeoutMs = defaultBusyTimeoutMs, Check check = Check::AtOpen);
     ~AccessBBDD();
     AccessBBDD(AccessBBDD const&) = delete;
     AccessBBDD& operator=(AccessBBDD const&) = delete;
@@ -71,6 +83,15 @@ public:
     // file (copied aside) before anything else is read or written. Screens call it when
     // they start; every operation does it first.
     void applyFoundDamage();
+
+    // The deferred check of the file at `path`, on a connection of its own and on any
+    // thread: "ok", the first problem found, or "" when it could not run (the file busy
+    // or unreadable), which leaves the check to the first write.
+    static std::string checkIntegrity(std::string const& path, int busyTimeoutMs = defaultBusyTimeoutMs);
+    bool integrityPending() const { return m_integrityPending; }
+    // The deferred check's finding: "ok" lets the writes that opening leaves run; a
+    // problem closes the file as damaged (copied aside), as damage found later does.
+    void integrityChecked(std::string const& finding);
 
     int readLenguage();
     bool setLenguage(int idioma);
@@ -132,6 +153,12 @@ public:
 
 private:
     void open();
+    // Runs the deferred check here; false, with the file closed as damaged or left
+    // unchecked for a busy file, when it did not pass.
+    bool checkIntegrityNow();
+    // The writes that opening makes once the file is known sound.
+    void finishOpening();
+    SQLite::Database* writeConnection(char const* operation);
     void markDamaged(std::string const& reason);
     // Sessions with stored runs that a crash kept from being marked finished.
     void finishInterruptedSessions();
@@ -151,6 +178,8 @@ private:
 
     std::string m_path;
     int m_busyTimeoutMs { defaultBusyTimeoutMs };
+    Check m_check { Check::AtOpen };
+    bool m_integrityPending { false };
     OpenState m_state { OpenState::Unreadable };
     std::string m_damagedCopy;
     std::string m_damageFound;

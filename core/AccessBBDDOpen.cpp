@@ -71,10 +71,14 @@ void AccessBBDD::open()
             // Without OPEN_CREATE, and checked before anything is written: a file that is
             // not a sound database must come out of this exactly as it went in.
             m_db = std::make_unique<SQLite::Database>(m_path, SQLite::OPEN_READWRITE, m_busyTimeoutMs);
-            auto problem = integrityProblem(*m_db);
-            if (problem != "ok") {
-                markDamaged(problem);
-                return;
+            if (m_check == Check::Deferred) {
+                m_integrityPending = true;
+            } else {
+                auto problem = integrityProblem(*m_db);
+                if (problem != "ok") {
+                    markDamaged(problem);
+                    return;
+                }
             }
         } else {
             m_db = std::make_unique<SQLite::Database>(
@@ -104,7 +108,18 @@ void AccessBBDD::open()
         return;
     }
 
-    // A database of the current version opens without a word.
+    // A database of the current version opens without a word. One that needs bringing up
+    // to date is written into, so it is checked first; so is a file whose schema cannot
+    // be read, which is how damage shows here.
+    bool current = EsquemaBBDD::readVersion(*m_db) == dbVersion && EsquemaBBDD::isComplete(*m_db);
+    if (!current && m_integrityPending && !checkIntegrityNow()) {
+        if (m_db) {
+            m_db.reset();
+            m_integrityPending = false;
+            m_state = OpenState::Busy;
+        }
+        return;
+    }
     if (EsquemaBBDD::readVersion(*m_db) != dbVersion) {
         Log::line("AccessBBDD: the database has no settings row or another schema version; it is brought to "
                   "version "
@@ -117,8 +132,75 @@ void AccessBBDD::open()
         EsquemaBBDD::upgrade(*m_db);
     }
     m_state = OpenState::Open;
+    if (!m_integrityPending)
+        finishOpening();
+}
+
+void AccessBBDD::finishOpening()
+{
     finishInterruptedSessions();
     PatientIndexStore::addLookupIndexes(*m_db);
+}
+
+std::string AccessBBDD::checkIntegrity(std::string const& path, int busyTimeoutMs)
+{
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READONLY, busyTimeoutMs);
+        return integrityProblem(db);
+    } catch (SQLite::Exception const& e) {
+        int code = e.getErrorCode();
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            return e.what();
+        return {};
+    } catch (std::exception const&) {
+        return {};
+    }
+}
+
+void AccessBBDD::integrityChecked(std::string const& finding)
+{
+    if (!m_integrityPending || !m_db || finding.empty())
+        return;
+    m_integrityPending = false;
+    if (finding != "ok") {
+        markDamaged(finding);
+        return;
+    }
+    finishOpening();
+}
+
+bool AccessBBDD::checkIntegrityNow()
+{
+    std::string problem;
+    try {
+        problem = integrityProblem(*m_db);
+    } catch (SQLite::Exception const& e) {
+        int code = e.getErrorCode();
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) {
+            Log::line(std::string("AccessBBDD: the integrity check of ") + m_path
+                + " cannot run now; nothing is written until it has passed: " + e.what());
+            return false;
+        }
+        problem = e.what();
+    }
+    m_integrityPending = false;
+    if (problem != "ok") {
+        markDamaged(problem);
+        return false;
+    }
+    finishOpening();
+    return true;
+}
+
+SQLite::Database* AccessBBDD::writeConnection(char const* operation)
+{
+    auto* db = connection(operation);
+    if (!db || !m_integrityPending || checkIntegrityNow())
+        return m_db.get();
+    if (m_db)
+        Log::line(std::string("AccessBBDD ") + operation
+            + ": the file's integrity check has not passed; nothing is written");
+    return nullptr;
 }
 
 void AccessBBDD::markDamaged(std::string const& reason)

@@ -44,6 +44,9 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
     }
+    // Reading the index may store the keys of patients that have none.
+    if (m_integrityPending && !checkIntegrityNow())
+        return m_index;
     m_indexBusy = false;
     auto note = [this](std::exception const& e) {
         noteFailure("patientIndex", e);

@@ -70,7 +70,7 @@ void EstadoJuego::awake()
     if (!dictionary.empty() && dictionary.front() != '/')
         dictionary = engine().services().resourcePath(dictionary);
 
-    acceso = std::make_unique<AccessBBDD>(engine().services().dataFolder());
+    openDatabase();
     Reader();
     int idx = acceso->readLenguage();
     if (idx < 0)
@@ -189,10 +189,31 @@ std::string EstadoJuego::avisoDatos(int parte) const
     return Platform::Text::part(sAvisosDatos, ';', parte);
 }
 
+void EstadoJuego::openDatabase()
+{
+    auto const& folder = engine().services().dataFolder();
+    acceso
+        = std::make_unique<AccessBBDD>(folder, AccessBBDD::defaultBusyTimeoutMs, AccessBBDD::Check::Deferred);
+    long long opening = ++m_openings;
+    if (!acceso->integrityPending())
+        return;
+    auto finding = std::make_shared<std::string>();
+    engine().runInBackground(
+        weak(),
+        [finding, path = acceso->path()] {
+            *finding = AccessBBDD::checkIntegrity(path);
+            return true;
+        },
+        [this, finding, opening](bool) {
+            if (acceso && opening == m_openings)
+                acceso->integrityChecked(*finding);
+        });
+}
+
 void EstadoJuego::LoadBBDD()
 {
     if (acceso)
         acceso->close();
-    acceso = std::make_unique<AccessBBDD>(engine().services().dataFolder());
+    openDatabase();
     m_closed = false;
 }

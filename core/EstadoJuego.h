@@ -78,7 +78,13 @@ public:
     int leng { 0 };
 
 private:
+    // Opens the data folder's database and checks the file on the worker thread, its
+    // finding handed back in a frame, so that the first screen shows without waiting.
+    void openDatabase();
+
     Dictionary m_dictionary;
     std::vector<std::string> m_avisos;
     bool m_closed { false };
+    // Counts the databases opened, so that a check's finding reaches only its own.
+    long long m_openings { 0 };
 };

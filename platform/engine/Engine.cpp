@@ -168,11 +168,12 @@ void Engine::frame(double dt)
     m_time += dt;
     ++m_frameCount;
 
+    // First, so that the start steps already see what the worker found.
+    deliverBackgroundResults();
     applyInput();
     runStartSteps();
     runUpdates(static_cast<float>(dt));
     m_contacts->step();
-    deliverBackgroundResults();
     runDelayedCalls();
     runRoutines(Routine::Wait::Seconds);
     // A screen that measures nothing is drawn only when something on it changed; a

@@ -169,7 +169,7 @@ public:
 
     // Slow work off the main thread: `work` runs on the worker thread with only what it
     // holds (copies, never an object of the scenes); `done` gets its result on the main
-    // thread in a later frame, before the delayed calls, unless `owner` has gone by then.
+    // thread at the start of a later frame, unless `owner` has gone by then.
     void runInBackground(Weak<Component> owner, std::function<bool()> work, std::function<void(bool)> done);
     // Tests and scripts begin each frame by waiting for the work posted before it, so that
     // a run plays the same every time; a window never waits.

@@ -1,4 +1,5 @@
 #include "core/AccessBBDD.h"
+#include "core/Ejercicio.h"
 #include "platform/services/Log.h"
 #include "support/SmallMount.h"
 #include "support/TestSupport.h"
@@ -401,4 +402,61 @@ TEST(AccessBBDDFaults, DamageMetByThePatientListIsToldAndNothingIsWrittenIntoThe
                 std::filesystem::remove(entry.path());
         }
     }
+}
+
+// A file opened with its check left for later is read at once and nothing is written into
+// it before the check has passed; a write that comes first runs the check itself; and damage
+// that the later check finds closes the file as damaged, copied aside, untouched.
+TEST(AccessBBDDFaults, ADeferredCheckHoldsTheWritesAndHandsOverTheDamageItFinds)
+{
+    using Check = AccessBBDD::Check;
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        int ana = addUser(db, "Ana");
+        addUser(db, "Juan");
+        // A session with a stored run that a crash kept from being marked finished.
+        int session = db.createSesion(std::to_string(ana), "0", "0", 0, "01/01/2024 10:00", 0);
+        ASSERT_TRUE(db.createEjercicio(Ejercicio(0, session, "10;1;0.45;0.45;0.5;"), 0));
+    }
+    auto sound = Testing::readFile(f.dbPath());
+    {
+        AccessBBDD db(f.data(), AccessBBDD::defaultBusyTimeoutMs, Check::Deferred);
+        ASSERT_EQ(db.openState(), OpenState::Open);
+        EXPECT_TRUE(db.integrityPending());
+        EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana", "Juan" }));
+        EXPECT_TRUE(db.setLenguage(db.readLenguage())) << "the language as it is needs no write";
+        EXPECT_EQ(Testing::readFile(f.dbPath()), sound) << "written into before the check";
+
+        db.integrityChecked(AccessBBDD::checkIntegrity(f.dbPath()));
+        EXPECT_FALSE(db.integrityPending());
+        EXPECT_EQ(db.openState(), OpenState::Open);
+        EXPECT_EQ(f.count("select count(*) from Sesion where finalizado = 1"), 1);
+    }
+    {
+        AccessBBDD db(f.data(), AccessBBDD::defaultBusyTimeoutMs, Check::Deferred);
+        EXPECT_GT(addUser(db, "Pedro"), 0);
+        EXPECT_FALSE(db.integrityPending()) << "the write ran the check first";
+        // A finding that comes after the check has run changes nothing.
+        db.integrityChecked("*** in database main ***");
+        EXPECT_EQ(db.openState(), OpenState::Open);
+    }
+
+    AccessBBDD db(f.data(), AccessBBDD::defaultBusyTimeoutMs, Check::Deferred);
+    ASSERT_TRUE(db.integrityPending());
+    // Another program scribbles over the pages after the first one while the check runs.
+    auto bytes = Testing::readFile(f.dbPath());
+    for (size_t i = 4096 + 100; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(0xA5);
+    Testing::writeFile(f.dbPath(), bytes);
+    auto finding = AccessBBDD::checkIntegrity(f.dbPath());
+    ASSERT_FALSE(finding.empty());
+    ASSERT_NE(finding, "ok");
+    db.integrityChecked(finding);
+    EXPECT_EQ(db.openState(), OpenState::Damaged);
+    EXPECT_TRUE(db.listarUsuarios().empty());
+    EXPECT_EQ(addUser(db, "New"), -1);
+    ASSERT_FALSE(db.damagedCopy().empty());
+    EXPECT_EQ(Testing::readFile(db.damagedCopy()), bytes);
+    EXPECT_EQ(Testing::readFile(f.dbPath()), bytes);
 }

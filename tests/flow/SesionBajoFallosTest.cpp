@@ -121,5 +121,7 @@ TEST(SesionBajoFallos, ASessionThatCannotBeMarkedFinishedSaysSoAndIsMarkedAtTheN
         raw.exec("DROP TRIGGER lleno");
     }
     s.estado().LoadBBDD();
+    // The mark is a write, made once the file's check has passed in the next frame.
+    s.frames(1);
     EXPECT_TRUE(s.finalizada());
 }
