@@ -116,8 +116,23 @@ void CoordinationFrameAfterRuns(benchmark::State& state)
         + std::to_string(engine.pendingCallCount()) + " delayed calls waiting");
 }
 
+// A frame of the coordination test drawn as a window draws it: its thirty-two points,
+// header and countdown, one finger resting on the screen.
+void CoordinationFrameDrawn(benchmark::State& state)
+{
+    MeasuringScene s("PurduePegboardTest");
+    auto& engine = s.engine();
+    engine.setRenderingEnabled(true);
+    engine.queueInput({ Platform::InputEvent::Type::TouchDown, 0, { 810, 1050 } });
+    engine.frame(1e-7);
+    for (auto _ : state)
+        engine.frame(1e-7);
+    state.SetLabel(std::to_string(engine.framesDrawn()) + " frames drawn");
+}
+
 } // namespace
 
+BENCHMARK(CoordinationFrameDrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoordinationFrameAfterRuns)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TappingFrameTenTouches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoordinationFrameTenTouches)->Unit(benchmark::kMicrosecond);
