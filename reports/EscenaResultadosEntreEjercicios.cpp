@@ -154,6 +154,7 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     auto& aceptar = c.boton(pendiente, "Accept", 3,
         Rect::anchored(0.5f, 0, 156, 72, 288, Theme::buttonHeight), Button::Style::Primary);
     c.alHub(aceptar, "Accept");
+    hub.botonAceptar = aceptar.get<Button>();
 
     // The navigation along the bottom, in the order of sceneButtons.
     auto& terminar = c.boton(parent, "sceneButtons[0]", 5,

@@ -21,7 +21,7 @@ using namespace Platform;
 namespace {
 
 // The place of the saved-path label in the bar of exports, shared by its notices.
-Rect const zonaAvisos = Rect::anchored(0, 0, 960 + 254, 70, 508, 96);
+Rect const zonaAvisos = Rect::anchored(0, 0, 1040 + 220, 70, 440, 96);
 
 Label& textoDe(Object& o)
 {

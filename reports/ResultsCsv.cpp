@@ -120,6 +120,14 @@ void ResultsCsv::anadirEjercicio(int id, std::vector<std::string> const& T,
     }
 }
 
+void ResultsCsv::terminar(std::string const& caption, std::string const& brazo)
+{
+    header += celda(caption);
+    for (auto& linea : variablesCSV)
+        linea += vacia;
+    mean += brazo.empty() ? std::string(vacia) : celda(CsvSesion::celdaTexto(brazo));
+}
+
 std::string ResultsCsv::contenido()
 {
     header = Text::replaceAll(sinSeparadores(header), " ", "-");

@@ -25,6 +25,10 @@ public:
         std::string const& nombreEjercicio, std::vector<Ejercicio> const& filas,
         LecturaResultados::Medias const& medias);
 
+    // The last column, after every exercise's: the arm, captioned `caption`, its text in
+    // the mean line.
+    void terminar(std::string const& caption, std::string const& brazo);
+
     // The whole file: the caption line with its blanks, colons and slashes replaced (so that
     // every caption is one word), the repetition lines and the mean line, each ending in a
     // line feed, UTF-8 without a byte-order mark.

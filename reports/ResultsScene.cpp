@@ -12,7 +12,7 @@ using namespace Platform;
 namespace {
 
 constexpr float u = SResultados::unidad;
-constexpr int numeroTextos = 22;
+constexpr int numeroTextos = 24;
 
 // The pages fill the space between the tabs and the bar of exports.
 Rect const areaPaginas = Rect::centered(810, 484, 1556, 688);
@@ -172,6 +172,8 @@ void ResultsScene::buildScene(Object& root)
     auto& paciente = *pantalla.panelsGO[0];
     for (int i = 11; i <= 15; ++i)
         c.campo(paciente, i, 56, -70 - 118 * (i - 11), 660);
+    // The arm assessed, under the session's observations.
+    c.campo(paciente, 22, 800, -570, 700);
     c.etiqueta(
          paciente, 16, Rect::anchored(0, 1, 800 + 350, -70, 700, 36), Theme::textSmall, Theme::textMuted())
         .setBold(true);
@@ -212,20 +214,23 @@ void ResultsScene::buildScene(Object& root)
     // The bar of exports: the CSV, the report and sharing (bound and shown by the report's
     // components), the saved path and the notice of a failed export.
     auto& exportar = c.boton(canvas, "bExportar", 7,
-        Rect::anchored(0, 0, 48 + 160, 70, 320, Theme::buttonHeight), Button::Style::Primary);
+        Rect::anchored(0, 0, 48 + 120, 70, 240, Theme::buttonHeight), Button::Style::Primary);
     exportar.get<Button>()->onPress("printCsvDudodation", [&pantalla] { pantalla.printCsvDudodation(); });
+    auto& libro = c.boton(canvas, "bExportWorkbook", 23,
+        Rect::anchored(0, 0, 304 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
+    libro.get<Button>()->onPress("printWorkbook", [&pantalla] { pantalla.printWorkbook(); });
     auto& informe = c.boton(canvas, "buttonPrintDudodation", 8,
-        Rect::anchored(0, 0, 392 + 140, 70, 280, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 560 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
     informe.setActive(false);
     auto& compartir = c.boton(canvas, "bCompartir", 9,
-        Rect::anchored(0, 0, 696 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 816 + 100, 70, 200, Theme::buttonHeight), Button::Style::Secondary);
     compartir.setActive(false);
     auto& abrirPdf
         = Ui::button(canvas, "pdfButton", Rect::anchored(1, 0, -48 - 40, 70, 80, Theme::buttonHeight), "",
             Button::Style::Quiet, Theme::textBody);
     pantalla.pdfButton = &abrirPdf;
 
-    Rect const zonaRuta = Rect::anchored(0, 0, 960 + 254, 70, 508, 96);
+    Rect const zonaRuta = Rect::anchored(0, 0, 1040 + 220, 70, 440, 96);
     auto& ruta = Ui::label(
         canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);

@@ -17,6 +17,7 @@
 #include "reports/PatientAge.h"
 #include "reports/ResultsBlock.h"
 #include "reports/ResultsTable.h"
+#include "reports/ResultsWorkbook.h"
 
 #include <algorithm>
 
@@ -103,6 +104,10 @@ void SResultados::start()
         e->ensureDatabase();
     }
     leerFilas();
+    if (auto* e = estado(); e && acceso())
+        brazoSesion = acceso()->selectBrazo(e->usuarioActual.idSesion).value_or(e->usuarioActual.brazo);
+    // The corner picture is the hand assessed.
+    panelsSprites[0] = brazoSesion == "I" ? "previews/mano_izquierda.png" : "previews/mano_derecha.png";
     asegurarFicheroSesion();
     CambiarTextos();
     ActualizarDropDown();
@@ -114,6 +119,14 @@ void SResultados::start()
     checkExerciseFinished();
     for (int id = 0; id < 6; ++id)
         SetPanel(id);
+    csv.terminar(pieza(textosPantalla(), 22), textoBrazo(brazoSesion));
+}
+
+std::string SResultados::textoBrazo(std::string const& brazo) const
+{
+    auto* e = estado();
+    int parte = brazo == "D" ? 4 : brazo == "I" ? 5 : -1;
+    return e && parte >= 0 ? Text::part(e->sSelectGame, ';', parte) : std::string();
 }
 
 void SResultados::asegurarFicheroSesion()
@@ -167,6 +180,7 @@ void SResultados::CambiarTextos()
     valor(13, edad ? Numbers::formatInt(*edad) + " " + pieza(S, 18) : "-");
     valor(14, paciente.patologia);
     valor(15, paciente.fechaSesion);
+    valor(22, textoBrazo(brazoSesion));
     if (observations)
         observations->setText(paciente.observaciones);
     ChangePanel(0);
@@ -199,8 +213,11 @@ void SResultados::ActualizarDropDown()
         return;
     std::vector<std::string> opciones;
     opciones.reserve(listaSesionesBuena.size());
-    for (auto const& s : listaSesionesBuena)
-        opciones.push_back(s.fecha);
+    // Each session says its arm: two sessions of one day may be of either hand.
+    for (auto const& s : listaSesionesBuena) {
+        std::string brazo = db ? textoBrazo(db->selectBrazo(s.idSesion).value_or("")) : std::string();
+        opciones.push_back(brazo.empty() ? s.fecha : s.fecha + "  \u00b7  " + brazo);
+    }
     dSesiones->clearOptions();
     dSesiones->addOptions(opciones);
     dSesiones->setValueWithoutNotify(0);
@@ -355,6 +372,37 @@ void SResultados::printCsvDudodation()
     if (auto* l = etiquetaRuta()) {
         l->setText(pieza(textosPantalla(), 1) + *ruta);
         // A report that failed hid the label; the path of this file must be seen.
+        l->object().setActive(true);
+    }
+}
+
+void SResultados::printWorkbook()
+{
+    auto* e = estado();
+    if (!e)
+        return;
+    ResultsWorkbook::Datos datos;
+    datos.S = textosPantalla();
+    datos.T = textosTablas();
+    for (int id = 0; id < 6; ++id) {
+        datos.nombres[id] = Text::part(e->sNombreEjercicios, ';', id);
+        datos.filas[id] = filasDe(id);
+    }
+    datos.paciente = e->usuarioActual;
+    datos.edad = edad;
+    datos.brazo = textoBrazo(brazoSesion);
+    auto* db = acceso();
+    int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
+    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
+    auto ruta = ResultsWorkbook::escribir(carpeta,
+        ResultsCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden, ".xlsx"),
+        datos);
+    if (avisoExportacion)
+        avisoExportacion->setActive(!ruta);
+    if (!ruta)
+        return;
+    if (auto* l = etiquetaRuta()) {
+        l->setText(pieza(textosPantalla(), 1) + *ruta);
         l->object().setActive(true);
     }
 }

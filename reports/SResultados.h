@@ -30,8 +30,8 @@ class Object;
 // the dictionary labels (the patient values are "valor[11]" to "valor[15]"),
 // "dSesiones", "ifObservaciones", "observations", "Headers[id][k]" the block captions,
 // "fila[id][i]" a block row with the labels "valor[id][i][k]", "rutaGuardada" the saved
-// path, "avisoExportacion" the failed-export notice, and the buttons "bAtras",
-// "bInicio" and "bExportar".
+// path, "avisoExportacion" the failed-export notice, the arm in "valor[22]", and the
+// buttons "bAtras", "bInicio", "bExportar" and "bExportWorkbook".
 class SResultados : public Platform::Component {
 public:
     SResultados();
@@ -50,6 +50,8 @@ public:
         std::vector<std::string> const& textos);
     void ActualizarResultados(std::vector<Platform::Object*> const& panels, int idEjercicio);
     void printCsvDudodation();
+    // The same results as a typed workbook, beside the CSV in "Reports_Excel".
+    void printWorkbook();
 
     // Back to the patient list, and to the start screen.
     void bAtras();
@@ -94,6 +96,9 @@ public:
 
     ResultsCsv csv;
     std::optional<int> edad;
+    // The shown session's arm as stored ("D", "I"), and as the screen and files say it.
+    std::string brazoSesion;
+    std::string textoBrazo(std::string const& brazo) const;
 
     // Canvas units per unit of the block layout, in which a row is 30 high.
     static constexpr float unidad = 2.2f;

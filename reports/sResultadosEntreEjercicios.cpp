@@ -87,6 +87,19 @@ bool sResultadosEntreEjercicios::hayPendiente() const
     return datos && datos->LastTask.has_value();
 }
 
+bool sResultadosEntreEjercicios::pendienteSinMedidas()
+{
+    auto* datos = engine().findComponent<DatosQueGuardar>("Datos");
+    auto pendiente = datos ? datos->GetLastTask(idEjercicio) : std::nullopt;
+    if (!pendiente)
+        return false;
+    for (int i = 0; i < LecturaResultados::variables(idEjercicio); ++i) {
+        if (LecturaResultados::repeticiones(*pendiente, idEjercicio, i) > 0)
+            return false;
+    }
+    return true;
+}
+
 void sResultadosEntreEjercicios::start()
 {
     // A database that was busy when the program started is tried again here too.
@@ -106,6 +119,15 @@ void sResultadosEntreEjercicios::start()
         LastRepParent->setActive(true);
         chart->setActive(false);
         SetPanel(true, idEjercicio);
+        // Nothing to keep: the question gives way to saying so, and Repeat is offered.
+        if (pendienteSinMedidas()) {
+            if (botonAceptar)
+                botonAceptar->setInteractable(false);
+            if (auto* estado = EstadoJuego::estadoJuego; estado && t_text.size() > 2 && t_text[2])
+                t_text[2]->setText(estado->avisoDatos(12));
+            if (sceneButtons.size() > 1)
+                sceneButtons[1]->setInteractable(true);
+        }
     } else {
         ToggleButtons(true);
     }
@@ -368,6 +390,10 @@ void sResultadosEntreEjercicios::volverASoloMedias()
 
 void sResultadosEntreEjercicios::Accept()
 {
+    if (pendienteSinMedidas()) {
+        Log::line("sResultadosEntreEjercicios: the repetition measured nothing; it is not stored");
+        return;
+    }
     auto* control = ControlEjercicios::controlEjercicios;
     bool guardado = control && control->SaveGame();
     olvidarFilas();

@@ -90,6 +90,8 @@ public:
 
     // Shown when an accepted repetition could not be stored.
     Platform::Object* avisoGuardado { nullptr };
+    // The pending table's Accept, refused for a repetition that measured nothing.
+    Platform::Button* botonAceptar { nullptr };
     Platform::Object* confirmarBorrado { nullptr };
     Platform::Object* confirmarSalida { nullptr };
     // The title bar's patient and arm.
@@ -108,6 +110,8 @@ private:
     void olvidarFilas() { m_filasLeidas = false; }
     void volverASoloMedias();
     bool hayPendiente() const;
+    // A pending repetition in which no variable was measured (every count 0).
+    bool pendienteSinMedidas();
 
     std::vector<Ejercicio> m_filas;
     int m_idFilas { -1 };

@@ -133,3 +133,27 @@ TEST(GeneralSharing, WithoutASendFacilityTheFolderIsOpenedAndNamed)
     EXPECT_TRUE(f.notice->activeSelf());
     EXPECT_EQ(f.noticeText->text(), "The results file is in: " + f.dir.path().string());
 }
+
+// A session that ended without its file (or lost it) gets it from its stored runs when
+// it is shared; one with nothing stored says so instead of doing nothing.
+TEST(GeneralSharing, WithoutAFileTheSessionFileIsWrittenFromItsRunsOrTheNoticeSaysThereIsNothing)
+{
+    {
+        Compartir f("");
+        f.sharing->nothingText = "This session has nothing to share";
+        f.press();
+        EXPECT_TRUE(f.sharing->sender().handed().empty());
+        EXPECT_TRUE(f.notice->activeSelf());
+        EXPECT_EQ(f.noticeText->text(), "This session has nothing to share");
+        EXPECT_EQ(f.csv(), "");
+    }
+    Compartir f("");
+    ASSERT_TRUE(f.db->createEjercicio(Ejercicio(0, f.sharing->idSesion, "6;1;0.5;0.5;"), 0));
+    f.press();
+    ASSERT_EQ(f.sharing->sender().handed().size(), 1u);
+    EXPECT_FALSE(f.notice->activeSelf());
+    ASSERT_NE(f.csv(), "");
+    auto texto = Testing::readFile(f.csv());
+    EXPECT_NE(texto.find("Number of touches (n);6\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Brazo / Arm;Derecho / Right\n"), std::string::npos);
+}

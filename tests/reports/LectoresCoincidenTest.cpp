@@ -146,10 +146,10 @@ TEST(LectoresCoinciden, TheHubTheResultsScreenAndTheCsvShowTheMeansOfWhatTheColl
     auto& csv = s.objeto("Canvas").get<SResultados>()->csv;
     ASSERT_EQ(csv.variablesCSV.size(), 2u);
     EXPECT_EQ(csv.variablesCSV[0],
-        " ; ; ; ; ;1;10;5;3; ; ; ;1.3;6.6; ; ; ; ; ; ;4.2;55.5;0;59.2;63.3;149.7;1.15;32;");
-    EXPECT_EQ(
-        csv.variablesCSV[1], " ; ; ; ; ;2;13;6; ; ; ; ;1.4;6.9;2.5;4.1; ; ; ; ;3.8;60.1;0.4;1;2;3;20.25;30;");
+        " ; ; ; ; ;1;10;5;3; ; ; ;1.3;6.6; ; ; ; ; ; ;4.2;55.5;0;59.2;63.3;149.7;1.15;32; ;");
+    EXPECT_EQ(csv.variablesCSV[1],
+        " ; ; ; ; ;2;13;6; ; ; ; ;1.4;6.9;2.5;4.1; ; ; ; ;3.8;60.1;0.4;1;2;3;20.25;30; ;");
     EXPECT_EQ(csv.mean,
         "Ana Pérez;1;71;Artrosis;05/03/2021 14:07;Mean;"
-        "11.5;5.5;3; ; ; ;1.35;6.75;2.5;4.1; ; ; ; ;4;57.8;0.2;30.1;32.65;76.35;10.7;31;");
+        "11.5;5.5;3; ; ; ;1.35;6.75;2.5;4.1; ; ; ; ;4;57.8;0.2;30.1;32.65;76.35;10.7;31;Right arm;");
 }

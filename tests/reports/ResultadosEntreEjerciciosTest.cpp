@@ -261,3 +261,24 @@ TEST(ResultadosEntreEjercicios, WithoutASessionTheHubShowsNothingAndStaysUsable)
     EXPECT_FALSE(hub->sceneButtons[2]->interactable());
     EXPECT_TRUE(hub->sceneButtons[0]->interactable()) << "the way out stays open";
 }
+
+// A pinch with one finger and then Next measures nothing: there is no repetition to keep.
+TEST(ResultadosEntreEjercicios, ARunThatMeasuredNothingIsNotOfferedForAcceptButForRepeat)
+{
+    HubConFilas s(2, {});
+    s.datos().LastTask = Ejercicio(0, 0);
+    s.irAlHub();
+    EXPECT_TRUE(s.visible("LastRepParent"));
+    EXPECT_FALSE(s.pulsable("Accept"));
+    EXPECT_NE(s.texto("t_text[2]").find("Nothing was measured"), std::string::npos) << s.texto("t_text[2]");
+    EXPECT_TRUE(s.pulsable("sceneButtons[1]")) << "Repeat is offered";
+    s.hub().Accept();
+    EXPECT_TRUE(s.guardadas(2).empty());
+    EXPECT_EQ(s.texto("media[0][3]"), "0");
+
+    // One finger measured is a repetition to keep.
+    s.datos().minimos[0] = 1.5f;
+    s.datos().repetitions[0] = 1;
+    s.irAlHub();
+    EXPECT_TRUE(s.pulsable("Accept"));
+}

@@ -32,7 +32,9 @@ std::string const cabecera
       "Flexion-extension_Mean-minimum-area-(cm²);Flexion-extension_Mean-maximum-area-(cm²);"
       "Graphomotor-drawing_M_Mean-deviation-(cm);Graphomotor-drawing_3_Mean-deviation-(cm);"
       "Graphomotor-drawing_S_Mean-deviation-(cm);Graphomotor-drawing_Spiral_Mean-deviation-(cm);"
-      "Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);";
+      "Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);"
+      // The arm, after every exercise's columns.
+      "Arm;";
 
 std::string const paciente = "Ana Pérez;1;71;Artrosis;05/03/2021 14:07;Mean;";
 
@@ -47,18 +49,18 @@ TEST(ResultsCsv, ThreeTappingRowsAndOnePinchRow)
     // The pinch run tested the ring finger 0 times: its cells are empty, not 3 and 10.
     // Tapping's mean: (10 + 12 + 14.5) / 3 = 12.16667.
     std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9; ; ;4;11;"
-        + vacias(8) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8) + "\n" + " ; ; ; ; ;3;14.5;"
-        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
-        + "\n";
+        + vacias(8 + 1) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8 + 1) + "\n" + " ; ; ; ; ;3;14.5;"
+        + vacias(5 + 8 + 8 + 1) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
+        + "Right arm;\n";
     EXPECT_EQ(s.pantalla().csv.contenido(), esperado);
-    EXPECT_EQ(std::count(cabecera.begin(), cabecera.end(), ';'), 28);
+    EXPECT_EQ(std::count(cabecera.begin(), cabecera.end(), ';'), 29);
 }
 
 TEST(ResultsCsv, ASessionWithoutRowsHasOnlyTheCaptionAndTheMeanLine)
 {
     PantallaConFilas s({});
     s.abrir();
-    EXPECT_EQ(s.pantalla().csv.contenido(), cabecera + "\n" + paciente + vacias(22) + "\n");
+    EXPECT_EQ(s.pantalla().csv.contenido(), cabecera + "\n" + paciente + vacias(22) + "Right arm;\n");
 }
 
 TEST(ResultsCsv, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
@@ -69,8 +71,8 @@ TEST(ResultsCsv, TypedTextsCannotBreakTheColumnsOrBecomeFormulas)
     s.abrir();
     std::string const contenido = s.pantalla().csv.contenido();
     std::string const media = contenido.substr(contenido.rfind('\n', contenido.size() - 2) + 1);
-    EXPECT_EQ(
-        media, "\"'=Suma;\"\"A\"\"\";1; ;'-Artrosis;05/03/2021 14:07;Mean;" + vacias(20) + "12.5;32;\n");
+    EXPECT_EQ(media,
+        "\"'=Suma;\"\"A\"\"\";1; ;'-Artrosis;05/03/2021 14:07;Mean;" + vacias(20) + "12.5;32;Right arm;\n");
 }
 
 TEST(ResultsCsv, PartsThatAreNotNumbersAreEmptyCells)
@@ -79,8 +81,8 @@ TEST(ResultsCsv, PartsThatAreNotNumbersAreEmptyCells)
     s.abrir();
     auto const& lineas = s.pantalla().csv.variablesCSV;
     ASSERT_EQ(lineas.size(), 2u);
-    EXPECT_EQ(lineas[0], " ; ; ; ; ;1;" + vacias(1 + 5 + 8) + " ;80;" + vacias(4 + 2));
-    EXPECT_EQ(lineas[1], " ; ; ; ; ;2;" + vacias(1 + 5 + 8) + "40; ;" + vacias(4 + 2));
+    EXPECT_EQ(lineas[0], " ; ; ; ; ;1;" + vacias(1 + 5 + 8) + " ;80;" + vacias(4 + 2 + 1));
+    EXPECT_EQ(lineas[1], " ; ; ; ; ;2;" + vacias(1 + 5 + 8) + "40; ;" + vacias(4 + 2 + 1));
 }
 
 TEST(ResultsCsv, TheExportWritesTheFileAndAnotherExportReplacesIt)
@@ -91,9 +93,9 @@ TEST(ResultsCsv, TheExportWritesTheFileAndAnotherExportReplacesIt)
     // The pinch run tested the ring finger 0 times: its cells are empty, not 3 and 10.
     // Tapping's mean: (10 + 12 + 14.5) / 3 = 12.16667.
     std::string const esperado = cabecera + "\n" + " ; ; ; ; ;1;10;" + vacias(5) + "1;8;2;9; ; ;4;11;"
-        + vacias(8) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8) + "\n" + " ; ; ; ; ;3;14.5;"
-        + vacias(5 + 8 + 8) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
-        + "\n";
+        + vacias(8 + 1) + "\n" + " ; ; ; ; ;2;12;" + vacias(5 + 8 + 8 + 1) + "\n" + " ; ; ; ; ;3;14.5;"
+        + vacias(5 + 8 + 8 + 1) + "\n" + paciente + "12.16667;" + vacias(5) + "1;8;2;9; ; ;4;11;" + vacias(8)
+        + "Right arm;\n";
     std::string const carpeta = s.dir.file("Reports_Excel");
     std::string const ruta = carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07.csv";
 

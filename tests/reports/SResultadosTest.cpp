@@ -4,7 +4,10 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "reports/PatientAge.h"
+#include "reports/SessionReport.h"
 #include "support/PantallaConFilas.h"
+
+#include <filesystem>
 
 using Platform::Log;
 
@@ -164,7 +167,9 @@ TEST(SResultados, TheSelectorListsTheShownSessionFirstAndReloadsOnAChoice)
     s.abrir();
     auto* selector = s.objeto("dSesiones").get<Platform::Dropdown>();
     EXPECT_EQ(selector->options(),
-        (std::vector<std::string> { "05/03/2021 14:07", "08/03/2021 10:00", "06/03/2021 10:00" }));
+        (std::vector<std::string> { "05/03/2021 14:07  ·  Right arm", "08/03/2021 10:00  ·  Right arm",
+            "06/03/2021 10:00  ·  Right arm" }))
+        << "each session says its arm";
     EXPECT_EQ(selector->value(), 0);
     EXPECT_EQ(s.pantalla().listaSesionesBuena.front().idSesion, mostrada);
     EXPECT_EQ(s.pantalla().listaSesionesBuena.at(1).idSesion, cuarta);
@@ -175,7 +180,8 @@ TEST(SResultados, TheSelectorListsTheShownSessionFirstAndReloadsOnAChoice)
     EXPECT_EQ(s.texto("valor[15]"), "06/03/2021 10:00");
     EXPECT_EQ(s.valor(0, 0, 0), "20.0");
     EXPECT_EQ(s.objeto("dSesiones").get<Platform::Dropdown>()->options(),
-        (std::vector<std::string> { "06/03/2021 10:00", "08/03/2021 10:00", "05/03/2021 14:07" }));
+        (std::vector<std::string> { "06/03/2021 10:00  ·  Right arm", "08/03/2021 10:00  ·  Right arm",
+            "05/03/2021 14:07  ·  Right arm" }));
 }
 
 TEST(SResultados, ObservationsAreReadBackAndKeptByTheFirstKeystroke)
@@ -261,8 +267,56 @@ TEST(SResultados, ASessionLeftWithNothingSavedIsTheOneTheSelectorNames)
     Log::beginCapture();
     s.abrir();
     EXPECT_EQ(s.objeto("dSesiones").get<Platform::Dropdown>()->options(),
-        (std::vector<std::string> { "05/03/2021 14:07", "01/03/2021 10:00" }));
+        (std::vector<std::string> { "05/03/2021 14:07  ·  Right arm", "01/03/2021 10:00  ·  Right arm" }));
     EXPECT_EQ(s.valor(0, 0, 0), "-");
     EXPECT_TRUE(Log::contains("names exercise 9")) << "a row of an unknown exercise is logged and left out";
     EXPECT_EQ(s.pantalla().exerciseDone, (std::array<bool, 6> {}));
+}
+
+TEST(SResultados, TheArmIsShownInEitherLanguageAndTheCornerHandIsTheOneAssessed)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    s.abrir();
+    EXPECT_EQ(s.texto("valor[22]"), "Right arm");
+    EXPECT_EQ(s.texto("texts[22]"), "Arm");
+    EXPECT_EQ(s.pantalla().panelsSprites[0], "previews/mano_derecha.png");
+
+    s.sql("update Sesion set brazo = 'I'");
+    s.estado().setLenguage(1);
+    s.abrir();
+    EXPECT_EQ(s.texto("valor[22]"), "Brazo izquierdo");
+    EXPECT_EQ(s.pantalla().panelsSprites[0], "previews/mano_izquierda.png");
+    EXPECT_EQ(s.objeto("dSesiones").get<Platform::Dropdown>()->options().at(0),
+        "05/03/2021 14:07  \u00b7  Brazo izquierdo");
+}
+
+// Two sessions of one patient started in the same minute: the later one's exports take
+// "_2" and never replace the earlier one's.
+TEST(SResultados, ASessionOfTheSameMinuteExportsBesideTheEarlierOneNotOverIt)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    s.abrir();
+    s.pulsar("bExportar");
+    std::string const carpeta = s.dir.file("Reports_Excel");
+    std::string const primera = carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07.csv";
+    std::string const antes = Testing::readFile(primera);
+    ASSERT_NE(antes.find(";10;"), std::string::npos);
+
+    auto& paciente = s.estado().usuarioActual;
+    s.sql("insert into Sesion (idUser, listaDeJuegos, brazo, finalizado, fecha) values ("
+        + std::to_string(paciente.idUser) + ", '0', 'I', 1, '05/03/2021 14:07')");
+    SQLite::Database db(s.dir.file("dudodacionManos.db"));
+    int segunda = db.execAndGet("select max(idSesion) from Sesion").getInt();
+    s.estado().acceso->createEjercicio(Ejercicio(0, segunda, "20;1;"), 0);
+    EXPECT_EQ(s.estado().acceso->sesionesAnterioresMismaFecha(segunda), 1);
+    paciente.setSesion(segunda);
+    s.abrir();
+    s.pulsar("bExportar");
+    s.pulsar("bExportWorkbook");
+    EXPECT_EQ(Testing::readFile(primera), antes);
+    EXPECT_NE(Testing::readFile(carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07_2.csv").find(";20;"),
+        std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(carpeta + "/Ana Pérez_Dudodation_05_03_2021-14_07_2.xlsx"));
+    EXPECT_EQ(SessionReport::reportFileName("Ana Pérez", "05/03/2021 14:07", 1),
+        "Ana Pérez_Dudodation_05_03_2021-14_07_2.pdf");
 }

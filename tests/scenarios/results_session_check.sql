@@ -10,4 +10,4 @@ SELECT count(*) = 8 FROM Ejercicio;
 SELECT cast(readfile('data/Reports_Excel/Marta Ruiz Soler_Dudodation_05_03_2021-14_07.csv') as text) LIKE 'Name;Sex;Age;Pathology;Session-date;Repetitions;Tapping_Mean-taps-(n);%';
 SELECT instr(readfile('data/Reports_Excel/Marta Ruiz Soler_Dudodation_05_03_2021-14_07.csv'), char(10) || ' ; ; ; ; ;2;14; ;') > 0;
 SELECT instr(readfile('data/Reports_Excel/Marta Ruiz Soler_Dudodation_05_03_2021-14_07.csv'), char(10) || 'Marta Ruiz Soler;2;') > 0;
-SELECT instr(readfile('data/Reports_Excel/Marta Ruiz Soler_Dudodation_05_03_2021-14_07.csv'), ';Ictus;05/03/2021 14:07;Mean;12;12;10;8;9; ;1.2;8;2.1;9.5; ; ;4.4;11;40.5;88.25;1.5;2;0.5;1;12.5;32;' || char(10)) > 0;
+SELECT instr(readfile('data/Reports_Excel/Marta Ruiz Soler_Dudodation_05_03_2021-14_07.csv'), ';Ictus;05/03/2021 14:07;Mean;12;12;10;8;9; ;1.2;8;2.1;9.5; ; ;4.4;11;40.5;88.25;1.5;2;0.5;1;12.5;32;Right arm;' || char(10)) > 0;

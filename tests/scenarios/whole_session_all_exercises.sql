@@ -122,11 +122,11 @@ SELECT texto = 'Name;Sex;Age;Pathology;Session-date;Repetitions;Tapping_Mean-tap
     || 'Flexion-extension_Mean-minimum-area-(cm²);Flexion-extension_Mean-maximum-area-(cm²);'
     || 'Graphomotor-drawing_M_Mean-deviation-(cm);Graphomotor-drawing_3_Mean-deviation-(cm);'
     || 'Graphomotor-drawing_S_Mean-deviation-(cm);Graphomotor-drawing_Spiral_Mean-deviation-(cm);'
-    || 'Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);' || char(10)
-    || ' ; ; ; ; ;1;4;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;' || grafo || ';1.15;32;' || char(10)
-    || ' ; ; ; ; ;2;2; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;' || char(10)
+    || 'Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);Arm;' || char(10)
+    || ' ; ; ; ; ;1;4;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;' || grafo || ';1.15;32; ;' || char(10)
+    || ' ; ; ; ; ;2;2; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;' || char(10)
     || nombre || ';2;' || edad || ';' || patologia || ';' || fecha || ';Mean;3;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;'
-    || grafo || ';1.15;32;' || char(10)
+    || grafo || ';1.15;32;Left arm;' || char(10)
     FROM exportado;
 
 -- The report: four pages (the patient and the three exercise pairs) of 1920 x 2715.
