@@ -121,6 +121,12 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
             snapshots.leftOut.push_back(paso);
     }
     report.builder = controls.builder;
+    report.sessionArm = [&pantalla]() -> std::optional<std::string> {
+        auto* e = EstadoJuego::estadoJuego;
+        if (!e || !e->acceso || pantalla.sesionActual.idSesion < 0)
+            return std::nullopt;
+        return e->acceso->selectBrazo(pantalla.sesionActual.idSesion);
+    };
     report.sessionNotes
         = [&pantalla] { return pantalla.ifObservaciones ? pantalla.ifObservaciones->text() : std::string(); };
     report.failureNotice = &avisoInforme;

@@ -73,6 +73,8 @@ void SessionReport::ShowsReportPosturography(Usuario const& user, Paths const& p
     }
     builder->contents = { user, PatientAge::enAnos(user.fechaNacimiento, Platform::Clock::now()),
         sessionNotes ? sessionNotes() : std::string(), services.settings().getString("clinicianName", "") };
+    if (auto arm = sessionArm ? sessionArm() : std::nullopt)
+        builder->contents.paciente.brazo = *arm;
     std::string resources = services.resourcePath("MediaPosturographyReport");
     builder->buildPDF(resources, exerciseDone, paths, resources + "/background.jpg", m_reportPath, leng,
         [weak = weak<SessionReport>()](bool written, std::string const& reason) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -46,6 +47,9 @@ public:
     std::string failedWord; // written before the reason of a failure
     // The session's observations as they stand when the report is asked for.
     std::function<std::string()> sessionNotes;
+    // The arm of the session shown, as stored; none leaves the patient's own. A session
+    // picked from the list of earlier ones was not necessarily of the arm last chosen.
+    std::function<std::optional<std::string>()> sessionArm;
     Platform::Label* savedPathLabel { nullptr };
     Platform::Object* failureNotice { nullptr };
     Platform::Label* failureText { nullptr };

@@ -63,6 +63,21 @@ TEST(ReportControls, ASessionWithoutRowsGivesOnePageAndNoEarlierPatientsSnapshot
     EXPECT_EQ(s.texto("rutaGuardada"), "Saved to: " + pdf);
 }
 
+TEST(ReportControls, TheReportHeadsItsPagesWithTheArmOfTheSessionShown)
+{
+    PantallaConFilas s({ { 0, "10;1;" } });
+    // The session shown assessed the left arm; the arm last chosen in this run was the right.
+    s.sql("update Sesion set brazo = 'I' where idSesion = " + std::to_string(s.idSesion()));
+    s.estado().usuarioActual.brazo = "D";
+    s.abrir();
+    s.pulsar("buttonPrintDudodation");
+    hastaElFinal(s);
+    ASSERT_TRUE(controles(s).report->pdfDone) << controles(s).report->failure;
+    auto text = Testing::pdfText(controles(s).report->reportPath());
+    EXPECT_NE(text.find("Left arm"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Right arm"), std::string::npos) << text;
+}
+
 TEST(ReportControls, PressesWhileTheReportIsMadeAreIgnored)
 {
     PantallaConFilas s({ { 0, "10;1;" }, { 5, "21.5;3;1;1;" } });
