@@ -155,8 +155,11 @@ void ClinicSyncStatus::sceneLoaded(std::string const& name)
         // Under the list, where the action side ends.
         Ui::label(parent, "estadoSincronizacion", Rect::anchored(0, 0, 600, 28, 1100, 40), "", Theme::textBody,
             Theme::textMuted(), Label::Align::Left);
-        Ui::label(parent, "avisoSincronizacion", Rect::anchored(0, 0, 600, 68, 1100, 40), "", Theme::textBody,
-            Theme::danger(), Label::Align::Left);
+        // A rename is named in the action side, under its buttons, where it has room to wrap.
+        auto* acciones = engine().find("Acciones");
+        Ui::label(acciones ? *acciones : parent, "avisoSincronizacion",
+            acciones ? Rect::anchored(0.5f, 0, 0, 110, 424, 180) : Rect::anchored(0, 0, 600, 68, 1100, 40), "",
+            Theme::textBody, Theme::danger(), Label::Align::Left);
         Sincronizar();
     } else if (name == "S9resultados") {
         Sincronizar();
