@@ -70,6 +70,9 @@ public:
     // A container that the mouse wheel scrolls, by canvas units (positive: towards the
     // end of its content).
     virtual bool takesWheel() const { return false; }
+    // Escape went down: a part that lies over the screen for a moment (an open list) may
+    // take the key and close; the screen under it then never sees the key this frame.
+    virtual bool takeBackKey() { return false; }
     virtual void wheelScrolled(float canvasUnits) { }
     // A container that shows its children only inside this box: the rest is neither
     // drawn nor pressable.

@@ -265,6 +265,18 @@ void Engine::applyInput()
     if (!events.empty())
         m_repaintRequested = true;
     m_input.applyFrame(events);
+    if (m_input.keyDown(Key::Escape)) {
+        std::vector<Weak<Component>> all;
+        collectComponents(*m_sceneRoot, all);
+        collectComponents(*m_persistentRoot, all);
+        for (auto& w : all) {
+            auto* c = w.get();
+            if (c && c->m_started && c->isActiveAndEnabled() && c->takeBackKey()) {
+                m_input.takeKey(Key::Escape);
+                break;
+            }
+        }
+    }
     m_touchRoles.update(m_input.touches(), m_time, [this](Touch const& t) {
         auto* target = m_pointer->pressTargetAt(screenToCanvas(t.position));
         return target && !target->pressedByPatient();

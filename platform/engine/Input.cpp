@@ -10,6 +10,11 @@ bool Input::keyDown(Key key) const
     return std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
 }
 
+void Input::takeKey(Key key)
+{
+    std::erase(m_keysDown, key);
+}
+
 void Input::applyFrame(std::vector<InputEvent> const& events)
 {
     // Fingers that lifted last frame are gone now; the rest rest until they move.

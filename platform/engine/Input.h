@@ -65,6 +65,8 @@ public:
     bool mouseButtonUp() const { return m_mouseWentUp; }
 
     bool keyDown(Key key) const;
+    // The key was taken by a part over the screen: nothing else sees it this frame.
+    void takeKey(Key key);
 
     // Applies the queued events of one frame, in their order.
     void applyFrame(std::vector<InputEvent> const& events);

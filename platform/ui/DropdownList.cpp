@@ -111,6 +111,15 @@ void DropdownList::update(float dt)
     }
 }
 
+bool DropdownList::takeBackKey()
+{
+    auto* owner = m_owner.get();
+    if (!owner)
+        return false;
+    owner->close();
+    return true;
+}
+
 void DropdownList::wheelScrolled(float canvasUnits)
 {
     m_velocity = 0;

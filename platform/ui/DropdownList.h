@@ -25,6 +25,8 @@ public:
     bool isPressTarget() const override { return true; }
     bool takesWheel() const override { return true; }
     void wheelScrolled(float canvasUnits) override;
+    // Escape closes the list only, leaving the choice and the screen as they were.
+    bool takeBackKey() override;
     void pressBegan(Vec2) override;
     void pressMoved(Vec2) override;
     void pressEnded(Vec2, bool inside) override;
