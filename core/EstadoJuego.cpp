@@ -147,6 +147,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "AvisosDatos", &sAvisosDatos },
         { "Navegacion", &sNavegacion },
         { "TamanoPantalla", &sTamanoPantalla },
+        { "Pausa", &sPausa },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();

@@ -68,6 +68,8 @@ public:
     std::string sNavegacion;
     // The screen-size panel's measured button and its line on the diagonal in force.
     std::string sTamanoPantalla;
+    // What a pause window offers by touch where its exercise's entry has no text for it.
+    std::string sPausa;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

@@ -2,10 +2,12 @@
 
 #include "core/EstadoJuego.h"
 #include "exercises/ExerciseScene.h"
+#include "exercises/PauseControl.h"
 #include "exercises/feedback/Timer.h"
 #include "flow/CambioEscena.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Log.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Ui.h"
@@ -53,7 +55,9 @@ Label& ExerciseUi::title(Object& header, ExerciseScene& scene, int index)
 
 Object& ExerciseUi::remainingTime(Object& header, float seconds)
 {
-    auto& remaining = Ui::label(header, "tiempoRestante", Rect::anchored(1, 0.5f, -48 - 180, 0, 360, 80), "",
+    // Left of the pause control, which holds the header's right end.
+    auto& remaining = Ui::label(header, "tiempoRestante",
+        Rect::anchored(1, 0.5f, -Theme::margin - PauseControl::room - 180, 0, 360, 80), "",
         Theme::textLarge, Theme::onPrimary(), Label::Align::Right);
     remaining.get<Label>()->setBold(true);
     auto& timer = remaining.add<Timer>();
@@ -152,6 +156,15 @@ Object& ExerciseUi::pauseWindow(
     auto& home = button(card, scene, "Home", index++,
         Rect::anchored(0.5f, 1, 0, y - 220, 480, Theme::buttonHeight), Button::Style::Quiet);
     nav.bindButton(home, "Home");
+
+    // Without a key, the pause control at the header's right end opens the same window.
+    Object* root = &canvas;
+    while (root->parent())
+        root = root->parent();
+    Object* header = root->findChild("cabecera");
+    MV_ASSERT(header, "ExerciseUi::pauseWindow: build the scene's header with ExerciseUi::header first");
+    if (header)
+        PauseControl::addTo(*header, [&scene] { scene.togglePause(); });
     return *scene.VentanaPAusa;
 }
 

@@ -3,6 +3,7 @@
 #include "exercises/grafo/Grafo.h"
 #include "exercises/grafo/GrafoDibujar.h"
 #include "exercises/grafo/Grafomotricidad.h"
+#include "exercises/PauseControl.h"
 #include "exercises/grafo/Grid.h"
 #include "flow/CambioEscena.h"
 #include "platform/engine/Camera.h"
@@ -91,8 +92,10 @@ void GrafoTestScene::buildScene(Object& root)
         Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
         .get<Label>()
         ->setBold(true);
-    Ui::label(header, "figuraNumero", { { 1, 0 }, { 1, 1 }, { -Theme::margin, 0 }, { 200, 0 }, { 1, 0.5f } },
-        "", Theme::textHeading, Theme::onPrimary(), Label::Align::Right);
+    Ui::label(header, "figuraNumero",
+        { { 1, 0 }, { 1, 1 }, { -Theme::margin - PauseControl::room, 0 }, { 200, 0 }, { 1, 0.5f } }, "",
+        Theme::textHeading, Theme::onPrimary(), Label::Align::Right);
+    PauseControl::addTo(header, [&test] { test.cambiarPausa(); });
     Ui::label(canvas, "indicacion",
         { { 0, 0 }, { 0.75f, 0 }, { Theme::margin, 72 }, { -Theme::margin, 90 }, { 0, 0.5f } }, "",
         Theme::textBody, Theme::textMuted(), Label::Align::Left);
@@ -150,8 +153,9 @@ void GrafoTestScene::buildScene(Object& root)
     auto& pausa = Ui::panel(canvas, "VentanaPAusa", Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     pausa.get<Panel>()->setBlocksPresses(true);
     auto const u = Grafomotricidad::canvasUnits;
+    // Below the three options, the ways on that every pause window offers.
     auto& tarjeta = Ui::panel(pausa, "VentanaPAusaTarjeta",
-        { { 130 / u.x, 150 / u.y }, { 667 / u.x, 400 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } },
+        { { 130 / u.x, 70 / u.y }, { 667 / u.x, 400 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } },
         Theme::surface(), 28);
     tarjeta.get<Panel>()->setShadow(true);
     Ui::label(tarjeta, "pausaTitulo", { { 0, 1 }, { 1, 1 }, { 0, -60 }, { -60, 70 }, { 0.5f, 0.5f } }, "",
@@ -161,6 +165,14 @@ void GrafoTestScene::buildScene(Object& root)
     regionButton(pausa, "opcionResultados", Grafomotricidad::resultsRegion, Button::Style::Secondary);
     regionButton(pausa, "opcionRepetir", Grafomotricidad::retryRegion, Button::Style::Secondary);
     regionButton(pausa, "opcionSaltar", Grafomotricidad::skipRegion, Button::Style::Secondary);
+    auto& continuar = Ui::button(pausa, "pausaContinuar",
+        { { 160 / u.x, 85 / u.y }, { 398 / u.x, 145 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, "",
+        Button::Style::Primary, Theme::textLarge);
+    continuar.get<Button>()->onPress("CerrarPausa", [&test] { test.cambiarPausa(); });
+    auto& home = Ui::button(pausa, "pausaHome",
+        { { 418 / u.x, 85 / u.y }, { 637 / u.x, 145 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, "",
+        Button::Style::Quiet, Theme::textLarge);
+    nav.bindButton(home, "Home");
     pausa.setActive(false);
     test.VentanaPAusa = &pausa;
 }

@@ -157,6 +157,13 @@ void Grafomotricidad::start()
     }
     if (avisoCaptura)
         avisoCaptura->setText(texto(capturaFallida));
+    // The touch way out of the pause window, from the texts every pause window shares.
+    auto pausaTactil = Text::split(estado ? estado->sPausa : std::string {}, ';');
+    pausaTactil.resize(std::max<size_t>(pausaTactil.size(), 2));
+    if (auto* label = engine().findComponent<Label>("pausaContinuarText"))
+        label->setText(pausaTactil[0]);
+    if (auto* label = engine().findComponent<Label>("pausaHomeText"))
+        label->setText(pausaTactil[1]);
     if (auto* figura = engine().findComponent<Label>("figuraNumero"))
         figura->setText(Numbers::formatInt(escena + 1) + " / " + Numbers::formatInt(figuras));
 
@@ -264,10 +271,8 @@ void Grafomotricidad::update(float)
         endStroke();
         return;
     }
-    if (input().keyDown(Key::Escape)) {
-        togglePause();
-        PausaActiva = VentanaPAusa ? VentanaPAusa->activeSelf() : !PausaActiva;
-    }
+    if (input().keyDown(Key::Escape))
+        cambiarPausa();
 
     grafoDiscontinuo = static_cast<float>(object().children().size());
     escena = figuraActual();
@@ -285,8 +290,14 @@ void Grafomotricidad::update(float)
     }
     if (!p.held) {
         endStroke();
+        m_punteroEnPausa = false;
         return;
     }
+    // A press on the pause control is the clinician's: it is no point of the trace.
+    if (p.wentDown)
+        m_punteroEnPausa = onPauseControl(p.position);
+    if (m_punteroEnPausa)
+        return;
     Vec2 enCanvas = toCanvasUnits(p.position);
     // A finger on the finish control or on the pause window draws nothing; one that
     // comes back onto the page starts a new stroke.
@@ -438,6 +449,18 @@ void Grafomotricidad::CambioEscena()
     }
     estado->escena += 1;
     engine().loadScene("GrafoTest");
+}
+
+bool Grafomotricidad::onPauseControl(Vec2 screenPixels) const
+{
+    auto* control = engine().find("bPause");
+    return control && control->activeInHierarchy() && control->box().contains(engine().screenToCanvas(screenPixels));
+}
+
+void Grafomotricidad::cambiarPausa()
+{
+    togglePause();
+    PausaActiva = VentanaPAusa ? VentanaPAusa->activeSelf() : !PausaActiva;
 }
 
 void Grafomotricidad::ReEntrar()

@@ -60,6 +60,12 @@ public:
     void QuitarLoading();
     void CambioEscena();
     void ReEntrar();
+    // Opens the pause window if hidden, closes it if shown (Escape, the pause control,
+    // and the window's Continue).
+    void cambiarPausa();
+    // Whether a pointer at the screen point lands on the pause control, whose press is the
+    // clinician's and draws no ink.
+    bool onPauseControl(Platform::Vec2 screenPixels) const;
 
     // The trace is judged with this many points along each recorded segment.
     void Evaluar(int divisiones);
@@ -148,4 +154,6 @@ private:
     bool m_trazoEmpezado { false };
     bool m_trazando { false };
     Platform::Vec2 m_ultimoPunto;
+    // The pointer went down on the pause control: it draws nothing until it lifts.
+    bool m_punteroEnPausa { false };
 };

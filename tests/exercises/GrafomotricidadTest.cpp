@@ -253,6 +253,34 @@ TEST(Grafomotricidad, WhilePausedNoPointIsRecordedAndNoNewStrokeStarts)
     EXPECT_EQ(run.test().valores.size(), 5u);
 }
 
+TEST(Grafomotricidad, ThePauseControlOpensThePauseByTouchAndDrawsNoInk)
+{
+    GrafoRun run;
+    run.pastLoading();
+    Vec2 control = run.engine().canvasToScreen(run.object("bPause").box().center());
+    run.down(0, control);
+    run.frames(1);
+    run.up(0);
+    run.frames(1);
+    EXPECT_TRUE(run.shown("VentanaPAusa"));
+    EXPECT_TRUE(run.test().PausaActiva);
+    EXPECT_EQ(run.strokes(), 0) << "the press on the pause control is no stroke";
+    EXPECT_TRUE(run.test().valores.empty());
+
+    // Continue, by touch, closes it, and the next stroke is the first.
+    run.frames(12);
+    run.down(0, run.engine().canvasToScreen(run.object("pausaContinuar").box().center()));
+    run.frames(1);
+    run.up(0);
+    run.frames(1);
+    EXPECT_FALSE(run.shown("VentanaPAusa"));
+    EXPECT_FALSE(run.test().PausaActiva);
+    run.stroke({ { 900, 700 }, { 950, 750 } });
+    EXPECT_EQ(run.strokes(), 1);
+    // The stroke marker and the two points.
+    EXPECT_EQ(run.test().valores.size(), 3u);
+}
+
 TEST(Grafomotricidad, TheFinishControlAndThePauseOptionsAreDrawnOnTheirRegions)
 {
     GrafoRun run;
