@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <QScreen>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     }
     if (!script.empty() && !offscreen && !windowed) {
         std::fprintf(stderr,
-            "marevo: --script needs --offscreen (without a window) or --window (in a window on this display)\n");
+            "marevo: --script needs --offscreen (without a window) or --window (in a window on this "
+            "display)\n");
         return 2;
     }
     if (offscreen)
@@ -206,8 +207,8 @@ int main(int argc, char** argv)
         }
         Platform::ScenarioRunner runner(app.engine());
         ScriptPacer pacer;
-        runner.setFrameDriver({ [&pacer](double dt) { pacer.wait(dt); },
-            [&window](double dt) { window.scriptFrame(dt); } });
+        runner.setFrameDriver(
+            { [&pacer](double dt) { pacer.wait(dt); }, [&window](double dt) { window.scriptFrame(dt); } });
         runner.setWindowCapture([&window](std::string const& path) {
             QImage picture = window.picture();
             return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");

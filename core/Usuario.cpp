@@ -77,7 +77,7 @@ std::string Usuario::sexString(int language) const
 {
     switch (language) {
     case 0:
-        return sexo == 1 ? "Men" : "Women";
+        return sexo == 1 ? "Male" : "Female";
     case 1:
         return sexo == 1 ? "Hombre" : "Mujer";
     default:

@@ -57,8 +57,8 @@ Object& ExerciseUi::remainingTime(Object& header, float seconds)
 {
     // Left of the pause control, which holds the header's right end.
     auto& remaining = Ui::label(header, "tiempoRestante",
-        Rect::anchored(1, 0.5f, -Theme::margin - PauseControl::room - 180, 0, 360, 80), "",
-        Theme::textLarge, Theme::onPrimary(), Label::Align::Right);
+        Rect::anchored(1, 0.5f, -Theme::margin - PauseControl::room - 180, 0, 360, 80), "", Theme::textLarge,
+        Theme::onPrimary(), Label::Align::Right);
     remaining.get<Label>()->setBold(true);
     auto& timer = remaining.add<Timer>();
     timer.contadorText = remaining.get<Label>();

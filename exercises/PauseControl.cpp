@@ -13,8 +13,8 @@ using namespace Platform;
 
 Object& PauseControl::addTo(Object& header, std::function<void()> open)
 {
-    auto& o = Ui::button(header, "bPause", Rect::anchored(1, 0.5f, -Theme::margin - side / 2, 0, side, side), "",
-        Button::Style::Custom);
+    auto& o = Ui::button(header, "bPause", Rect::anchored(1, 0.5f, -Theme::margin - side / 2, 0, side, side),
+        "", Button::Style::Custom);
     auto* button = o.get<Button>();
     button->setColor(Theme::onPrimary().withAlpha(0.16f));
     button->onPress("bPause", std::move(open));

@@ -92,8 +92,11 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
 
     auto& cabecera = Ui::panel(parent, "cabecera",
         { { 0, 1 }, { 1, 1 }, { 0, -60 }, { 0, 120 }, { 0.5f, 0.5f } }, Theme::header(), 0);
-    auto& title = Ui::label(cabecera, "title", { { 0, 0 }, { 1, 1 }, { 0, 0 }, { -96, 0 }, { 0.5f, 0.5f } },
-        "", Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
+    // The title ends where the patient's name begins, so that the two never overprint:
+    // a long title wraps and shrinks within its place, a long name is cut with an ellipsis.
+    auto& title = Ui::label(cabecera, "title",
+        { { 0, 0 }, { 0, 1 }, { Theme::margin + 270, 0 }, { 540, -12 }, { 0.5f, 0.5f } }, "",
+        Theme::textHeading, Theme::onPrimary(), Label::Align::Left);
     hub.title = title.get<Label>();
     hub.title->setBold(true);
     auto& volver = SessionNavigation::botonPacientes(cabecera);
@@ -103,6 +106,7 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
         = Ui::label(cabecera, "tPaciente", Rect::anchored(1, 0.5f, -48 - 280 - 24 - 330, 0, 660, 90), "",
             Theme::textBody, Theme::onPrimary(), Label::Align::Right);
     hub.tPaciente = paciente.get<Label>();
+    hub.tPaciente->setElide(true);
 
     // The saved repetitions: heading, caption bar, rows, and deleting them.
     auto& medias = tarjeta(parent, "TarjetaMedias", Rect::centered(468, 568, 840, 736));

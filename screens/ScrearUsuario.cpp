@@ -57,8 +57,11 @@ void ScrearUsuario::start()
             ddDia->addOption(Numbers::formatInt(dia));
     }
     if (ddAnyo) {
-        for (int anyo = Clock::now().year; anyo >= 1900; --anyo)
+        int const thisYear = Clock::now().year;
+        for (int anyo = thisYear; anyo >= 1900; --anyo)
             ddAnyo->addOption(Numbers::formatInt(anyo));
+        // Most patients were born decades ago: the list opens at 1960, not at this year.
+        ddAnyo->setOpeningOption(1 + thisYear - typicalBirthYear);
     }
     for (auto* o : soloEdicion)
         o->setActive(!modoCrear());

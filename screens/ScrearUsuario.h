@@ -68,6 +68,8 @@ public:
     std::string diaNac;
     std::string mes;
     std::string anyoNac;
+    // The year the birth-date list opens at while none is chosen.
+    static constexpr int typicalBirthYear = 1960;
     std::string nombreUsuario;
     std::string patologia;
     std::string observaciones;

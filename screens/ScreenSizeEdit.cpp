@@ -44,9 +44,9 @@ enum Texto {
 
 std::string texto(Texto cual)
 {
-    static char const* const reserva[] = { "Measured", "In use: {0}\" chosen by hand",
-        "In use: measured, {0}\" as this screen reports it", "In use: the density stored earlier",
-        "No size in use: choose the diagonal of this screen" };
+    static char const* const reserva[]
+        = { "Measured", "In use: {0}\" chosen by hand", "In use: measured, {0}\" as this screen reports it",
+              "In use: the density stored earlier", "No size in use: choose the diagonal of this screen" };
     auto* estado = EstadoJuego::estadoJuego;
     auto parts = Text::split(estado ? estado->sTamanoPantalla : std::string {}, ';');
     if (static_cast<size_t>(cual) < parts.size() && !parts[cual].empty())
@@ -69,8 +69,8 @@ void ScreenSizeEdit::buildPanel(Object& root, Object& sizes)
     edit.ScreenSizeHolder = &holder;
     edit.Holder = &sizes;
     sizes.addChild("ReglaDensidad", Rect::anchored(0.5f, 0, 0, 220, 760, 90)).add<ReglaDensidad>();
-    auto& enUso
-        = Ui::label(sizes, "enUso", Rect::anchored(0.5f, 1, 0, -650, 760, 60), "", Theme::textBody, Theme::text());
+    auto& enUso = Ui::label(
+        sizes, "enUso", Rect::anchored(0.5f, 1, 0, -650, 760, 60), "", Theme::textBody, Theme::text());
     enUso.get<Label>()->setBold(true);
     edit.enUso = enUso.get<Label>();
 }
@@ -130,7 +130,8 @@ std::optional<float> ScreenSizeEdit::chosenDiagonalFor(Settings const& settings,
     return std::nullopt;
 }
 
-void ScreenSizeEdit::rememberDiagonal(Settings& settings, std::string const& screen, std::optional<float> diagonal)
+void ScreenSizeEdit::rememberDiagonal(
+    Settings& settings, std::string const& screen, std::optional<float> diagonal)
 {
     std::istringstream lines(settings.getString(chosenDiagonalsKey));
     std::string kept;

@@ -47,7 +47,8 @@ public:
     // a line.
     static constexpr char const* chosenDiagonalsKey = "dpiDiagonalScreens";
     // The diagonal chosen by hand on the screen, if one was.
-    static std::optional<float> chosenDiagonalFor(Platform::Settings const& settings, std::string const& screen);
+    static std::optional<float> chosenDiagonalFor(
+        Platform::Settings const& settings, std::string const& screen);
     // Keeps the diagonal for the screen, or forgets the screen's choice without one.
     static void rememberDiagonal(
         Platform::Settings& settings, std::string const& screen, std::optional<float> diagonal);

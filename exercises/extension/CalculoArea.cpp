@@ -134,7 +134,7 @@ void CalculoArea::update(float dt)
             tiempoEntreFyE = 0;
             areaMinima = area;
             if (TextoAreaMinima)
-                TextoAreaMinima->setText(valueLabel(sMin, areaMinima, 1, " cm2"));
+                TextoAreaMinima->setText(valueLabel(sMin, areaMinima, 1, " cm²"));
             if (datos)
                 datos->areaMinima = DatosQueGuardar::Truncate1(areaMinima);
         }
@@ -143,7 +143,7 @@ void CalculoArea::update(float dt)
         if (measurable && area > areaMaxima) {
             areaMaxima = area;
             if (TextoAreaMaxima)
-                TextoAreaMaxima->setText(valueLabel(sMax, areaMaxima, 1, " cm2"));
+                TextoAreaMaxima->setText(valueLabel(sMax, areaMaxima, 1, " cm²"));
             if (datos) {
                 datos->tiempoFyE = tiempoEntreFyE;
                 datos->areaMaxima = DatosQueGuardar::Truncate1(areaMaxima);

@@ -312,8 +312,14 @@ void BotonesEnLosDedos::endFingerTest()
         }
     }
     show(panelResultados, true);
-    if (puntuacion)
-        puntuacion->setText(puntuacion->text() + "\n" + Numbers::formatInt(contadorToques));
+    // Each count beside the finger it was tested with, as the clinician reads it later.
+    if (puntuacion) {
+        std::string dedo;
+        if (dedoActual >= 0 && dedoActual < fingers && botonesDedos[dedoActual])
+            if (auto* caption = botonesDedos[dedoActual]->getInDirectChildren<Label>())
+                dedo = caption->text() + " ";
+        puntuacion->setText(puntuacion->text() + "\n" + dedo + Numbers::formatInt(contadorToques));
+    }
     cuantaAtrasToques = false;
     tiempoToques = 10;
     if (auto* datos = collector(); datos && dedoActual >= 0) {

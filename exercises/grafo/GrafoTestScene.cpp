@@ -1,9 +1,9 @@
 #include "exercises/grafo/GrafoTestScene.h"
 
+#include "exercises/PauseControl.h"
 #include "exercises/grafo/Grafo.h"
 #include "exercises/grafo/GrafoDibujar.h"
 #include "exercises/grafo/Grafomotricidad.h"
-#include "exercises/PauseControl.h"
 #include "exercises/grafo/Grid.h"
 #include "flow/CambioEscena.h"
 #include "platform/engine/Camera.h"

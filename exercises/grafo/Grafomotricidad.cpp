@@ -454,7 +454,8 @@ void Grafomotricidad::CambioEscena()
 bool Grafomotricidad::onPauseControl(Vec2 screenPixels) const
 {
     auto* control = engine().find("bPause");
-    return control && control->activeInHierarchy() && control->box().contains(engine().screenToCanvas(screenPixels));
+    return control && control->activeInHierarchy()
+        && control->box().contains(engine().screenToCanvas(screenPixels));
 }
 
 void Grafomotricidad::cambiarPausa()

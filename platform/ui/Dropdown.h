@@ -38,6 +38,9 @@ public:
 
     // Option 0 stands for "nothing chosen yet" and is drawn as a hint.
     void setFirstOptionIsPlaceholder(bool placeholder) { m_placeholder = placeholder; }
+    // The option the list opens on while nothing is chosen yet, so that a long list (the
+    // years of a birth date) opens near the usual choice rather than at its first entry.
+    void setOpeningOption(std::optional<int> index) { m_opening = index; }
 
     void onValueChanged(std::string handler, std::function<void(int)> action);
 
@@ -67,6 +70,7 @@ private:
     std::vector<std::string> m_options;
     int m_value { 0 };
     bool m_placeholder { false };
+    std::optional<int> m_opening;
     bool m_interactable { true };
     bool m_pressed { false };
     HandlerList<int> m_handlers;

@@ -69,7 +69,10 @@ void DropdownList::start()
     // Open on the chosen option, in the middle of the box where the list allows.
     if (auto* owner = m_owner.get()) {
         float visible = listBox().height - 16;
-        setScroll(rowHeight * static_cast<float>(owner->value()) - (visible - rowHeight) / 2);
+        int at = owner->value();
+        if (at == 0 && owner->m_placeholder && owner->m_opening)
+            at = owner->clamp(*owner->m_opening);
+        setScroll(rowHeight * static_cast<float>(at) - (visible - rowHeight) / 2);
     }
 }
 

@@ -65,9 +65,9 @@ TEST(Usuario, SexAsAWordAndEqualityByExactName)
     Usuario man(1, "Luis", 1, "", "", "1/1/1950");
     Usuario woman(2, "ana", 0, "", "", "1/1/1950");
     Usuario other(3, "Eva", 2, "", "", "1/1/1950");
-    EXPECT_EQ(man.sexString(0), "Men");
+    EXPECT_EQ(man.sexString(0), "Male");
     EXPECT_EQ(man.sexString(1), "Hombre");
-    EXPECT_EQ(woman.sexString(0), "Women");
+    EXPECT_EQ(woman.sexString(0), "Female");
     EXPECT_EQ(other.sexString(1), "Mujer");
     EXPECT_EQ(man.sexString(2), "none");
     EXPECT_EQ(woman.sexString(-1), "none");

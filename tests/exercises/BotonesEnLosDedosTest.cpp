@@ -210,7 +210,7 @@ TEST(BotonesEnLosDedos, EachFingerTestCountsTenSecondsOfTapsOnItsOwnButton)
 
     EXPECT_EQ(run.datos().toquesDedos[1], 4);
     EXPECT_EQ(run.datos().repetitions[1], 1);
-    EXPECT_EQ(run.text("puntuacion"), "Taps per finger test\n4");
+    EXPECT_EQ(run.text("puntuacion"), "Taps per finger test\nIndex 4");
     EXPECT_TRUE(run.shown("botonSiguiente2"));
     EXPECT_TRUE(run.shown(run.touchButton(1))) << "every bound button is back with its name";
     EXPECT_FALSE(run.pressable(run.touchButton(3)));
@@ -228,7 +228,7 @@ TEST(BotonesEnLosDedos, EachFingerTestCountsTenSecondsOfTapsOnItsOwnButton)
     run.testFinger(1, 3, 2);
     EXPECT_EQ(run.datos().toquesDedos[1], 2);
     EXPECT_EQ(run.datos().repetitions[1], 2);
-    EXPECT_EQ(run.text("puntuacion"), "Taps per finger test\n4\n0\n2");
+    EXPECT_EQ(run.text("puntuacion"), "Taps per finger test\nIndex 4\nMiddle 0\nIndex 2");
     EXPECT_EQ(run.datos().falsosPositivos, 0);
 }
 

@@ -92,8 +92,8 @@ TEST(CalculoArea, AKnownPentagonOfTouchesGivesItsAreaInSquareCentimetres)
     EXPECT_EQ(run.datos().areaMinima, 21);
     EXPECT_EQ(run.datos().areaMaxima, 21);
     EXPECT_FLOAT_EQ(run.datos().tiempoFyE, static_cast<float>(run.dt));
-    EXPECT_EQ(run.text("TextoAreaMaxima"), "Maximum\n21.0 cm2");
-    EXPECT_EQ(run.text("TextoAreaMinima"), "Minimum\n21.0 cm2");
+    EXPECT_EQ(run.text("TextoAreaMaxima"), "Maximum\n21.0 cm²");
+    EXPECT_EQ(run.text("TextoAreaMinima"), "Minimum\n21.0 cm²");
     EXPECT_FALSE(test.cruce) << "a simple polygon crosses nothing";
 }
 

@@ -319,7 +319,7 @@ TEST(Grafomotricidad, FinishingJudgesTheTraceAndHandsTheFigureOverWithItsCapture
     EXPECT_FALSE(run.shown("siguiente"));
     EXPECT_TRUE(run.test().boolLoading);
     EXPECT_EQ(run.strokes(), 1) << "the press on the finish control draws no ink";
-    EXPECT_EQ(run.text("error"), "Deviation\n32.1 cm");
+    EXPECT_EQ(run.text("error"), "Total deviation, sum over the figure's cells\n32.1 cm");
     EXPECT_EQ(run.text("vuelta"), "40");
     EXPECT_NEAR(run.test().sumaError, 32.147, 1e-3);
 

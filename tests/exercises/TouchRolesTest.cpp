@@ -171,7 +171,7 @@ TEST(TouchRoles, ThreeFingertipsRestWhileTheClinicianPressesNext)
     RolesRun run("Extension", 100);
     run.count("siguiente");
     float const cm = 39.3701f;
-    // A triangle of base 4 cm and height 4 cm: 8 cm2.
+    // A triangle of base 4 cm and height 4 cm: 8 cm².
     run.down(0, Vec2 { 2, 2 } * cm);
     run.down(1, Vec2 { 6, 2 } * cm);
     run.down(2, Vec2 { 4, 6 } * cm);

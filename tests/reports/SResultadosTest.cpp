@@ -54,7 +54,7 @@ TEST(SResultados, ThePatientPageShowsThePatientAndTheSession)
     EXPECT_EQ(s.texto("texts[0]"), "Session results");
     EXPECT_EQ(s.texto("texts[11]"), "Name");
     EXPECT_EQ(s.texto("valor[11]"), "Ana Pérez");
-    EXPECT_EQ(s.texto("valor[12]"), "Men");
+    EXPECT_EQ(s.texto("valor[12]"), "Male");
     // Born on 5 March 1950; the test clock stands at 5 March 2021.
     EXPECT_EQ(s.texto("valor[13]"), "71 years");
     EXPECT_EQ(s.texto("valor[14]"), "Artrosis");

@@ -167,7 +167,7 @@ TEST(SessionReport, ThePatientPageIsTextWithTheNotesWholeAndEveryFontEmbedded)
     auto flat = Testing::collapseSpaces(page);
     EXPECT_NE(flat.find(note), std::string::npos) << page;
     EXPECT_NE(page.find(f.paciente.nombre), std::string::npos) << page;
-    for (auto expected : { "Name", "Sex", "Women", "Age", "Pathology", "Artrosis", "Arm", "Right arm",
+    for (auto expected : { "Name", "Sex", "Female", "Age", "Pathology", "Artrosis", "Arm", "Right arm",
              "Patient's observations", "Diestra", "Session observations", "05/03/2021 14:07" })
         EXPECT_NE(page.find(expected), std::string::npos) << expected << " in:\n" << page;
     EXPECT_EQ(page.find("Notes on this session"), std::string::npos) << "no placeholder is printed";

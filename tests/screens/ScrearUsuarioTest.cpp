@@ -3,6 +3,7 @@
 #include "PantallaFixture.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/DropdownList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
@@ -42,6 +43,28 @@ struct Formulario : Pantalla {
 };
 
 } // namespace
+
+TEST(ScrearUsuario, TheYearListOpensAt1960UntilAYearIsChosen)
+{
+    Formulario f;
+    f.crear();
+    auto& anyo = f.dd("ddAnyo");
+    // 1960 is option 1 + 2024 - 1960 = 65; the list shows 7 rows of 76 units, so the
+    // row is in the middle when the list is scrolled 76 x 65 - (532 - 76) / 2 = 4712.
+    anyo.open();
+    f.engine().runFrames(1, 1.0 / 60);
+    auto* lista = f.engine().findComponent<Platform::DropdownList>("ddAnyoLista");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FLOAT_EQ(lista->scrollOffset(), 4712);
+    anyo.close();
+    // A year chosen is where the list opens next: 1980 is option 45.
+    anyo.setValue(45);
+    anyo.open();
+    f.engine().runFrames(1, 1.0 / 60);
+    lista = f.engine().findComponent<Platform::DropdownList>("ddAnyoLista");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FLOAT_EQ(lista->scrollOffset(), 76 * 45 - 228);
+}
 
 TEST(ScrearUsuario, DropdownsHoldTheDictionaryOptionsDaysAndTheYearsFromThisOneTo1900)
 {
