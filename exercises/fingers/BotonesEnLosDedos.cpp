@@ -98,6 +98,7 @@ void BotonesEnLosDedos::placing(float dt)
         show(cuentaAtras, true);
     tiempoAntesTest -= dt;
     followTouches(touches);
+    placeCountdownClear(touches);
     if (contadorText)
         contadorText->setText(countdownText(tiempoAntesTest));
 
@@ -112,6 +113,44 @@ void BotonesEnLosDedos::placing(float dt)
         for (auto* button : botonesDedos)
             setButtonInteractable(button, true);
     }
+}
+
+void BotonesEnLosDedos::placeCountdownClear(std::vector<Touch> const& touches)
+{
+    if (!cuentaAtras)
+        return;
+    std::vector<Vec2> ocupados;
+    for (auto const& t : touches)
+        ocupados.push_back(engine().screenToCanvas(t.position));
+    for (auto* button : botonesToques) {
+        if (button && button->activeInHierarchy())
+            ocupados.push_back(button->box().center());
+    }
+    Box canvas = engine().canvasBox();
+    auto holgura = [&](Vec2 at) {
+        Vec2 centro { canvas.width * at.x, canvas.height * at.y };
+        float menor = 1e9f;
+        for (auto const& p : ocupados)
+            menor = std::min(menor, distance(p, centro));
+        return menor;
+    };
+    // The circle's radius and a fingertip's circle beside it.
+    constexpr float libre = 150 + 90;
+    auto rect = cuentaAtras->rect();
+    if (holgura(rect.anchorMin) >= libre)
+        return;
+    Vec2 const lugares[] = { { 0.5f, 0.55f }, { 0.2f, 0.55f }, { 0.8f, 0.55f }, { 0.5f, 0.3f },
+        { 0.2f, 0.3f }, { 0.8f, 0.3f }, { 0.2f, 0.78f }, { 0.8f, 0.78f } };
+    Vec2 mejor = rect.anchorMin;
+    float mayor = holgura(mejor);
+    for (auto const& lugar : lugares) {
+        if (float h = holgura(lugar); h > mayor) {
+            mayor = h;
+            mejor = lugar;
+        }
+    }
+    rect.anchorMin = rect.anchorMax = mejor;
+    cuentaAtras->setRect(rect);
 }
 
 void BotonesEnLosDedos::followTouches(std::vector<Touch> const& touches)
@@ -276,6 +315,7 @@ void BotonesEnLosDedos::testStep(float dt)
         togglePause();
 
     if (cuentaAtrasComenzarTest) {
+        placeCountdownClear(patientTouches());
         tiempoAntesTest -= dt;
         if (contadorText)
             contadorText->setText(countdownText(tiempoAntesTest));

@@ -66,6 +66,9 @@ private:
     // Each touch button lies under the finger it was given to, from its landing until
     // it lifts.
     void followTouches(std::vector<Platform::Touch> const& touches);
+    // Moves the countdown where no fingertip and no finger's circle is, so that a hand
+    // resting mid-screen never hides it; it stays put while its place is clear.
+    void placeCountdownClear(std::vector<Platform::Touch> const& touches);
     void testStep(float dt);
     void endFingerTest();
     void setButtonInteractable(Platform::Object* object, bool interactable);

@@ -121,6 +121,23 @@ TEST(BotonesEnLosDedos, PlacingTheHandFollowsTheFingersAndRestartsWhenAllLift)
     EXPECT_FALSE(run.test().calibracion);
 }
 
+TEST(BotonesEnLosDedos, TheCountdownStandsWhereNoFingerRests)
+{
+    FingersRun run;
+    // The middle fingertip rests at (800, 600), 11 pixels from the countdown's usual
+    // centre (810, 594): the circle of radius 150 would hide under the hand. Of its other
+    // places, (0.8, 0.78) of the frame, (1296, 842.4), is farthest from every fingertip:
+    // 446 pixels from the nearest, (950, 560).
+    run.rest();
+    run.frames(2);
+    ASSERT_TRUE(run.shown("cuentaAtras"));
+    Vec2 centre = run.centreOf("cuentaAtras");
+    EXPECT_NEAR(centre.x, 1296, 1);
+    EXPECT_NEAR(centre.y, 842.4f, 1);
+    for (auto const& fingertip : hand)
+        EXPECT_GT(distance(fingertip, centre), 150 + 90) << fingertip.x << "," << fingertip.y;
+}
+
 TEST(BotonesEnLosDedos, ElevenTouchesUseTheTenButtonsAndNothingMore)
 {
     FingersRun run;
