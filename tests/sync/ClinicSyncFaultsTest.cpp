@@ -22,6 +22,8 @@ class ClinicSyncFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!server.cannotRunHere().empty())
+            GTEST_SKIP() << server.cannotRunHere();
         if (!server.ok())
             GTEST_FAIL() << server.failure();
     }

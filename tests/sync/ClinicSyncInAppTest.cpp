@@ -41,6 +41,8 @@ std::string settledText(Platform::Engine& engine, char const* name)
 TEST(ClinicSyncInApp, ThePatientListSyncsInTheBackgroundAndSaysSoAndWhatClashed)
 {
     PgServer server;
+    if (!server.cannotRunHere().empty())
+        GTEST_SKIP() << server.cannotRunHere();
     ASSERT_TRUE(server.ok()) << server.failure();
     SyncTablet other("tablet-b", server);
     other.addPatient("Ana");

@@ -19,6 +19,8 @@ using Testing::PgServer;
 TEST(ClinicSyncLoad, TwentyTabletsAtOnceLeaveEverySessionOnTheServerOnce)
 {
     PgServer server;
+    if (!server.cannotRunHere().empty())
+        GTEST_SKIP() << server.cannotRunHere();
     ASSERT_TRUE(server.ok()) << server.failure();
     constexpr int tablets = 20, patientsEach = 50, sessionsEach = 10, runsEach = 2, eventsEach = 20;
     std::vector<std::unique_ptr<Testing::TempDir>> folders;

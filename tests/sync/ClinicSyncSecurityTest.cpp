@@ -17,6 +17,8 @@ class ClinicSyncSecurityTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!server.cannotRunHere().empty())
+            GTEST_SKIP() << server.cannotRunHere();
         if (!server.ok())
             GTEST_FAIL() << server.failure();
     }

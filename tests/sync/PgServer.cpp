@@ -68,6 +68,16 @@ PgServer::PgServer()
         m_failure = "no PostgreSQL server binaries (initdb) in /usr/lib/postgresql/*/bin";
         return;
     }
+    // PostgreSQL never runs as root, and an unprivileged user can run nothing where the
+    // root folder is closed to others (a chroot made in a private temporary folder).
+    struct stat root {};
+    if (::geteuid() == 0 && ::stat("/", &root) == 0 && !(root.st_mode & S_IXOTH)) {
+        m_cannotRunHere = "the root folder is closed to other users (mode "
+            + std::to_string((root.st_mode >> 6) & 7) + std::to_string((root.st_mode >> 3) & 7)
+            + std::to_string(root.st_mode & 7) + "), so no unprivileged PostgreSQL server can run here";
+        m_failure = m_cannotRunHere;
+        return;
+    }
     char pattern[] = "/tmp/marevo-pg-XXXXXX";
     if (!::mkdtemp(pattern)) {
         m_failure = "no temporary folder";

@@ -19,6 +19,9 @@ public:
     PgServer& operator=(PgServer const&) = delete;
 
     bool ok() const { return m_ok; }
+    // Why no server can run on this machine at all, when that is so: a test then skips
+    // with the reason instead of failing.
+    std::string const& cannotRunHere() const { return m_cannotRunHere; }
     std::string const& failure() const { return m_failure; }
     int port() const { return m_port; }
     std::string const& folder() const { return m_folder; }
@@ -50,6 +53,7 @@ private:
     bool m_ok { false };
     bool m_running { false };
     std::string m_failure;
+    std::string m_cannotRunHere;
 };
 
 } // namespace Testing
