@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace Platform {
@@ -166,7 +167,11 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
             return describe(*o) + " shows option " + std::to_string(dropdown->value()) + ", not " + w[2];
         return {};
     };
-    m_steps["touch"] = [this](auto const& w) -> std::string {
+    m_steps["touch"] = [this](auto const& given) -> std::string {
+        std::vector<std::string> w = given;
+        std::optional<double> at;
+        if (auto e = takeOffset(w, at); !e.empty())
+            return e;
         if (w.size() < 3)
             return "expected: touch down|move ID X Y, or touch up ID";
         auto id = Numbers::parseInt(w[2]);
@@ -175,7 +180,9 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (w[1] == "up") {
             if (w.size() != 3)
                 return "expected: touch up ID";
-            m_engine.queueInput({ InputEvent::Type::TouchUp, *id });
+            InputEvent e { InputEvent::Type::TouchUp, *id };
+            e.time = at;
+            m_engine.queueInput(e);
             std::erase(m_heldFingers, *id);
             return {};
         }
@@ -183,27 +190,37 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y))
             return "expected: touch down|move ID X Y with X and Y in screen pixels";
         Vec2 p { static_cast<float>(x), static_cast<float>(y) };
+        InputEvent e { InputEvent::Type::TouchMove, *id, p };
+        e.time = at;
         if (w[1] == "down") {
-            m_engine.queueInput({ InputEvent::Type::TouchDown, *id, p });
+            e.type = InputEvent::Type::TouchDown;
             m_heldFingers.push_back(*id);
-        } else if (w[1] == "move") {
-            m_engine.queueInput({ InputEvent::Type::TouchMove, *id, p });
-        } else {
+        } else if (w[1] != "move") {
             return "touch takes down, move or up";
         }
+        m_engine.queueInput(e);
         return {};
     };
-    m_steps["tap"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 3, "tap X Y"); !e.empty())
+    m_steps["tap"] = [this, need](auto const& given) -> std::string {
+        std::vector<std::string> w = given;
+        std::optional<double> at;
+        if (auto e = takeOffset(w, at); !e.empty())
+            return e;
+        if (auto e = need(w, 3, "tap X Y [+MS]"); !e.empty())
             return e;
         double x, y;
         if (!parseNumber(w[1], x) || !parseNumber(w[2], y))
             return "tap takes X and Y in screen pixels";
         int id = freeFingerId();
-        m_engine.queueInput(
-            { InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } });
+        InputEvent down { InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } };
+        down.time = at;
+        m_engine.queueInput(down);
         runFrames(1);
-        m_engine.queueInput({ InputEvent::Type::TouchUp, id });
+        // The lift lies as far into the next frame as the landing into its own.
+        InputEvent up { InputEvent::Type::TouchUp, id };
+        if (at)
+            up.time = *at + m_dt;
+        m_engine.queueInput(up);
         runFrames(1);
         return {};
     };
@@ -290,6 +307,24 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         }
         return "unknown expectation \"" + what + "\"";
     };
+}
+
+std::string ScenarioRunner::takeOffset(std::vector<std::string>& words, std::optional<double>& time) const
+{
+    time.reset();
+    if (words.size() < 2 || words.back().empty() || words.back()[0] != '+')
+        return {};
+    double ms;
+    if (!parseNumber(words.back().substr(1), ms))
+        return "the offset " + words.back() + " is not +MS with MS in milliseconds";
+    double frameMs = m_dt * 1000.0;
+    if (ms < 0 || ms >= frameMs)
+        return "the offset " + words.back() + " must lie inside the frame: 0 <= MS < "
+            + Numbers::formatFloat(static_cast<float>(frameMs));
+    // The event happened MS after the last frame's tick and is delivered at the next one.
+    time = m_engine.time() + ms / 1000.0;
+    words.pop_back();
+    return {};
 }
 
 int ScenarioRunner::freeFingerId() const

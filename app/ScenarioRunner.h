@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
 private:
     std::string runStep(std::vector<std::string> const& words);
     int freeFingerId() const;
+    // Takes a trailing +MS off an input step's words: the event's time, MS milliseconds
+    // after the last frame's tick; none when the step has no offset.
+    std::string takeOffset(std::vector<std::string>& words, std::optional<double>& time) const;
 
     Engine& m_engine;
     double m_dt { 1.0 / 60.0 };

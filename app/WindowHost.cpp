@@ -112,10 +112,21 @@ QImage WindowHost::picture()
     return grab().toImage();
 }
 
+double WindowHost::engineNow() const
+{
+    return m_engine.time() + std::max<qint64>(0, m_clock.nsecsElapsed() - m_lastNanos) / 1e9;
+}
+
+void WindowHost::queue(InputEvent event, QInputEvent const& source)
+{
+    event.time = m_eventClocks[source.device()].map(source.timestamp(), engineNow());
+    m_engine.queueInput(std::move(event));
+}
+
 void WindowHost::adjustRefreshRate()
 {
-    // Every time the exercises measure is a sum of frame times, so the frame runs as
-    // often as the display refreshes.
+    // Times are taken from the events themselves; the frame runs as often as the display
+    // refreshes so that what the patient sees follows the fingers closely.
     double hz = screen() ? screen()->refreshRate() : 60.0;
     if (hz < 30 || hz > 500)
         hz = 60.0;
@@ -125,9 +136,9 @@ void WindowHost::adjustRefreshRate()
 void WindowHost::tick()
 {
     qint64 now = m_clock.nsecsElapsed();
-    // The real frame time, however long: reaction times and intervals are sums of frame
-    // times, so a stall must lengthen them as it did the patient's wait. The engine logs
-    // a long frame so that a stalled run can be recognised.
+    // The real frame time, however long, so that the engine's clock keeps to the steady
+    // clock the events are mapped onto. The engine logs a long frame so that a stalled run
+    // can be recognised.
     double dt = std::max(0.0, (now - m_lastNanos) / 1e9);
     m_lastNanos = now;
     reportDisplay();
@@ -336,7 +347,7 @@ bool WindowHost::routeEvent(QEvent* e)
             // Qt cancels a touch sequence without naming its points, so every finger
             // still down is cancelled; otherwise it would stay down in the engine.
             for (int id : std::exchange(m_fingersDown, {}))
-                m_engine.queueInput({ InputEvent::Type::TouchCancel, id, {} });
+                queue({ InputEvent::Type::TouchCancel, id, {} }, *te);
             m_fingersOffFrame.clear();
             e->accept();
             return true;
@@ -365,7 +376,15 @@ bool WindowHost::routeEvent(QEvent* e)
             } else if (point.state() == QEventPoint::Stationary) {
                 continue;
             }
-            m_engine.queueInput(ie);
+            if (point.pressure() > 0 && point.device()
+                && point.device()->capabilities().testFlag(QInputDevice::Capability::Pressure))
+                ie.pressure = static_cast<float>(point.pressure());
+            if (QSizeF d = point.ellipseDiameters(); !d.isEmpty()) {
+                QRectF v = viewport();
+                ie.contactSize = static_cast<float>(
+                    std::max(d.width(), d.height()) * m_engine.screenHeight() / v.height());
+            }
+            queue(ie, *te);
         }
         e->accept();
         return true;
@@ -386,8 +405,8 @@ void WindowHost::mousePressEvent(QMouseEvent* e)
         return;
     auto p = toScreen(e->position());
     m_mouseDown = true;
-    m_engine.queueInput({ InputEvent::Type::MouseDown, 0, p });
-    m_engine.queueInput({ InputEvent::Type::TouchDown, 0, p });
+    queue({ InputEvent::Type::MouseDown, 0, p }, *e);
+    queue({ InputEvent::Type::TouchDown, 0, p }, *e);
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e)
@@ -395,8 +414,8 @@ void WindowHost::mouseMoveEvent(QMouseEvent* e)
     if (e->source() != Qt::MouseEventNotSynthesized || !m_mouseDown)
         return;
     auto p = toScreen(e->position());
-    m_engine.queueInput({ InputEvent::Type::MouseMove, 0, p });
-    m_engine.queueInput({ InputEvent::Type::TouchMove, 0, p });
+    queue({ InputEvent::Type::MouseMove, 0, p }, *e);
+    queue({ InputEvent::Type::TouchMove, 0, p }, *e);
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* e)
@@ -405,8 +424,8 @@ void WindowHost::mouseReleaseEvent(QMouseEvent* e)
         return;
     auto p = toScreen(e->position());
     m_mouseDown = false;
-    m_engine.queueInput({ InputEvent::Type::MouseUp, 0, p });
-    m_engine.queueInput({ InputEvent::Type::TouchUp, 0, p });
+    queue({ InputEvent::Type::MouseUp, 0, p }, *e);
+    queue({ InputEvent::Type::TouchUp, 0, p }, *e);
 }
 
 void WindowHost::wheelEvent(QWheelEvent* e)
@@ -422,7 +441,7 @@ void WindowHost::wheelEvent(QWheelEvent* e)
     if (units != 0) {
         InputEvent ie { InputEvent::Type::Wheel, 0, toScreen(e->position()) };
         ie.amount = units;
-        m_engine.queueInput(ie);
+        queue(ie, *e);
     }
     e->accept();
 }
@@ -430,15 +449,15 @@ void WindowHost::wheelEvent(QWheelEvent* e)
 void WindowHost::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Escape });
+        queue({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Escape }, *e);
         return;
     }
     if (e->key() == Qt::Key_Backspace) {
-        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Backspace });
+        queue({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Backspace }, *e);
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Return });
+        queue({ InputEvent::Type::KeyDown, 0, {}, Platform::Key::Return }, *e);
         return;
     }
     if (e->key() == Qt::Key_F11) {
@@ -447,7 +466,7 @@ void WindowHost::keyPressEvent(QKeyEvent* e)
     }
     QString text = e->text();
     if (!text.isEmpty() && text.at(0).isPrint())
-        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Platform::Key::Escape, text.toStdString() });
+        queue({ InputEvent::Type::Text, 0, {}, Platform::Key::Escape, text.toStdString() }, *e);
 }
 
 void WindowHost::inputMethodEvent(QInputMethodEvent* e)

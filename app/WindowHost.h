@@ -1,13 +1,20 @@
 #pragma once
 
+#include "platform/engine/EventClock.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
+class QInputDevice;
+class QInputEvent;
+
 namespace Platform {
 class Engine;
+struct InputEvent;
 struct Vec2;
 } // namespace Platform
 
@@ -80,6 +87,11 @@ private:
     void adjustRefreshRate();
     void followDisplaySize();
     void reportDisplay();
+    // Queues the event with the time the window system stamped on `source`, mapped onto
+    // the engine's clock.
+    void queue(Platform::InputEvent event, QInputEvent const& source);
+    // Now on the engine's clock: the last frame's tick plus the time since.
+    double engineNow() const;
 
     Platform::Engine& m_engine;
     QTimer m_timer;
@@ -95,4 +107,6 @@ private:
     std::vector<int> m_fingersDown;
     // The fingers that landed in a band, until they lift.
     std::vector<int> m_fingersOffFrame;
+    // One clock per input device, since each may stamp on a clock of its own.
+    std::map<QInputDevice const*, Platform::EventClock> m_eventClocks;
 };

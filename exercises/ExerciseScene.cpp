@@ -163,3 +163,19 @@ std::vector<Touch> ExerciseScene::patientTouches() const
 {
     return engine().patientTouches();
 }
+
+bool ExerciseScene::countDown(float& remaining)
+{
+    double const t = now();
+    if (!m_countdownStarted) {
+        m_countdownStarted = true;
+        m_countdownZero = t - engine().deltaTime() + remaining;
+    }
+    remaining = static_cast<float>(m_countdownZero - t);
+    return t >= m_countdownZero;
+}
+
+double ExerciseScene::now() const
+{
+    return engine().time();
+}

@@ -96,7 +96,19 @@ public:
     // on a control is never among them (see Platform::TouchRoles).
     std::vector<Platform::Touch> patientTouches() const;
 
-    // Times are sums of frame durations here, so every frame is drawn.
+    // A countdown kept on the engine's clock. The first call fixes the moment it reaches
+    // zero from when it started (the last frame's tick, `remaining` seconds ahead), so
+    // that the zero is a time rather than a sum of frames; every call sets `remaining`
+    // to what is left and says whether the zero has come. restartCountdown() lets the
+    // next call start a new one.
+    bool countDown(float& remaining);
+    void restartCountdown() { m_countdownStarted = false; }
+    bool countdownStarted() const { return m_countdownStarted; }
+    double countdownZero() const { return m_countdownZero; }
+    // Now on the engine's clock: this frame's tick.
+    double now() const;
+
+    // What the patient sees must follow the fingers closely, so every frame is drawn.
     bool measures() const override { return true; }
 
 protected:
@@ -108,4 +120,6 @@ private:
     void showDensityNotice();
 
     bool m_reportedNoDensity { false };
+    bool m_countdownStarted { false };
+    double m_countdownZero { 0 };
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,7 +66,7 @@ void CalculoArea::CambiarTextos()
     sMin = texts.min;
 }
 
-void CalculoArea::update(float dt)
+void CalculoArea::update(float)
 {
     if (input().keyDown(Key::Escape))
         togglePause();
@@ -100,9 +101,8 @@ void CalculoArea::update(float dt)
         origenGameObject = dedosActivados.front();
 
     if (tapCount < 3) {
-        // The time between the extremes goes on while the hand is not measured.
-        if (postura > 0)
-            tiempoEntreFyE += dt;
+        // The time between the extremes goes on while the hand is not measured: it is the
+        // difference of the two postures' times.
         tapCountAnterior = tapCount;
         for (int i = 0; i < tapCount; ++i)
             setLineOn(i, false);
@@ -130,16 +130,22 @@ void CalculoArea::update(float dt)
         if (measurable)
             CalcularArea(orden);
         auto* datos = collector();
+        // A posture is timed by the latest event among its fingers: the one that completed it.
+        double postureAt = 0;
+        for (int i = 0; i < tapCount; ++i)
+            postureAt = std::max(postureAt, touches[i].time);
+        // Until a first minimum, the time runs from the first posture measured.
+        if (!m_minimumAt)
+            m_minimumAt = postureAt;
         if (measurable && area > 2.0f && area < areaMinima) {
-            tiempoEntreFyE = 0;
+            m_minimumAt = postureAt;
             areaMinima = area;
             if (TextoAreaMinima)
                 TextoAreaMinima->setText(valueLabel(sMin, areaMinima, 1, " cm²"));
             if (datos)
                 datos->areaMinima = DatosQueGuardar::Truncate1(areaMinima);
         }
-        if (postura > 0)
-            tiempoEntreFyE += dt;
+        tiempoEntreFyE = static_cast<float>(postureAt - *m_minimumAt);
         if (measurable && area > areaMaxima) {
             areaMaxima = area;
             if (TextoAreaMaxima)

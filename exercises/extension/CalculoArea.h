@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ protected:
     char const* sceneComponentName() const override { return "CalculoArea"; }
 
 private:
+    // When the posture of the latest new minimum happened, on the engine's clock.
+    std::optional<double> m_minimumAt;
+
     void polygonOrder();
     // Fixes the run's posture at its first polygon. Fingertips that land with the hand,
     // within a moment of that polygon, join it: the run starts again with all of them.

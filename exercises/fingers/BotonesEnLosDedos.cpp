@@ -249,13 +249,16 @@ void BotonesEnLosDedos::dedosIdentificar(int b)
     }
     tiempoAntesTest = countdownSeconds;
     cuentaAtrasComenzarTest = true;
+    restartCountdown();
 }
 
 void BotonesEnLosDedos::toques(int a)
 {
     MV_ASSERT(a >= 0 && a < touchButtons, "BotonesEnLosDedos::toques: pass a touch button from 0 to 9");
     if (test) {
-        if (cuantaAtrasToques)
+        // A tap counts when the event that completes it falls inside the ten seconds.
+        double const at = engine().pressTimes().event;
+        if (m_windowOpen && at >= m_windowStart && at <= m_windowEnd)
             ++contadorToques;
         return;
     }
@@ -309,31 +312,47 @@ void BotonesEnLosDedos::ComenzarTest()
     show(instrucciones[2], true);
 }
 
-void BotonesEnLosDedos::testStep(float dt)
+void BotonesEnLosDedos::testStep(float)
 {
     if (input().keyDown(Key::Escape) && !cuentaAtrasComenzarTest && !cuantaAtrasToques)
         togglePause();
 
     if (cuentaAtrasComenzarTest) {
         placeCountdownClear(patientTouches());
-        tiempoAntesTest -= dt;
+        bool const zero = countDown(tiempoAntesTest);
         if (contadorText)
             contadorText->setText(countdownText(tiempoAntesTest));
-        if (tiempoAntesTest < 0) {
+        // The ten seconds are times: from the countdown's zero to ten seconds later. The
+        // finger's button takes presses from the frame before the zero on, so that a tap
+        // whose events lie just after the zero, delivered with the next frame, is not lost
+        // to a button that was not yet pressable; a tap counts by its own events.
+        m_windowStart = countdownZero();
+        m_windowEnd = m_windowStart + 10;
+        if (zero || now() + engine().deltaTime() >= countdownZero())
+            openWindow();
+        if (zero) {
             show(cuentaAtras, false);
-            for (auto const& dedo : dedosActivados) {
-                if (dedo.queDedo == dedoActual)
-                    setButtonInteractable(botonesToques[dedo.queToque], true);
-            }
             cuentaAtrasComenzarTest = false;
             cuantaAtrasToques = true;
             tiempoAntesTest = countdownSeconds;
+            restartCountdown();
         }
     }
     if (cuantaAtrasToques) {
-        tiempoToques -= dt;
-        if (tiempoToques < 0)
+        tiempoToques = static_cast<float>(m_windowEnd - now());
+        if (now() >= m_windowEnd)
             endFingerTest();
+    }
+}
+
+void BotonesEnLosDedos::openWindow()
+{
+    if (m_windowOpen)
+        return;
+    m_windowOpen = true;
+    for (auto const& dedo : dedosActivados) {
+        if (dedo.queDedo == dedoActual)
+            setButtonInteractable(botonesToques[dedo.queToque], true);
     }
 }
 
@@ -361,6 +380,7 @@ void BotonesEnLosDedos::endFingerTest()
         puntuacion->setText(puntuacion->text() + "\n" + dedo + Numbers::formatInt(contadorToques));
     }
     cuantaAtrasToques = false;
+    m_windowOpen = false;
     tiempoToques = 10;
     if (auto* datos = collector(); datos && dedoActual >= 0) {
         // A finger that cannot move is a result too: every finished count is one.
@@ -381,6 +401,7 @@ void BotonesEnLosDedos::Repetir()
 {
     contadorToques = 0;
     cuentaAtrasComenzarTest = true;
+    restartCountdown();
     show(botonSiguiente, false);
     show(instrucciones[3], false);
 }

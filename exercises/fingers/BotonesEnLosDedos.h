@@ -71,6 +71,7 @@ private:
     void placeCountdownClear(std::vector<Platform::Touch> const& touches);
     void testStep(float dt);
     void endFingerTest();
+    void openWindow();
     void setButtonInteractable(Platform::Object* object, bool interactable);
     ToquesCalibracion* calibrationOf(int touchButton) const;
     void show(Platform::Object* object, bool shown);
@@ -78,4 +79,9 @@ private:
     bool m_reportedTooManyTouches { false };
     // The finger each touch button lies under while the hand is placed, -1 for none.
     std::array<int, touchButtons> m_fingerOfButton { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+    // The current finger's ten seconds on the engine's clock, and whether its button takes
+    // presses.
+    double m_windowStart { 0 };
+    double m_windowEnd { 0 };
+    bool m_windowOpen { false };
 };

@@ -57,19 +57,18 @@ void TestPurdue::CambiarTextos()
     }
 }
 
-void TestPurdue::update(float dt)
+void TestPurdue::update(float)
 {
-    m_dt = dt;
     auto const& keys = input();
     if (keys.keyDown(Key::Escape) || keys.keyDown(Key::Backspace))
         togglePause();
 
     if (tiempoPrevio > 0 && cuentaAtras)
         cuentaAtras->setActive(true);
-    tiempoPrevio -= dt;
+    bool const zero = countDown(tiempoPrevio);
     if (contadorText)
         contadorText->setText(countdownText(tiempoPrevio));
-    if (tiempoPrevio >= 0 || fin) {
+    if (!zero || fin) {
         if (!fin) {
             // A finger that is already down when the test starts was not counted as a
             // touch, so its press must not count as a point either.
@@ -89,18 +88,24 @@ void TestPurdue::update(float dt)
         cuentaAtras->setActive(false);
     if (tiempoRestante && !tiempoRestante->activeSelf())
         tiempoRestante->setActive(true);
+    noteFirstPress();
     Timer();
     countTouches();
 }
 
 void TestPurdue::ToqueBotones(int a)
 {
-    if (tiempoPrevio > 0 || fin)
+    // A press counts by its events: the finger must have landed after the countdown's
+    // zero, even when the frame that delivers it is the one that ends the countdown.
+    auto const& press = engine().pressTimes();
+    if (!countdownStarted() || fin || press.began < countdownZero())
         return;
     Button* point = a >= 0 && a < static_cast<int>(botones.size()) ? botones[a] : nullptr;
     if (point && liftedByHeldFinger(*point))
         return;
     contadorToqueBotones += 1;
+    if (contadorToqueBotones == numeroPuntos)
+        m_completedAt = press.event;
     // Each point takes one press: its picture turns to the pressed one and it stops
     // accepting presses, so that pressing one point twice cannot stand for two points.
     if (point) {
@@ -134,15 +139,33 @@ bool TestPurdue::liftedByHeldFinger(Button const& point)
     return false;
 }
 
+void TestPurdue::noteFirstPress()
+{
+    if (m_firstPress)
+        return;
+    for (auto const& touch : patientTouches()) {
+        if (touch.phase == TouchPhase::Began && touch.time >= countdownZero())
+            m_firstPress = m_firstPress ? std::min(*m_firstPress, touch.time) : touch.time;
+    }
+}
+
 void TestPurdue::Timer()
 {
     if (contadorToqueBotones < numeroPuntos) {
+        // The time runs from the first press and stays 0 until there is one; with no press
+        // at all the twenty seconds run from the countdown's zero.
+        if (m_firstPress) {
+            tiempo = static_cast<float>(now() - *m_firstPress);
+        } else if (now() - countdownZero() > tiempoMaximo) {
+            tiempo = static_cast<float>(now() - countdownZero());
+        }
         tick();
         if (tiempo > tiempoMaximo)
             Fin();
     } else {
-        // The results label shows the time without this frame, the collector the time
-        // with it.
+        // The results label and the collector show the same time: from the first press
+        // to the event that completed the last point.
+        tiempo = static_cast<float>(m_completedAt - m_firstPress.value_or(m_completedAt));
         Fin();
         tick();
         contadorToqueBotones += 1;
@@ -151,7 +174,6 @@ void TestPurdue::Timer()
 
 void TestPurdue::tick()
 {
-    tiempo += m_dt;
     toquesFueraDeLosPuntos = contadosTodosToques - contadorToqueBotones;
     if (auto* datos = collector()) {
         datos->contadorBotonesTiempoMaximo = contadorToqueBotones;
@@ -185,7 +207,7 @@ void TestPurdue::Fin()
     if (tiempoRestante)
         tiempoRestante->setActive(false);
     if (numToques)
-        numToques->setText(valueLabel(sTiempo, tiempo, 2));
+        numToques->setText(valueLabel(sTiempo, DatosQueGuardar::Truncate2(tiempo), 2));
     int pressed = std::min(contadorToqueBotones, numeroPuntos);
     if (puntosPulsados)
         puntosPulsados->setText(valueLabel(m_pointsText, pressed));

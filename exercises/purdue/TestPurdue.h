@@ -2,6 +2,7 @@
 
 #include "exercises/ExerciseScene.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,15 @@ private:
     void countTouches();
     bool stillDown(int finger) const;
     bool liftedByHeldFinger(Platform::Button const& point);
+    void noteFirstPress();
 
     // Fingers down when the countdown ended, until they lift: a press of theirs began
     // too early to count.
     std::vector<int> m_heldAtStart;
-    float m_dt { 0 };
+    // The landing of the first finger after the countdown, and the event that completed
+    // the last point, on the engine's clock.
+    std::optional<double> m_firstPress;
+    double m_completedAt { 0 };
     std::string m_pointsText;
     std::string m_missesText;
 };

@@ -36,11 +36,11 @@ void Toques::CambiarTextos()
     }
 }
 
-void Toques::update(float dt)
+void Toques::update(float)
 {
     if (tiempo > 0 && cuentaAtras)
         cuentaAtras->setActive(true);
-    tiempo -= dt;
+    bool const zero = countDown(tiempo);
     if (tiempo > 1.0f && contadorText)
         contadorText->setText(countdownText(tiempo));
     if (tiempo < 0.5f) {
@@ -49,40 +49,50 @@ void Toques::update(float dt)
         if (instruccionesIniciales)
             instruccionesIniciales->setActive(false);
     }
-    if (tiempo > 0)
+    if (!zero)
         return;
 
     if (cuentaAtras)
         cuentaAtras->setActive(false);
-    tiempoHastaPrimerToque += dt;
     if (contadorText)
         contadorText->object().setActive(false);
 
-    tiempoTest -= dt;
-    if (tiempoTest < 0) {
+    // The ten seconds run from the countdown's zero; a tap counts by the moment its
+    // finger landed, so one delivered in the frame after the end still counts when it
+    // landed in time.
+    double const end = countdownZero() + tiempoTest;
+    if (!fin) {
+        // One finger that has just landed is a tap; two or more at once are not, and a
+        // finger that stays down taps only once. One that landed before the zero is no
+        // reaction and no tap.
+        auto const touches = patientTouches();
+        if (touches.size() == 1 && touches.front().phase == TouchPhase::Began) {
+            double const landed = touches.front().time;
+            if (landed >= countdownZero() && landed <= end)
+                recordTap(touches.front().position, landed);
+        }
+        tiempoHastaPrimerToque = static_cast<float>(now() - (taps.empty() ? countdownZero() : m_lastTap));
+    }
+    if (now() >= end) {
         endTest();
         return;
     }
     if (tiempoRestante && !tiempoRestante->activeSelf())
         tiempoRestante->setActive(true);
-
-    // One finger that has just landed is a tap; two or more at once are not, and a
-    // finger that stays down taps only once.
-    auto const touches = patientTouches();
-    if (touches.size() == 1 && touches.front().phase == TouchPhase::Began)
-        recordTap(touches.front().position);
 }
 
-void Toques::recordTap(Vec2 screenPixels)
+void Toques::recordTap(Vec2 screenPixels, double landed)
 {
+    // Reaction time and intervals are differences of the events' own times.
+    float const since = static_cast<float>(landed - (taps.empty() ? countdownZero() : m_lastTap));
     if (taps.empty()) {
         if (auto* datos = collector())
-            datos->tiempoReaccion = tiempoHastaPrimerToque;
+            datos->tiempoReaccion = since;
         if (primerToque)
-            primerToque->setText(valueLabel(m_reactionText, tiempoHastaPrimerToque, 2));
+            primerToque->setText(valueLabel(m_reactionText, since, 2));
     }
-    taps.push_back(tiempoHastaPrimerToque);
-    tiempoHastaPrimerToque = 0;
+    taps.push_back(since);
+    m_lastTap = landed;
 
     if (botonesToques) {
         botonesToques->setActive(true);

@@ -45,9 +45,11 @@ protected:
     char const* sceneComponentName() const override { return "Toques"; }
 
 private:
-    void recordTap(Platform::Vec2 screenPixels);
+    void recordTap(Platform::Vec2 screenPixels, double landed);
     void endTest();
 
     std::string m_reactionText;
+    // The landing of the latest tap, on the engine's clock.
+    double m_lastTap { 0 };
     bool m_repeticionContada { false };
 };

@@ -38,7 +38,7 @@ public:
     virtual void update(float dt) { }
     virtual void render(RenderContext&) { }
     virtual void onDestroy() { }
-    // A component that measures times as sums of frame durations: while one is active,
+    // A component that measures the patient: while one is active,
     // every frame is drawn, changed or not.
     virtual bool measures() const { return false; }
 

@@ -159,11 +159,12 @@ void Engine::frame(double dt)
     if (m_waitForBackgroundWork)
         settleBackgroundWork();
     m_inFrame = true;
-    // A long frame is taken as it was, since every time measured is a sum of frames; the
-    // log names it so that a run measured across a stall can be recognised.
+    // A long frame is taken as it was, so that the engine's clock keeps to the steady clock
+    // the input events are stamped on; the log names it so that a run measured across a
+    // stall can be recognised.
     if (dt > longFrameSeconds)
         Log::line("Engine: a frame of " + Numbers::formatFloat(static_cast<float>(dt)) + " s in the scene \""
-            + m_sceneName + "\"; the times measured in it include the stall");
+            + m_sceneName + "\"; what the patient saw was late");
     m_deltaTime = dt;
     m_time += dt;
     ++m_frameCount;
@@ -177,7 +178,7 @@ void Engine::frame(double dt)
     runDelayedCalls();
     runRoutines(Routine::Wait::Seconds);
     // A screen that measures nothing is drawn only when something on it changed; a
-    // measuring scene is drawn every frame, as its times are sums of frame durations.
+    // measuring scene is drawn every frame, so that what the patient sees follows the fingers.
     m_drewLastFrame = m_renderingEnabled && (m_repaintRequested || m_measuring);
     if (m_drewLastFrame) {
         m_repaintRequested = false;
@@ -261,6 +262,11 @@ void Engine::runFrames(int count, double dt)
 void Engine::applyInput()
 {
     auto events = std::exchange(m_pendingInput, {});
+    // An event without a stamp of its own happened, as far as anyone can tell, at this tick.
+    for (auto& e : events) {
+        if (!e.time)
+            e.time = m_time;
+    }
     // Every press, drag, key and typed letter may change what shows.
     if (!events.empty())
         m_repaintRequested = true;

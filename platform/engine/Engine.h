@@ -101,6 +101,15 @@ public:
         return m_input.keyDown(Key::Escape) || (m_input.keyDown(Key::Backspace) && !focus());
     }
     void queueInput(InputEvent event) { m_pendingInput.push_back(std::move(event)); }
+    // The press being handled: when its finger landed and when the event that began or
+    // completed it happened, on the engine's clock. A press handler reads these to time
+    // the press by its events rather than by the frame that delivered them.
+    struct PressTimes {
+        double began { 0 };
+        double event { 0 };
+    };
+    PressTimes const& pressTimes() const { return m_pressTimes; }
+    void setPressTimes(PressTimes times) { m_pressTimes = times; }
 
     // The keyboard focus: the one control that typed text and editing keys reach. A
     // finger that lands anywhere else takes it away.
@@ -241,6 +250,7 @@ private:
     std::vector<DelayedCall> m_calls;
     long long m_callOrder { 0 };
     std::vector<InputEvent> m_pendingInput;
+    PressTimes m_pressTimes;
     std::unique_ptr<PointerRouter> m_pointer;
     std::unique_ptr<Contacts> m_contacts;
     Weak<Camera> m_mainCamera;

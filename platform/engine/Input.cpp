@@ -25,11 +25,13 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
         f.touch.deltaPosition = {};
         if (f.endNextFrame) {
             f.touch.phase = *std::exchange(f.endNextFrame, std::nullopt);
+            f.touch.time = f.endTime;
         } else {
             f.touch.phase = TouchPhase::Stationary;
         }
     }
     m_keysDown.clear();
+    m_events = events;
     m_mouseWentDown = m_mouseWentUp = false;
 
     auto find = [&](int id) -> Finger* {
@@ -41,6 +43,14 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
         return nullptr;
     };
 
+    auto stamp = [](Touch& touch, InputEvent const& e) {
+        touch.time = e.time.value_or(touch.time);
+        if (e.pressure)
+            touch.pressure = e.pressure;
+        if (e.contactSize)
+            touch.contactSize = e.contactSize;
+    };
+
     for (auto const& e : events) {
         switch (e.type) {
         case InputEvent::Type::TouchDown: {
@@ -49,15 +59,22 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
                 existing->touch.deltaPosition
                     = existing->touch.deltaPosition + (e.position - existing->touch.position);
                 existing->touch.position = e.position;
+                stamp(existing->touch, e);
                 break;
             }
-            m_fingers.push_back({ Touch { e.fingerId, e.position, {}, TouchPhase::Began }, std::nullopt });
+            Touch touch { e.fingerId, e.position, {}, TouchPhase::Began };
+            stamp(touch, e);
+            m_fingers.push_back({ touch, std::nullopt });
             break;
         }
         case InputEvent::Type::TouchMove:
             if (auto* f = find(e.fingerId)) {
                 f->touch.deltaPosition = f->touch.deltaPosition + (e.position - f->touch.position);
                 f->touch.position = e.position;
+                // A finger that lands and moves within one frame keeps its landing's time
+                // until it is seen landing.
+                if (f->touch.phase != TouchPhase::Began)
+                    stamp(f->touch, e);
                 if (f->touch.phase != TouchPhase::Began)
                     f->touch.phase = TouchPhase::Moved;
             }
@@ -69,10 +86,13 @@ void Input::applyFrame(std::vector<InputEvent> const& events)
                 // its lift is reported on the next frame so no tap is lost, and a
                 // cancelled one stays cancelled, so that it presses nothing.
                 auto ending = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-                if (f->touch.phase == TouchPhase::Began)
+                if (f->touch.phase == TouchPhase::Began) {
                     f->endNextFrame = ending;
-                else
+                    f->endTime = e.time.value_or(f->touch.time);
+                } else {
                     f->touch.phase = ending;
+                    stamp(f->touch, e);
+                }
             }
             break;
         case InputEvent::Type::MouseMove:

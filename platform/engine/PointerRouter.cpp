@@ -39,7 +39,8 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
             if (target && roles && !target->pressedByPatient() && !roles->isClinician(touch.fingerId))
                 target = nullptr;
             if (target) {
-                m_presses.push_back({ touch.fingerId, target->weak(), canvasPoint });
+                m_presses.push_back({ touch.fingerId, target->weak(), canvasPoint, touch.time });
+                m_engine.setPressTimes({ touch.time, touch.time });
                 target->pressBegan(canvasPoint);
             }
             break;
@@ -66,6 +67,7 @@ void PointerRouter::route(Input const& input, std::vector<InputEvent> const& eve
                     t->pressMoved(canvasPoint);
             }
             auto target = it->target;
+            m_engine.setPressTimes({ it->began, touch.time });
             m_presses.erase(it);
             if (auto* t = target.get()) {
                 bool inside = touch.phase == TouchPhase::Ended && t->isActiveAndEnabled()

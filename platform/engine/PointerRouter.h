@@ -37,6 +37,7 @@ private:
         int fingerId;
         Weak<Component> target;
         Vec2 start;
+        double began { 0 };
     };
 
     void letGoOf(std::vector<int> const& fingers, Input const& input);

@@ -88,10 +88,10 @@ TEST(CalculoArea, AKnownPentagonOfTouchesGivesItsAreaInSquareCentimetres)
     EXPECT_NEAR(back.x, 7 * pixelsPerCm, 1e-2);
     EXPECT_NEAR(back.y, 5 * pixelsPerCm, 1e-2);
 
-    // The first frame is both the minimum and the maximum, one frame after the minimum.
+    // The first posture is both the minimum and the maximum, no time apart.
     EXPECT_EQ(run.datos().areaMinima, 21);
     EXPECT_EQ(run.datos().areaMaxima, 21);
-    EXPECT_FLOAT_EQ(run.datos().tiempoFyE, static_cast<float>(run.dt));
+    EXPECT_EQ(run.datos().tiempoFyE, 0);
     EXPECT_EQ(run.text("TextoAreaMaxima"), "Maximum\n21.0 cm²");
     EXPECT_EQ(run.text("TextoAreaMinima"), "Minimum\n21.0 cm²");
     EXPECT_FALSE(test.cruce) << "a simple polygon crosses nothing";
@@ -123,7 +123,8 @@ TEST(CalculoArea, TheMinimumIsAboveTwoSquareCentimetresAndTheRunCountsOnce)
     run.moveTo({ { 1, 1 }, { 5, 1 }, { 1, 5 } });
     EXPECT_EQ(run.datos().areaMaxima, 8);
     EXPECT_EQ(run.datos().areaMinima, 4.5f);
-    EXPECT_NEAR(run.datos().tiempoFyE, 11 * run.dt, 1e-5) << "from the latest new minimum";
+    // The two postures' moves were delivered ten frames apart, on their ticks.
+    EXPECT_NEAR(run.datos().tiempoFyE, 10 * run.dt, 1e-5) << "from the latest new minimum";
     run.moveTo({ { 1, 1 }, { 3, 1 }, { 1, 4 } });
     EXPECT_EQ(run.datos().areaMinima, 3);
     EXPECT_EQ(run.datos().areaMaxima, 8);

@@ -39,8 +39,9 @@ TEST(TestPurdue, NobodyTouchingEndsJustAfterTwentySecondsWithNothingPressed)
     auto& test = run.test();
     auto& datos = run.datos();
     ASSERT_TRUE(test.fin);
-    EXPECT_GT(test.tiempo, 20.f);
-    EXPECT_LE(test.tiempo, 20.f + frame60 + 1e-4);
+    // With no press the twenty seconds run from the countdown's zero at 3.49 s; the first
+    // frame past them is frame 1410 (23.5 s): 23.5 - 3.49 = 20.01 s.
+    EXPECT_NEAR(test.tiempo, 20.01, 1e-4);
     EXPECT_EQ(datos.contadorBotonesTiempoMaximo, 0);
     EXPECT_EQ(datos.toquesFueraDelospuntos, 0);
     EXPECT_EQ(datos.repetitions[0], 1);
@@ -48,7 +49,7 @@ TEST(TestPurdue, NobodyTouchingEndsJustAfterTwentySecondsWithNothingPressed)
     // One entry per frame of the running test, each the elapsed time.
     ASSERT_FALSE(datos.tiempoToquesPurdue.empty());
     EXPECT_EQ(datos.tiempoToquesPurdue.back(), test.tiempo);
-    EXPECT_NEAR(datos.tiempoToquesPurdue.size() * frame60, test.tiempo, 1e-3);
+    EXPECT_EQ(datos.tiempoToquesPurdue.size(), 1201u) << "frames 210 to 1410";
     EXPECT_EQ(run.text("numToques"), "Time (s)\n" + Numbers::formatFixed(test.tiempo, 2));
     EXPECT_EQ(run.text("puntosPulsados"), "Points pressed\n0");
     EXPECT_TRUE(run.shown("panelResultados"));
@@ -62,7 +63,7 @@ TEST(TestPurdue, NobodyTouchingEndsJustAfterTwentySecondsWithNothingPressed)
     EXPECT_EQ(datos.repetitions[0], 1);
 }
 
-TEST(TestPurdue, AllPointsWithoutAMissStoreOneFrameMoreThanTheLabelShows)
+TEST(TestPurdue, AllPointsWithoutAMissStoreTheTimeTheLabelShows)
 {
     CoordinationRun run;
     run.runTo(countdownEndFrame + 10);
@@ -77,14 +78,13 @@ TEST(TestPurdue, AllPointsWithoutAMissStoreOneFrameMoreThanTheLabelShows)
     EXPECT_EQ(run.text("puntosPulsados"), "Points pressed\n32");
     EXPECT_EQ(run.text("toquesFallados"), "Missed touches\n0");
 
+    // 32 taps of two frames each: the first lands in frame 220, the 32nd lifts in frame
+    // 283, so the time from the first press to the last point is 63 / 60 = 1.05 s.
     auto const& times = datos.tiempoToquesPurdue;
-    ASSERT_GE(times.size(), 2u);
-    float shown = times[times.size() - 2];
-    EXPECT_EQ(run.text("numToques"), "Time (s)\n" + Numbers::formatFixed(shown, 2));
-    EXPECT_NEAR(times.back() - shown, frame60, 1e-5);
-    EXPECT_EQ(datos.tiempoTodosPulsados, DatosQueGuardar::Truncate2(times.back()));
-    // 32 taps of two frames each, the last press landing in the lift frame of the 32nd.
-    EXPECT_NEAR(times.back(), (11 + 63) * frame60, 1e-4);
+    ASSERT_FALSE(times.empty());
+    EXPECT_NEAR(times.back(), 1.05, 1e-5);
+    EXPECT_EQ(run.text("numToques"), "Time (s)\n1.05");
+    EXPECT_FLOAT_EQ(datos.tiempoTodosPulsados, 1.05f);
 }
 
 TEST(TestPurdue, TouchesAndPointsCountAsFingersLand)
@@ -218,11 +218,11 @@ TEST(TestPurdue, EscapeAndBackspaceTogglePauseInEveryStateWhileTheTestGoesOn)
     toggle(Key::Backspace, false, "countdown");
     run.runTo(countdownEndFrame + 30);
     toggle(Key::Backspace, true, "running");
-    float before = run.test().tiempo;
-    // The open window keeps presses from the points, not the clock or the touch count.
+    // The open window keeps presses from the points, not the clock or the touch count:
+    // the finger lands in frame 241, and 31 frames later the time from it is 31 / 60 s.
     run.tap(run.point(9));
     run.frames(30);
-    EXPECT_NEAR(run.test().tiempo - before, 32 * frame60, 1e-4);
+    EXPECT_NEAR(run.test().tiempo, 31 * frame60, 1e-4);
     EXPECT_EQ(run.test().contadorToqueBotones, 0);
     EXPECT_EQ(run.test().contadosTodosToques, 1);
     toggle(Key::Escape, false, "running");

@@ -13,9 +13,11 @@ using Testing::ExerciseRun;
 
 namespace {
 
-// The countdown of 3.49 s ends in the 210th frame at 60 Hz (210 × 1/60 = 3.5 s), and
-// that frame already counts towards the reaction time.
+// The countdown of 3.49 s ends in the 210th frame at 60 Hz (210 × 1/60 = 3.5 s); its
+// zero lies at 3.49 s, 10 ms before that frame's tick. A tap delivered in frame k without
+// an offset of its own happened at k / 60 s.
 constexpr int countdownEndFrame = 210;
+constexpr double zeroTime = 3.49;
 constexpr float frame60 = 1.0f / 60;
 Vec2 const middle { 810, 540 };
 
@@ -65,8 +67,9 @@ TEST(Toques, RecordsReactionAndIntervalsFromTheEndOfTheCountdownOnly)
     TappingRun run;
     run.tapAt(100); // during the countdown: ignored
     run.tapAt(countdownEndFrame + 30);
-    EXPECT_NEAR(run.datos().tiempoReaccion, 31 * frame60, 1e-4) << "written at once, at the first tap";
-    EXPECT_EQ(run.text("primerToque"), "Reaction time (s)\n0.52");
+    // Landed at 240 / 60 = 4.0 s: 4.0 - 3.49 = 0.51 s.
+    EXPECT_NEAR(run.datos().tiempoReaccion, 0.51, 1e-6) << "written at once, at the first tap";
+    EXPECT_EQ(run.text("primerToque"), "Reaction time (s)\n0.51");
 
     // Two fingers that land together are no tap; the next single tap's interval runs
     // from the last recorded one.
@@ -92,7 +95,7 @@ TEST(Toques, RecordsReactionAndIntervalsFromTheEndOfTheCountdownOnly)
 
     auto& taps = run.toques().taps;
     ASSERT_EQ(taps.size(), 4u);
-    EXPECT_NEAR(taps[0], 31 * frame60, 1e-4);
+    EXPECT_NEAR(taps[0], 0.51, 1e-6);
     EXPECT_NEAR(taps[1], 60 * frame60, 1e-4);
     EXPECT_NEAR(taps[2], 30 * frame60, 1e-4);
     EXPECT_NEAR(taps[3], 80 * frame60, 1e-4);
@@ -124,7 +127,8 @@ TEST(Toques, ElevenFingersAtOnceAreNoTapAndDoNotDisturbTheTest)
     EXPECT_TRUE(run.toques().taps.empty());
     run.tapAt(countdownEndFrame + 40);
     ASSERT_EQ(run.toques().taps.size(), 1u);
-    EXPECT_NEAR(run.toques().taps[0], 41 * frame60, 1e-4);
+    // Landed at 250 / 60 s: 4.1667 - 3.49 = 0.6767 s.
+    EXPECT_NEAR(run.toques().taps[0], 250.0 / 60 - zeroTime, 1e-6);
 }
 
 TEST(Toques, TheMarkerShowsForATenthOfASecondAfterEachTap)
@@ -178,8 +182,9 @@ TEST(Toques, TheNextButtonCountsTheRepetitionOnce)
     EXPECT_EQ(run.datos().repetitions[0], 1);
 }
 
-// Every time is a sum of frame times, so the frame rate bounds the precision: the same
-// taps at 60 Hz and at 120 Hz give reaction times within one 60 Hz frame of each other.
+// Without stamps of their own the taps fall on the ticks that deliver them, so the frame
+// rate bounds the precision: the same taps at 60 Hz and at 120 Hz give reaction times
+// within one 60 Hz frame of each other.
 TEST(Toques, ReactionTimesAt60And120HzDifferByNoMoreThanOneFrame)
 {
     for (double tapTime : { 3.52, 3.6, 4.01, 4.5, 5.333, 7.9, 13.2 }) {

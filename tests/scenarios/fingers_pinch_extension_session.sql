@@ -22,8 +22,8 @@ CREATE TEMP VIEW esperado(idEjercicio, n, campo) AS VALUES
     (2, 8, '1'), (2, 9, '1'), (2, 10, '0'), (2, 11, '0'), (2, 12, '0'),
     (2, 13, '1'), (2, 14, '1'), (2, 15, '0'), (2, 16, '0'),
     -- Flexion-extension: the closed hand 4.2 cm², the wide one 55.5 cm² (the open one,
-    -- 38.2, was both first), one repetition for the run, and 32 frames from the new
-    -- minimum to the new maximum.
+    -- 38.2, was both first), one repetition for the run, and 31 frames from the moves of
+    -- the new minimum to those of the new maximum, delivered on their ticks.
     (3, 0, '4.2'), (3, 1, '55.5'), (3, 2, '1');
 
 SELECT count(*) = 1 FROM estaSesion;
@@ -33,4 +33,4 @@ SELECT count(*) = 11 FROM campos WHERE idEjercicio = 1;
 SELECT count(*) = 17 FROM campos WHERE idEjercicio = 2;
 SELECT count(*) = 4 FROM campos WHERE idEjercicio = 3;
 SELECT count(*) = (SELECT count(*) FROM esperado) FROM esperado e JOIN campos c USING (idEjercicio, n) WHERE c.campo = e.campo;
-SELECT abs(CAST(campo AS REAL) - 32 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;
+SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;

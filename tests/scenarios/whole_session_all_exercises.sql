@@ -35,8 +35,9 @@ CREATE TEMP VIEW esperado(idEjercicio, orden, n, campo) AS VALUES
     -- Graphomotor: the M on the figure; one repetition per figure; 2, 2, 3 and 1 strokes.
     (4, 0, 0, '0'), (4, 0, 4, '1'), (4, 0, 5, '1'), (4, 0, 6, '1'), (4, 0, 7, '1'), (4, 0, 8, '0'),
     (4, 0, 9, '2'), (4, 0, 10, '2'), (4, 0, 11, '3'), (4, 0, 12, '1'),
-    -- Eye-hand coordination: 69 frames (1.15 s), 32 points, one repetition, no miss.
-    (5, 0, 0, '1.15'), (5, 0, 1, '32'), (5, 0, 2, '1'), (5, 0, 3, '0');
+    -- Eye-hand coordination: 63 frames from the first press to the last point (1.05 s),
+    -- 32 points, one repetition, no miss.
+    (5, 0, 0, '1.05'), (5, 0, 1, '32'), (5, 0, 2, '1'), (5, 0, 3, '0');
 
 SELECT count(*) = 1 FROM estaSesion;
 SELECT listaDeJuegos = '0;1;2;3;4;5;' AND brazo = 'I' AND finalizado = '1' AND actualizado = 0
@@ -64,13 +65,16 @@ SELECT count(*) = 4 FROM campos WHERE idEjercicio = 3;
 SELECT count(*) = 17 FROM campos WHERE idEjercicio = 4;
 SELECT count(*) = 4 + 69 FROM campos WHERE idEjercicio = 5;
 
--- Times: the first tapping run's reaction of 31 frames and taps after 31, 30, 15 and 60
--- frames; 32 frames from the closed hand to the wide one; every coordination frame.
-SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 0 AND orden = 0 AND n IN (2, 3);
+-- Times: the first tapping run's reaction from the countdown's zero (3.49 s) to its first
+-- tap on the tick of frame 240 (4.0 s), 0.51 s, and taps after 30, 15 and 60 frames; 31
+-- frames from the closed hand's moves to the wide one's; every coordination frame, 0
+-- until the first press in frame 215, then the frames since.
+SELECT abs(CAST(campo AS REAL) - 0.51) < 1e-5 FROM campos WHERE idEjercicio = 0 AND orden = 0 AND n IN (2, 3);
 SELECT group_concat(round(CAST(campo AS REAL) * 60), ',') = '30.0,15.0,60.0'
     FROM (SELECT campo FROM campos WHERE idEjercicio = 0 AND orden = 0 AND n >= 4 ORDER BY n);
-SELECT abs(CAST(campo AS REAL) - 32 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;
-SELECT count(*) = 69 FROM campos WHERE idEjercicio = 5 AND n >= 4 AND abs(CAST(campo AS REAL) - (n - 3) / 60.0) < 1e-5;
+SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;
+SELECT count(*) = 6 FROM campos WHERE idEjercicio = 5 AND n BETWEEN 4 AND 9 AND CAST(campo AS REAL) = 0;
+SELECT count(*) = 63 FROM campos WHERE idEjercicio = 5 AND n >= 10 AND abs(CAST(campo AS REAL) - (n - 9) / 60.0) < 1e-5;
 -- The other drawings deviate from their figures by a one-decimal number of centimetres,
 -- and every drawing is a PNG capture named after the patient, the session and the figure.
 SELECT CAST(campo AS REAL) > 0 AND campo GLOB '*[0-9].[0-9]' FROM campos WHERE idEjercicio = 4 AND n IN (1, 2, 3);
@@ -94,7 +98,7 @@ SELECT instr(readfile(pathCSV), 'Distancia mínima (cm);  Minimum distance (cm);
     || 'Distancia máxima (cm); Maximum distance (cm);6.6;5.3;;;' || char(10)
     || 'Falsos positivos (n); False positives(n);1;1;;;' || char(10)) > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Área mínima (cm);  Minimum area (cm);4.2' || char(10)) > 0 FROM estaSesion;
-SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to press all the points (s);1.15' || char(10)
+SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to press all the points (s);1.05' || char(10)
     || 'Número de toques(n); Number of touches (n);32' || char(10)
     || 'Falsos positivos (n); False positives (n);0' || char(10)) > 0 FROM estaSesion;
 
@@ -123,10 +127,10 @@ SELECT texto = 'Name;Sex;Age;Pathology;Session-date;Repetitions;Tapping_Mean-tap
     || 'Graphomotor-drawing_M_Mean-deviation-(cm);Graphomotor-drawing_3_Mean-deviation-(cm);'
     || 'Graphomotor-drawing_S_Mean-deviation-(cm);Graphomotor-drawing_Spiral_Mean-deviation-(cm);'
     || 'Eye-hand-coordination_Mean-time-(s);Eye-hand-coordination_Mean-points-pressed-(n);Arm;' || char(10)
-    || ' ; ; ; ; ;1;4;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;' || grafo || ';1.15;32; ;' || char(10)
+    || ' ; ; ; ; ;1;4;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;' || grafo || ';1.05;32; ;' || char(10)
     || ' ; ; ; ; ;2;2; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;' || char(10)
     || nombre || ';2;' || edad || ';' || patologia || ';' || fecha || ';Mean;3;5;3; ; ; ;1.3;6.6;5.3;5.3; ; ; ; ;4.2;55.5;'
-    || grafo || ';1.15;32;Left arm;' || char(10)
+    || grafo || ';1.05;32;Left arm;' || char(10)
     FROM exportado;
 
 -- The report: four pages (the patient and the three exercise pairs) of 1920 x 2715.
