@@ -88,6 +88,9 @@ void WindowHost::scriptFrame(double dt)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     reportDisplay();
     followDisplaySize();
+    // The script's frame time is the engine's; the tick is now on the steady clock, so
+    // that events arriving before the next frame are placed after it by what they waited.
+    m_lastNanos = m_clock.nsecsElapsed();
     m_engine.frame(dt);
     // Painted at once, so that what the window shows always matches the frame just run.
     if (m_engine.drewLastFrame())
