@@ -180,7 +180,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (w[1] == "up") {
             if (w.size() != 3)
                 return "expected: touch up ID";
-            InputEvent e { InputEvent::Type::TouchUp, *id };
+            InputEvent e { InputEvent::Type::TouchUp, *id, m_fingerAt[*id] };
             e.time = at;
             m_engine.queueInput(e);
             std::erase(m_heldFingers, *id);
@@ -192,6 +192,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         Vec2 p { static_cast<float>(x), static_cast<float>(y) };
         InputEvent e { InputEvent::Type::TouchMove, *id, p };
         e.time = at;
+        m_fingerAt[*id] = p;
         if (w[1] == "down") {
             e.type = InputEvent::Type::TouchDown;
             m_heldFingers.push_back(*id);
@@ -217,7 +218,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         m_engine.queueInput(down);
         runFrames(1);
         // The lift lies as far into the next frame as the landing into its own.
-        InputEvent up { InputEvent::Type::TouchUp, id };
+        InputEvent up { InputEvent::Type::TouchUp, id, down.position };
         if (at)
             up.time = *at + m_dt;
         m_engine.queueInput(up);

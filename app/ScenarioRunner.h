@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Geometry.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -73,6 +75,8 @@ private:
     double m_dt { 1.0 / 60.0 };
     std::map<std::string, Step> m_steps;
     std::vector<int> m_heldFingers;
+    // Where each finger last was, so that its lift carries the place, as a device's does.
+    std::map<int, Vec2> m_fingerAt;
     FrameStats* m_frameStats { nullptr };
     FrameDriver m_frameDriver;
     std::function<bool(std::string const& path)> m_windowCapture;

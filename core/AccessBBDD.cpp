@@ -2,6 +2,7 @@
 
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndexStore.h"
+#include "core/TouchLogStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 
@@ -430,12 +431,14 @@ bool AccessBBDD::setFinalizado(int idSesion)
     }
 }
 
-bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
+long long AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado, TouchLog const* log)
 {
     auto* db = writeConnection("createEjercicio");
     if (!db)
-        return false;
+        return 0;
     try {
+        // The run and its touch log are one write: both are stored, or neither.
+        SQLite::Transaction transaction(*db);
         SQLite::Statement insert(*db,
             "insert into Ejercicio (idEjercicio, idSesion, resultados, actualizado) values (?, ?, ?, ?)");
         insert.bind(1, ejer.idEjercicio);
@@ -443,10 +446,40 @@ bool AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado)
         insert.bind(3, ejer.stringResultados);
         insert.bind(4, actualizado);
         insert.exec();
-        return true;
+        long long const run = db->getLastInsertRowid();
+        if (log)
+            TouchLogStore::store(*db, run, *log);
+        transaction.commit();
+        return run;
     } catch (std::exception const& e) {
         noteFailure("createEjercicio", e);
-        return false;
+        return 0;
+    }
+}
+
+std::vector<TouchSample> AccessBBDD::selectTouchLog(long long run)
+{
+    auto* db = connection("selectTouchLog");
+    if (!db)
+        return {};
+    try {
+        return TouchLogStore::readSamples(*db, run);
+    } catch (std::exception const& e) {
+        noteFailure("selectTouchLog", e);
+        return {};
+    }
+}
+
+std::map<long long, RunQuality> AccessBBDD::selectRunQuality(int idSesion)
+{
+    auto* db = connection("selectRunQuality");
+    if (!db)
+        return {};
+    try {
+        return TouchLogStore::readQuality(*db, idSesion);
+    } catch (std::exception const& e) {
+        noteFailure("selectRunQuality", e);
+        return {};
     }
 }
 
@@ -477,6 +510,7 @@ std::vector<Ejercicio> readEjercicios(
         while (query.executeStep()) {
             ejercicios.emplace_back(
                 query.getColumn(0).getInt(), query.getColumn(1).getInt(), textOf(query.getColumn(2)));
+            ejercicios.back().rowid = query.getColumn(3).getInt64();
         }
     } catch (std::exception const& e) {
         onFailure(e);
@@ -492,7 +526,8 @@ std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion, int idEjercicio
         return {};
     try {
         SQLite::Statement query(*db,
-            "select idEjercicio, idSesion, resultados from Ejercicio where idSesion = ? AND idEjercicio = ? "
+            "select idEjercicio, idSesion, resultados, rowid from Ejercicio where idSesion = ? AND "
+            "idEjercicio = ? "
             "ORDER BY rowid");
         query.bind(1, idSesion);
         query.bind(2, idEjercicio);
@@ -509,8 +544,9 @@ std::vector<Ejercicio> AccessBBDD::selectEjercicio(int idSesion)
     if (!db)
         return {};
     try {
-        SQLite::Statement query(
-            *db, "select idEjercicio, idSesion, resultados from Ejercicio where idSesion = ? ORDER BY rowid");
+        SQLite::Statement query(*db,
+            "select idEjercicio, idSesion, resultados, rowid from Ejercicio where idSesion = ? ORDER BY "
+            "rowid");
         query.bind(1, idSesion);
         return readEjercicios(query, [this](std::exception const& e) { noteFailure("selectEjercicio", e); });
     } catch (std::exception const& e) {

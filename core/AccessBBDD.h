@@ -4,9 +4,11 @@
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndex.h"
 #include "core/Sesion.h"
+#include "core/TouchLog.h"
 #include "core/Usuario.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,7 +141,13 @@ public:
     std::optional<std::string> selectObservaciones(int idSesion);
     bool setFinalizado(int idSesion);
 
-    bool createEjercicio(Ejercicio const& ejer, int actualizado);
+    // Stores the run, and its touch log and quality figures when given, in one
+    // transaction; the new row's rowid, or 0 (logged) when nothing was stored.
+    long long createEjercicio(Ejercicio const& ejer, int actualizado, TouchLog const* log = nullptr);
+    // A stored run's touches in the order they happened; none for a run without a log.
+    std::vector<TouchSample> selectTouchLog(long long run);
+    // The quality figures of the session's runs that have them, by the runs' rowids.
+    std::map<long long, RunQuality> selectRunQuality(int idSesion);
     bool deleteEjercicios(int idSesion, int idEjercicio);
     std::vector<Ejercicio> selectEjercicio(int idSesion, int idEjercicio);
     std::vector<Ejercicio> selectEjercicio(int idSesion);

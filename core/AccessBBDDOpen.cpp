@@ -5,6 +5,7 @@
 #include "core/AccessBBDD.h"
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndexStore.h"
+#include "core/TouchLogStore.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
@@ -140,6 +141,12 @@ void AccessBBDD::finishOpening()
 {
     finishInterruptedSessions();
     PatientIndexStore::addLookupIndexes(*m_db);
+    try {
+        TouchLogStore::addTables(*m_db);
+    } catch (std::exception const& e) {
+        // The runs are still stored without their touch logs.
+        Log::line(std::string("AccessBBDD: cannot add the touch log tables: ") + e.what());
+    }
 }
 
 std::string AccessBBDD::checkIntegrity(std::string const& path, int busyTimeoutMs)

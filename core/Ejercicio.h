@@ -16,6 +16,9 @@ public:
 
     int idEjercicio { 0 };
     int idSesion { 0 };
+    // The row's rowid once stored or read back (0 before), the key of its touch log and
+    // quality figures.
+    long long rowid { 0 };
     std::string stringResultados;
     std::vector<float> resultados;
     // Positions in resultados of the parts that were not numbers and stand there as 0, so

@@ -179,3 +179,27 @@ double ExerciseScene::now() const
 {
     return engine().time();
 }
+
+void ExerciseScene::startTouchLog(double start)
+{
+    auto* datos = collector();
+    if (!datos || datos->touchRecorder().started())
+        return;
+    // The start screen keeps the diagonal chosen by hand under this key, 0 while the
+    // density is the display's own.
+    bool const measured = engine().services().settings().getFloat("dpiDiagonal", 0) <= 0;
+    datos->touchRecorder().setDensity(GetDPI(), measured);
+    datos->touchRecorder().start(engine(), start);
+}
+
+void ExerciseScene::stopTouchLog(double end)
+{
+    if (auto* datos = collector())
+        datos->touchRecorder().stop(engine(), end);
+}
+
+void ExerciseScene::noteFingertips(int count)
+{
+    if (auto* datos = collector())
+        datos->touchRecorder().noteFingertips(count);
+}

@@ -108,6 +108,12 @@ public:
     // Now on the engine's clock: this frame's tick.
     double now() const;
 
+    // The run's touch log: from the moment measuring began (engine clock) every touch
+    // event is kept with the run, with the density it measured with; after the end none.
+    void startTouchLog(double start);
+    void stopTouchLog(double end);
+    void noteFingertips(int count);
+
     // What the patient sees must follow the fingers closely, so every frame is drawn.
     bool measures() const override { return true; }
 

@@ -60,9 +60,15 @@ bool DatosQueGuardar::conservaAlCargar(int indiceEscena, std::string const& nomb
         || indiceEscena == 18;
 }
 
+void DatosQueGuardar::update(float)
+{
+    m_touches.frame(engine());
+}
+
 void DatosQueGuardar::reiniciar()
 {
     static_cast<Mediciones&>(*this) = Mediciones {};
+    m_touches.clear();
 }
 
 bool DatosQueGuardar::Guardar(int juegoActual)
@@ -88,11 +94,15 @@ bool DatosQueGuardar::Guardar(int juegoActual)
         return false;
     }
     ejer.setResultados(cadena);
-    if (!estado->acceso->createEjercicio(ejer, 0)) {
+    // A run measured by a scene carries its touches; one that none measured (a pending run
+    // rebuilt from the stored values) has no log to keep.
+    TouchLog const* log = m_touches.started() ? &m_touches.log() : nullptr;
+    if (!estado->acceso->createEjercicio(ejer, 0, log)) {
         Log::line("DatosQueGuardar: the run of exercise " + texto(ejer.idEjercicio)
             + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
         return false;
     }
+    m_touches.clear();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Ejercicio.h"
 #include "flow/CadenaResultados.h"
 #include "flow/Mediciones.h"
+#include "flow/TouchRecorder.h"
 #include "platform/engine/Component.h"
 
 #include <optional>
@@ -20,6 +21,7 @@ public:
     ~DatosQueGuardar() override;
 
     void awake() override;
+    void update(float dt) override;
 
     // Stores the run of the exercise at that position of the current session as a new
     // row. False, with a log line, when nothing was stored: no such position, or the
@@ -59,6 +61,12 @@ public:
     // Whether loading the scene keeps the measurements.
     static bool conservaAlCargar(int indiceEscena, std::string const& nombreEscena);
 
+    // The raw touches and quality figures of the run being measured, stored with it.
+    TouchRecorder& touchRecorder() { return m_touches; }
+
     // The pending record: present while a run has been started and not decided on.
     std::optional<Ejercicio> LastTask;
+
+private:
+    TouchRecorder m_touches;
 };

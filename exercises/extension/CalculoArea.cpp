@@ -55,6 +55,7 @@ void CalculoArea::start()
     }
     CambiarTextos();
     requireDensity();
+    startTouchLog(now());
 }
 
 void CalculoArea::CambiarTextos()
@@ -127,8 +128,10 @@ void CalculoArea::update(float)
         if (!crosses)
             settlePosture();
         bool const measurable = !crosses && tapCount == postura;
-        if (measurable)
+        if (measurable) {
             CalcularArea(orden);
+            noteFingertips(tapCount);
+        }
         auto* datos = collector();
         // A posture is timed by the latest event among its fingers: the one that completed it.
         double postureAt = 0;

@@ -350,6 +350,8 @@ void BotonesEnLosDedos::openWindow()
     if (m_windowOpen)
         return;
     m_windowOpen = true;
+    // The run's log runs from its first finger's ten seconds to the end of the scene.
+    startTouchLog(m_windowStart);
     for (auto const& dedo : dedosActivados) {
         if (dedo.queDedo == dedoActual)
             setButtonInteractable(botonesToques[dedo.queToque], true);

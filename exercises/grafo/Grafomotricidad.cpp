@@ -131,6 +131,8 @@ void Grafomotricidad::start()
     if (canvasTr)
         computeCanvasFactors();
     escena = figuraActual();
+    // The four figures are one run: its log starts with the first.
+    startTouchLog(now());
 
     auto* estado = EstadoJuego::estadoJuego;
     m_textos = Text::split(estado ? estado->sGrafo : std::string {}, ';');

@@ -30,6 +30,7 @@ void Test::start()
     computeCanvasFactors();
     CambiarTextos();
     requireDensity();
+    startTouchLog(now());
 }
 
 void Test::CambiarTextos()
@@ -79,6 +80,7 @@ void Test::measure(Vec2 first, Vec2 second)
     }
     // The markers are where the touches are, so their distance is the touches' distance.
     distancia = Platform::distance(first, second);
+    noteFingertips(2);
     float const cm = pixelsToCentimetres(distancia);
     if (!std::isfinite(cm))
         return;

@@ -84,6 +84,7 @@ void TestPurdue::update(float)
     // next press of the point it rested on counts like any other.
     std::erase_if(m_heldAtStart, [this](int finger) { return !stillDown(finger); });
 
+    startTouchLog(countdownZero());
     if (cuentaAtras)
         cuentaAtras->setActive(false);
     if (tiempoRestante && !tiempoRestante->activeSelf())
@@ -200,6 +201,7 @@ void TestPurdue::Fin()
     if (fin)
         return;
     fin = true;
+    stopTouchLog(contadorToqueBotones >= numeroPuntos ? m_completedAt : now());
     if (botonSiguiente)
         botonSiguiente->setActive(true);
     if (panelResultados)

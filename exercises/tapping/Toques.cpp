@@ -51,6 +51,7 @@ void Toques::update(float)
     }
     if (!zero)
         return;
+    startTouchLog(countdownZero());
 
     if (cuentaAtras)
         cuentaAtras->setActive(false);
@@ -104,6 +105,7 @@ void Toques::recordTap(Vec2 screenPixels, double landed)
 void Toques::endTest()
 {
     if (!fin) {
+        stopTouchLog(countdownZero() + tiempoTest);
         for (auto* button : { botonRepetir, botonSiguiente, botonHome, panelResultados }) {
             if (button)
                 button->setActive(true);

@@ -63,7 +63,12 @@ TEST_F(AccessBBDDTest, FreshInstallationCreatesTheSchemaAndSettingsRow)
               "actualizado INTEGER)" },
             { "CREATE TABLE Ejercicio(idEjercicio INTEGER, idSesion INTEGER, resultados TEXT, actualizado "
               "INTEGER)" },
-            { "CREATE TABLE Ajustes(idioma INTEGER, version INTEGER)" } }));
+            { "CREATE TABLE Ajustes(idioma INTEGER, version INTEGER)" },
+            // Beside the four: each run's touch log and quality figures.
+            { "CREATE TABLE TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+              "pressure REAL, size REAL)" },
+            { "CREATE TABLE RunQuality(run INTEGER PRIMARY KEY, stalledFrames INTEGER, longestStallMs REAL, "
+              "density REAL, densitySource TEXT, ignoredTouches INTEGER, fingertips INTEGER)" } }));
     EXPECT_EQ(rows("select idioma, version from Ajustes"), (Rows { { "0", "2" } }));
 
     // Opening it again finds the current version and writes nothing new.

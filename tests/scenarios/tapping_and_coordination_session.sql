@@ -49,3 +49,6 @@ SELECT instr(readfile(pathCSV), 'Tiempo en pulsar todos los puntos (s); Time to 
 SELECT instr(readfile(pathCSV), 'Número de toques(n); Number of touches (n);32' || char(10)) > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Falsos positivos (n); False positives (n);0' || char(10) || 'Tiempo de toques (s)') > 0 FROM estaSesion;
 SELECT instr(readfile(pathCSV), 'Número de toques (n); Number of touches (n);4' || char(10)) > 0 FROM estaSesion;
+-- The touch log: kept for the two accepted runs only, the declined run left none.
+SELECT count(DISTINCT run) = 2 FROM TouchEvent;
+SELECT count(*) = 0 FROM TouchEvent WHERE run NOT IN (SELECT rowid FROM Ejercicio);
