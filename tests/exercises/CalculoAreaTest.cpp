@@ -368,6 +368,7 @@ TEST(CalculoArea, ARunComparesOnlyThePolygonsOfThePostureItStartedWith)
     auto& datos = run.datos();
     EXPECT_EQ(datos.areaMinima, 21.0f);
     EXPECT_EQ(datos.areaMaxima, 189.0f);
-    // From the minimum's frame 2 to the maximum's frame 15: 14 frames of 1/60 s.
-    EXPECT_NEAR(datos.tiempoFyE, 14 / 60.0, 1e-5);
+    // From the minimum's moves, delivered on the tick of frame 2, to the maximum's on that
+    // of frame 15: 13 frames of 1/60 s.
+    EXPECT_NEAR(datos.tiempoFyE, 13 / 60.0, 1e-5);
 }

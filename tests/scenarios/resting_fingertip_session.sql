@@ -28,5 +28,6 @@ SELECT count(*) = 2 FROM Ejercicio WHERE idSesion = (SELECT idSesion FROM estaSe
 SELECT count(*) = 17 FROM campos WHERE idEjercicio = 2;
 SELECT count(*) = 4 FROM campos WHERE idEjercicio = 3;
 SELECT count(*) = (SELECT count(*) FROM esperado) FROM esperado e JOIN campos c USING (idEjercicio, n) WHERE c.campo = e.campo;
--- From the minimum's frame (the landing, frame 1) to the maximum's (frame 31): 31 frames.
-SELECT abs(CAST(campo AS REAL) - 31 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;
+-- From the minimum's touches (the landing, frame 1) to the maximum's (frame 31), delivered
+-- on their ticks: 30 frames.
+SELECT abs(CAST(campo AS REAL) - 30 / 60.0) < 1e-5 FROM campos WHERE idEjercicio = 3 AND n = 3;
