@@ -2,10 +2,20 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <cmath>
 
 void TouchLogStore::addTables(SQLite::Database& db)
 {
+    // A file that has them is only read, so that opening it takes no write lock from
+    // another program working on the same file.
+    SQLite::Statement present(db,
+        "SELECT count(*) FROM sqlite_master WHERE name IN "
+        "('TouchEvent', 'TouchEventByRun', 'RunQuality', 'RunLogGoesWithItsRun')");
+    present.executeStep();
+    if (present.getColumn(0).getInt() == 4)
+        return;
+    SQLite::Transaction transaction(db);
     db.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, "
             "t REAL, pressure REAL, size REAL)");
     db.exec("CREATE INDEX IF NOT EXISTS TouchEventByRun ON TouchEvent(run)");
@@ -18,6 +28,7 @@ void TouchLogStore::addTables(SQLite::Database& db)
     db.exec(
         "CREATE TRIGGER IF NOT EXISTS RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN "
         "DELETE FROM TouchEvent WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END");
+    transaction.commit();
 }
 
 void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& log)
