@@ -1,6 +1,7 @@
 #include "exercises/grafo/Grafomotricidad.h"
 
 #include "core/EstadoJuego.h"
+#include "exercises/grafo/Grid.h"
 #include "exercises/grafo/TraceEvaluation.h"
 #include "flow/CambioEscena.h"
 #include "flow/ControlEjercicios.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Platform;
@@ -103,7 +105,9 @@ bool Grafomotricidad::cargarCampo()
         motivo = "the two components of the field differ in size (" + std::to_string(x->tamX()) + " x "
             + std::to_string(x->tamY()) + " and " + std::to_string(y->tamX()) + " x "
             + std::to_string(y->tamY()) + ")";
-    if (!x || !y || !x->sameSize(*y)) {
+    else if (x && y)
+        motivo = faltaEnCampo(*x, *y);
+    if (!x || !y || !motivo.empty()) {
         Log::line("Grafomotricidad: the deviation field of figure " + std::to_string(figura)
             + " cannot be used: " + motivo + "; the figure is not measured");
         matrizX = matrizY = matrizNoRetorno = DeviationField {};
@@ -118,6 +122,31 @@ bool Grafomotricidad::cargarCampo()
     offSetX = static_cast<float>(tamX) / static_cast<float>(engine().screenWidth());
     offSetY = static_cast<float>(tamY) / static_cast<float>(engine().screenHeight());
     return true;
+}
+
+std::string Grafomotricidad::faltaEnCampo(DeviationField const& x, DeviationField const& y)
+{
+    // The grid and the model picture are laid out on the cells of the whole screen; a
+    // field of any other size would judge a trace against the wrong cells.
+    if (x.tamX() != Grid::columnas || x.tamY() != Grid::filas)
+        return "it has " + std::to_string(x.tamX()) + " x " + std::to_string(x.tamY()) + " cells where "
+            + std::to_string(Grid::columnas) + " x " + std::to_string(Grid::filas) + " are needed";
+    // A displacement leads to a cell of the figure, so it never reaches past the grid.
+    auto fuera = [](DeviationField const& field, int limite, char const* componente) -> std::string {
+        for (int i = 0; i < field.tamX(); ++i) {
+            for (int j = 0; j < field.tamY(); ++j) {
+                float v = field.at(i, j);
+                if (!std::isfinite(v) || std::abs(v) > static_cast<float>(limite))
+                    return std::string("the ") + componente + " value " + Numbers::formatFloat(v) + " of cell ("
+                        + std::to_string(i) + ", " + std::to_string(j) + ") reaches past the " + std::to_string(limite)
+                        + " cells of the grid";
+            }
+        }
+        return {};
+    };
+    if (auto motivo = fuera(x, x.tamX() - 1, "horizontal"); !motivo.empty())
+        return motivo;
+    return fuera(y, y.tamY() - 1, "vertical");
 }
 
 std::string Grafomotricidad::texto(int index) const

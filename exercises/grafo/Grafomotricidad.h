@@ -57,6 +57,9 @@ public:
     // Reads the deviation field of the application state's figure; false, with a log
     // line and the notice `avisoCampo`, when either asset is missing or malformed.
     bool cargarCampo();
+    // What makes a pair of components unusable as this test's field (its size, a value
+    // that is not finite or leads off the grid); empty when both can be used.
+    static std::string faltaEnCampo(DeviationField const& x, DeviationField const& y);
     void QuitarLoading();
     void CambioEscena();
     void ReEntrar();

@@ -35,14 +35,6 @@ Routine Grid::construir()
     }
     auto const& x = grafo->matrizX;
     auto const& y = grafo->matrizY;
-    if (x.tamX() < columnas || x.tamY() < filas) {
-        Log::line("Grid: the field has " + std::to_string(x.tamX()) + " x " + std::to_string(x.tamY())
-            + " cells where the overlay shows 160 x 120; the points outside it are left out");
-        auto* estado = EstadoJuego::estadoJuego;
-        Ui::label(object(), "avisoGrid", Rect::anchored(0.5f, 1, 0, -150, 1300, 100),
-            Text::part(estado ? estado->sGrafo : std::string {}, ';', textoAviso), Theme::textBody,
-            Theme::danger());
-    }
     float w = static_cast<float>(engine().screenWidth());
     float h = static_cast<float>(engine().screenHeight());
     for (int i = 0; i < columnas; i += pasos) {

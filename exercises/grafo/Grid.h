@@ -17,10 +17,9 @@ class Grafomotricidad;
 class Grid : public Platform::Component {
 public:
     static constexpr int pasos = 10;
+    // The cells of every field the test accepts.
     static constexpr int columnas = 160;
     static constexpr int filas = 120;
-    // The part of the entry "Grafo" that says the overlay shows less than the field.
-    static constexpr int textoAviso = 11;
 
     void start() override;
 

@@ -107,15 +107,23 @@ bool AtomicFile::writeWith(std::string const& path, std::function<bool(QIODevice
 
 int AtomicFile::removeLeftovers(std::string const& folder, int minimumAgeSeconds)
 {
-    QDir dir(QString::fromStdString(folder));
-    int removed = 0;
     auto pattern = QString::fromLatin1(temporaryPrefix) + "*" + QString::fromLatin1(temporarySuffix);
     auto now = QDateTime::currentDateTimeUtc();
-    for (auto const& info : dir.entryInfoList({ pattern }, QDir::Files | QDir::Hidden)) {
-        if (info.lastModified().toUTC().secsTo(now) < minimumAgeSeconds)
-            continue;
-        if (dir.remove(info.fileName()))
-            ++removed;
+    int removed = 0;
+    auto sweep = [&](QDir const& dir) {
+        for (auto const& info : dir.entryInfoList({ pattern }, QDir::Files | QDir::Hidden)) {
+            if (info.lastModified().toUTC().secsTo(now) < minimumAgeSeconds)
+                continue;
+            if (QFile::remove(info.filePath()))
+                ++removed;
+        }
+    };
+    QDir dir(QString::fromStdString(folder));
+    sweep(dir);
+    // One level down is every folder the program writes into; deeper lies nothing of its own.
+    for (auto const& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!info.isSymLink())
+            sweep(QDir(info.filePath()));
     }
     if (removed > 0)
         Log::line("AtomicFile: " + std::to_string(removed)

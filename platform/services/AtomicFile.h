@@ -20,8 +20,9 @@ public:
     static bool writeWith(std::string const& path, std::function<bool(QIODevice&)> const& writer);
 
     // A program killed half way leaves its temporary behind; the next start removes
-    // those of the folder that are older than minimumAgeSeconds (a second copy of the
-    // program may be writing one right now). Returns how many there were.
+    // those of the folder and of its subfolders (pictures, reports, exports) that are
+    // older than minimumAgeSeconds (a second copy of the program may be writing one right
+    // now). Subfolders reached through a link are left alone. Returns how many there were.
     static int removeLeftovers(std::string const& folder, int minimumAgeSeconds = 60);
 
     // The points between the calls that make a file, for tests that stop the program

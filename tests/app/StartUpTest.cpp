@@ -9,11 +9,13 @@
 #include "platform/ui/Label.h"
 #include "support/TestSupport.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using namespace Platform;
 
@@ -274,4 +276,31 @@ TEST(StartUp, ASceneThatIsNotBuiltIsRefusedWithANoticeOnTheScreen)
     engine.loadScene("NoSuchScene");
     engine.runFrames(1, 1.0 / 60);
     EXPECT_TRUE(aviso->activeInHierarchy());
+}
+
+TEST(StartUp, UnfinishedFilesOfAKilledRunAreRemovedFromEveryFolderTheProgramWrites)
+{
+    Testing::TempDir data;
+    auto const minuteAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    std::vector<std::string> leftovers, kept;
+    for (std::string folder : { "", "Imagenes/", "Reports_Excel/", "Reports_PDF/" }) {
+        std::filesystem::create_directories(data.file(folder.empty() ? "." : folder));
+        auto old = data.file(folder + ".marevo-a1B2c3.part");
+        Testing::writeFile(old, "a whole PDF copy, killed at the rename");
+        std::filesystem::last_write_time(old, minuteAgo);
+        leftovers.push_back(old);
+        // Another copy of the program may be writing this one now.
+        auto young = data.file(folder + ".marevo-d4E5f6.part");
+        Testing::writeFile(young, "being written");
+        kept.push_back(young);
+        auto own = data.file(folder + "report.pdf");
+        Testing::writeFile(own, "kept");
+        std::filesystem::last_write_time(own, minuteAgo);
+        kept.push_back(own);
+    }
+    Application app({ data.path().string(), "", true });
+    for (auto const& f : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    for (auto const& f : kept)
+        EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }

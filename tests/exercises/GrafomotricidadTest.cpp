@@ -529,26 +529,47 @@ TEST(Grafomotricidad, TheGridWritesTheDeviationOfEveryTenthCellAtItsPlace)
     EXPECT_FALSE(run.shown("avisoGrid")) << "a field of the overlay's size needs no notice";
 }
 
-TEST(Grafomotricidad, TheGridOfASmallerFieldLeavesOutThePointsItLacks)
+TEST(Grafomotricidad, ADamagedFieldGetsTheNoticeAndNothingIsMeasured)
 {
+    // Cut, wrongly shaped, a single value, or a value leading off the grid: each read
+    // well as text, each would have scored a trace against the wrong cells.
+    auto const whole = Testing::readFile(std::string(MAREVO_ASSETS_DIR) + "/grafo/M_X.txt");
+    auto columns = Text::split(whole, '\n');
+    std::string cut, narrow, farOff = whole;
+    for (int i = 0; i < 80; ++i)
+        cut += columns[i] + "\n";
+    for (int i = 0; i < 160; ++i) {
+        auto values = Text::split(columns[i], ',');
+        values.resize(60);
+        for (int j = 0; j < 60; ++j)
+            narrow += values[j] + (j + 1 < 60 ? "," : "\n");
+    }
+    farOff.replace(0, columns[0].find(','), "1e30");
     Testing::TempDir dir;
-    std::string text;
-    for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 15; ++j)
-            text += std::string(j == 0 ? "" : ",") + (j == 14 ? "1\n" : "1");
-    auto f = writeField(dir, "small.txt", text);
-    Log::beginCapture();
-    GrafoRun run(0, 160, { f, f, f, f, f, f, f, f });
-    run.app.services().settings().setFloat("grafoGrid", 1);
-    run.frames(2);
-    EXPECT_TRUE(Log::contains("the field has 20 x 15 cells where the overlay shows 160 x 120"));
-    // Whoever turned the overlay on sees that it is not the whole field.
-    ASSERT_TRUE(run.shown("avisoGrid"));
-    EXPECT_EQ(run.text("avisoGrid"), Text::part(EstadoJuego::estadoJuego->sGrafo, ';', 11));
-    EXPECT_FALSE(run.text("avisoGrid").empty());
-    EXPECT_NE(run.engine().find("textGrid_10_10"), nullptr);
-    EXPECT_EQ(run.engine().find("textGrid_20_0"), nullptr);
-    EXPECT_EQ(run.engine().find("textGrid_0_20"), nullptr);
+    struct Case {
+        std::string field;
+        char const* log;
+    };
+    std::vector<Case> const cases {
+        { writeField(dir, "cut.txt", cut), "it has 80 x 120 cells where 160 x 120 are needed" },
+        { writeField(dir, "narrow.txt", narrow), "it has 160 x 60 cells where 160 x 120 are needed" },
+        { writeField(dir, "zero.txt", "0"), "it has 1 x 1 cells" },
+        { writeField(dir, "huge.txt", "1e30"), "it has 1 x 1 cells" },
+        { writeField(dir, "far.txt", farOff), "of cell (0, 0) reaches past the 159 cells of the grid" },
+    };
+    for (auto const& c : cases) {
+        Log::beginCapture();
+        GrafoRun run(0, 160, { c.field, c.field, c.field, c.field, c.field, c.field, c.field, c.field });
+        EXPECT_TRUE(Log::contains("cannot be used")) << c.log;
+        EXPECT_TRUE(Log::contains(c.log)) << c.log;
+        EXPECT_FALSE(run.test().campoCargado()) << c.log;
+        run.pastLoading();
+        EXPECT_TRUE(run.shown("avisoCampo")) << c.log;
+        run.stroke(besideTheBar);
+        run.tap(run.centreOf(Grafomotricidad::finishRegion));
+        EXPECT_TRUE(run.test().valores.empty()) << c.log;
+        EXPECT_EQ(run.datos().repetitions[0], 0) << c.log;
+    }
 }
 
 TEST(Grafomotricidad, TheSceneOfTheThreeStartsTheTestAtTheThree)
