@@ -473,6 +473,13 @@ ScenarioRunner::Result ScenarioRunner::runFile(std::string const& path)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return { false, path + ": is a folder, not a scenario file" };
+    // A FIFO or a socket would wait for a writer; a device such as /dev/zero is read and
+    // fails at its first bad line like any other file.
+    if (auto kind = std::filesystem::status(path, ec).type();
+        kind == std::filesystem::file_type::fifo || kind == std::filesystem::file_type::socket)
+        return { false,
+            path + (kind == std::filesystem::file_type::fifo ? ": it is a FIFO" : ": it is a socket")
+                + ", not a scenario file" };
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return { false, path + ": cannot read the scenario file" };

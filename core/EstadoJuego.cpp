@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
 
@@ -91,9 +92,12 @@ void EstadoJuego::onDestroy()
 void EstadoJuego::Reader()
 {
     std::string problema;
-    std::ifstream in(dictionary, std::ios::binary);
-    if (!in) {
-        problema = "cannot be read";
+    std::string reason;
+    std::ifstream in;
+    if (Platform::RegularFile::check(dictionary, reason))
+        in.open(dictionary, std::ios::binary);
+    if (!in.is_open()) {
+        problema = reason.empty() ? std::string("cannot be read") : "cannot be read (" + reason + ")";
         languages.clear();
     } else {
         std::ostringstream text;

@@ -5,6 +5,7 @@
 #include "platform/services/Display.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
+#include "platform/services/RegularFile.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Text.h"
@@ -218,8 +219,11 @@ std::string ScreenSizeEdit::inForceText() const
 
 void ScreenSizeEdit::readTextFile(std::string const& file_path)
 {
-    std::ifstream in(file_path, std::ios::binary);
-    if (!in) {
+    std::string reason;
+    std::ifstream in;
+    if (Platform::RegularFile::check(file_path, reason))
+        in.open(file_path, std::ios::binary);
+    if (!in.is_open()) {
         Log::line(
             "ScreenSizeEdit: cannot read the size file " + file_path + "; no size can be chosen by hand");
         return;

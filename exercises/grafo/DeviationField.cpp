@@ -1,5 +1,7 @@
 #include "exercises/grafo/DeviationField.h"
 
+#include "platform/services/RegularFile.h"
+
 #include "platform/services/Log.h"
 
 #include <charconv>
@@ -102,6 +104,10 @@ std::optional<DeviationField> DeviationField::parse(std::string_view text, std::
 
 std::optional<DeviationField> DeviationField::load(std::string const& path, std::string& error)
 {
+    if (std::string reason; !Platform::RegularFile::check(path, reason)) {
+        error = "cannot read " + path + ": " + reason;
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;

@@ -2,6 +2,7 @@
 
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -103,6 +104,10 @@ bool Picture::saveJpeg(std::string const& path, int quality) const
 
 Picture Picture::load(std::string const& path)
 {
+    if (std::string reason; !RegularFile::check(path, reason)) {
+        Log::line("Picture: cannot read the picture " + path + ": " + reason);
+        return {};
+    }
     QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
     if (image.isNull()) {

@@ -1,5 +1,8 @@
 #include "platform/ui/PictureCache.h"
 
+#include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <map>
@@ -56,6 +59,10 @@ QImage PictureCache::decoded(std::string const& path)
         std::lock_guard lock(c.mutex);
         if (auto it = c.decoded.find(path); it != c.decoded.end() && it->second.modified == modified)
             return it->second.image;
+    }
+    if (std::string reason; !RegularFile::check(path, reason)) {
+        Log::line("PictureCache: cannot read the picture " + path + ": " + reason);
+        return {};
     }
     QImage image(QString::fromStdString(path));
     if (image.isNull() || static_cast<long long>(image.width()) * image.height() > sharedPixels)

@@ -79,7 +79,7 @@ TEST(DeviationField, AMalformedFieldIsRefusedWithItsReason)
     }
     std::string error;
     EXPECT_FALSE(DeviationField::load("/no/such/field.txt", error));
-    EXPECT_EQ(error, "cannot read /no/such/field.txt");
+    EXPECT_EQ(error, "cannot read /no/such/field.txt: there is no such file");
 }
 
 TEST(TraceEvaluation, DensifiesLongSegmentsAndNeverJoinsStrokes)
