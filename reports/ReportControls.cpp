@@ -114,7 +114,8 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
     snapshots.tabReady = [&viewer] { return !viewer.loading(); };
     snapshots.onCaptured = [&controls](TabSnapshots::Paths const& paths) {
         auto* e = EstadoJuego::estadoJuego;
-        controls.report->ShowsReportPosturography(e ? e->usuarioActual : Usuario {}, paths);
+        controls.report->ShowsReportPosturography(
+            e ? e->usuarioActual : Usuario {}, paths, controls.snapshots->failure);
     };
     for (auto* name : { "anteriorDibujo", "siguienteDibujo" }) {
         if (auto* paso = canvas.findChild(name))

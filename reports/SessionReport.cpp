@@ -46,7 +46,8 @@ std::string SessionReport::reportFileName(
     return name + tail;
 }
 
-void SessionReport::ShowsReportPosturography(Usuario const& user, Paths const& paths)
+void SessionReport::ShowsReportPosturography(
+    Usuario const& user, Paths const& paths, std::string const& captureFailure)
 {
     if (m_running) {
         Platform::Log::line("SessionReport: a report is already being built; the press is ignored");
@@ -64,6 +65,10 @@ void SessionReport::ShowsReportPosturography(Usuario const& user, Paths const& p
     if (failureNotice)
         failureNotice->setActive(false);
     m_running = true;
+    if (!captureFailure.empty()) {
+        fail(captureFailure);
+        return;
+    }
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -29,8 +29,9 @@ public:
     static std::string reportFileName(
         std::string const& nombre, std::string const& fechaSesion, int orden = 0);
 
-    // Ignored, with a log line, while a report is being built.
-    void ShowsReportPosturography(Usuario const& user, Paths const& paths);
+    // Ignored, with a log line, while a report is being built. A capture that could not
+    // write a tab's picture passes its reason, which the notice then shows.
+    void ShowsReportPosturography(Usuario const& user, Paths const& paths, std::string const& captureFailure = {});
 
     bool running() const { return m_running; }
     // The path of the last report started.

@@ -2,11 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
 #include "platform/services/PdfDocument.h"
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -40,6 +42,7 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
         Oclusion->setActive(true);
     m_paths = {};
     m_writing = 0;
+    failure.clear();
     for (int i = 0; i < 4; ++i) {
         std::string name = std::to_string(i) + "_image";
         if (i > 0 && !checkExerciseFinishd(i))
@@ -84,18 +87,25 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
         // Cutting, scaling and encoding take longer than a frame; the worker does them
         // from the rendered copy while the next tab is shown.
         ++m_writing;
+        // The worker's reason, read once the write is handed back.
+        auto cause = std::make_shared<std::string>();
         engine().runInBackground(
             weak(),
-            [frame = std::move(frame), area = *area, folder = folder, name] {
+            [frame = std::move(frame), area = *area, folder = folder, name, cause] {
                 Platform::Picture cut = frame.cropped(area.x, area.y, area.width, area.height);
                 Platform::Picture scaled
                     = Resize(cut, snapshotWidth, scaledHeight(cut.width(), cut.height()));
-                return !SaveTextureAsPNG(scaled, folder, name).empty();
+                bool written = !SaveTextureAsPNG(scaled, folder, name).empty();
+                if (!written)
+                    *cause = Platform::AtomicFile::lastFailure();
+                return written;
             },
-            [this, i, path = folder + name + ".jpg"](bool written) {
+            [this, i, path = folder + name + ".jpg", cause](bool written) {
                 --m_writing;
                 if (written)
                     m_paths[i] = path;
+                else if (failure.empty())
+                    failure = "cannot write the picture " + path + (cause->empty() ? "" : ": " + *cause);
             });
     }
     while (m_writing > 0)

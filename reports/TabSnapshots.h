@@ -61,6 +61,9 @@ public:
     // How long a tab that never becomes ready is waited for before it is captured as it is.
     static constexpr int maxReadyFrames = 300;
     std::function<void(Paths const&)> onCaptured;
+    // Why the last capture left a tab's picture out ("cannot write the picture …: the
+    // disk is full"); empty when every tab was written.
+    std::string failure;
 
 private:
     struct Area {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -31,9 +32,34 @@ void reached(AtomicFile::Step step)
         observer()(step);
 }
 
-bool fail(std::string const& path, std::string const& reason)
+thread_local std::string lastFailureText;
+
+// A full disk and a read-only folder are what a clinician can mend, so they are named as
+// such; the error number of the failed call says which, and where it is lost on the way
+// (a write through Qt), the folder's file system does.
+std::string causeOf(int error, QString const& folder, std::string const& reason)
 {
-    Log::line("AtomicFile: cannot write " + path + ": " + reason);
+    if (error == ENOSPC || error == EDQUOT)
+        return "the disk is full";
+    if (error == EROFS || error == EACCES || error == EPERM)
+        return "the folder is read-only";
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY)
+            return "the folder is read-only";
+        if (disk.f_bavail == 0)
+            return "the disk is full";
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return "the folder is read-only";
+    return reason;
+}
+
+bool fail(std::string const& path, std::string const& reason, int error = 0)
+{
+    lastFailureText = causeOf(error, QFileInfo(QString::fromStdString(path)).absolutePath(), reason);
+    Log::line("AtomicFile: cannot write " + path + ": " + lastFailureText
+        + (lastFailureText == reason ? std::string() : " (" + reason + ")"));
     return false;
 }
 
@@ -71,6 +97,7 @@ bool AtomicFile::write(std::string const& path, std::string_view bytes)
 
 bool AtomicFile::writeWith(std::string const& path, std::function<bool(QIODevice&)> const& writer)
 {
+    lastFailureText.clear();
     auto target = QString::fromStdString(path);
     auto folder = QFileInfo(target).absolutePath();
     // The temporary has a short name of its own: a final name that uses the whole
@@ -78,27 +105,30 @@ bool AtomicFile::writeWith(std::string const& path, std::function<bool(QIODevice
     QTemporaryFile temporary(folder + "/" + QString::fromLatin1(temporaryPrefix) + "XXXXXX"
         + QString::fromLatin1(temporarySuffix));
     temporary.setAutoRemove(true);
+    errno = 0;
     if (!temporary.open())
-        return fail(path, temporary.errorString().toStdString());
+        return fail(path, temporary.errorString().toStdString(), errno);
     reached(Step::Created);
     temporary.setPermissions(
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    errno = 0;
     bool filled = writer(temporary);
     if (temporary.error() != QFileDevice::NoError)
-        return fail(path, temporary.errorString().toStdString());
+        return fail(path, temporary.errorString().toStdString(), errno);
     if (!filled)
-        return fail(path, "the writer gave up");
+        return fail(path, "the writer gave up", errno);
     reached(Step::Written);
+    errno = 0;
     if (!temporary.flush())
-        return fail(path, temporary.errorString().toStdString());
+        return fail(path, temporary.errorString().toStdString(), errno);
     reached(Step::Flushed);
     if (::fsync(temporary.handle()) != 0)
-        return fail(path, std::strerror(errno));
+        return fail(path, std::strerror(errno), errno);
     reached(Step::Synced);
     if (std::rename(
             QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData())
         != 0)
-        return fail(path, std::strerror(errno));
+        return fail(path, std::strerror(errno), errno);
     temporary.setAutoRemove(false);
     reached(Step::Renamed);
     syncFolder(folder);
@@ -129,6 +159,11 @@ int AtomicFile::removeLeftovers(std::string const& folder, int minimumAgeSeconds
         Log::line("AtomicFile: " + std::to_string(removed)
             + " unfinished file(s) of an earlier run removed from " + folder);
     return removed;
+}
+
+std::string AtomicFile::lastFailure()
+{
+    return lastFailureText;
 }
 
 void AtomicFile::setStepObserver(std::function<void(Step)> stepObserver)

@@ -25,6 +25,11 @@ public:
     // now). Subfolders reached through a link are left alone. Returns how many there were.
     static int removeLeftovers(std::string const& folder, int minimumAgeSeconds = 60);
 
+    // Why the last write of the calling thread failed, in words a notice can show: "the
+    // disk is full", "the folder is read-only", or the system's own reason. Empty after a
+    // write that worked.
+    static std::string lastFailure();
+
     // The points between the calls that make a file, for tests that stop the program
     // at each of them and look at what a crash there leaves.
     enum class Step {

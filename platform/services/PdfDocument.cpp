@@ -516,7 +516,7 @@ bool PdfDocument::save(std::string const& path)
     m_impl->libraryError.clear();
     HPDF_ResetError(m_impl->doc);
     if (!written)
-        return fail("cannot write " + path);
+        return fail("cannot write " + path + ": " + AtomicFile::lastFailure());
     return true;
 }
 

@@ -332,6 +332,20 @@ TEST(SessionReport, APressWhileAReportIsBuiltIsIgnored)
     EXPECT_EQ(f.finished, (std::vector<bool> { true }));
 }
 
+TEST(SessionReport, ATabPictureThatCouldNotBeWrittenIsTheNoticesReason)
+{
+    Informe f;
+    f.report->exerciseDone = { true, true, true, true, true, true };
+    f.report->ShowsReportPosturography(
+        f.paciente, f.snapshots, "cannot write the picture Imagenes/0_image.jpg: the disk is full");
+    EXPECT_TRUE(f.report->pdfFailed);
+    EXPECT_FALSE(f.report->running());
+    EXPECT_EQ(f.motivo->text(),
+        "The report could not be written: cannot write the picture Imagenes/0_image.jpg: the disk is full");
+    EXPECT_EQ(f.finished, (std::vector<bool> { false }));
+    EXPECT_FALSE(std::filesystem::exists(f.path()));
+}
+
 TEST(SessionReport, FileNamesComeFromTheNameAndTheSessionDate)
 {
     struct Case {

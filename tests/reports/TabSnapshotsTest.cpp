@@ -2,6 +2,7 @@
 
 #include "platform/ui/Ui.h"
 #include "support/EngineFixture.h"
+#include "support/SmallMount.h"
 
 #include <QImage>
 #include <filesystem>
@@ -130,6 +131,26 @@ TEST(TabSnapshots, AFolderThatCannotBeWrittenLeavesTheEntriesEmpty)
     c.capture({ true, true, true, true, true, true });
     for (auto const& p : *c.captured)
         EXPECT_TRUE(p.empty()) << p;
+}
+
+TEST(TabSnapshots, AFullDiskAndAReadOnlyFolderAreNamedInTheFailure)
+{
+    Capturas c;
+    Testing::SmallMount disk(c.dir.file("Imagenes"), "size=256k");
+    if (!disk.mounted)
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    auto const first = disk.path + "/0_image.jpg";
+    disk.fill();
+    c.capture({ true, true, true, true, true, true });
+    for (auto const& p : *c.captured)
+        EXPECT_TRUE(p.empty()) << p;
+    EXPECT_EQ(c.snapshots->failure, "cannot write the picture " + first + ": the disk is full");
+
+    std::filesystem::remove(disk.path + "/filler");
+    ASSERT_TRUE(disk.remountReadOnly());
+    c.captured.reset();
+    c.capture({ true, true, true, true, true, true });
+    EXPECT_EQ(c.snapshots->failure, "cannot write the picture " + first + ": the folder is read-only");
 }
 
 TEST(TabSnapshots, SnapshotHeightFollowsTheMarkedArea)

@@ -2,6 +2,7 @@
 
 #include "platform/services/Log.h"
 #include "support/PdfTools.h"
+#include "support/SmallMount.h"
 #include "support/TestSupport.h"
 
 #include <QColor>
@@ -141,6 +142,27 @@ TEST(PdfDocument, AFolderThatCannotBeWrittenLeavesNoFile)
     auto path = dir.file("no-such-folder/report.pdf");
     EXPECT_FALSE(pdf.save(path));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PdfDocument, AFullDiskAndAReadOnlyFolderAreNamedAsSuch)
+{
+    Testing::TempDir dir;
+    Testing::SmallMount disk(dir.file("Reports_PDF"), "size=256k");
+    if (!disk.mounted)
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    auto path = disk.path + "/report.pdf";
+    disk.fill();
+    PdfDocument full("Marevo", "TORVEX", false);
+    ASSERT_TRUE(full.addPage(100, 100));
+    EXPECT_FALSE(full.save(path));
+    EXPECT_EQ(full.error(), "cannot write " + path + ": the disk is full");
+
+    std::filesystem::remove(disk.path + "/filler");
+    ASSERT_TRUE(disk.remountReadOnly());
+    PdfDocument readOnly("Marevo", "TORVEX", false);
+    ASSERT_TRUE(readOnly.addPage(100, 100));
+    EXPECT_FALSE(readOnly.save(path));
+    EXPECT_EQ(readOnly.error(), "cannot write " + path + ": the folder is read-only");
 }
 
 TEST(PdfDocument, TextWrapsAtSpacesAndWithinAWordOnlyWhenItMust)
