@@ -4,6 +4,7 @@
 #include "core/PatientIndexStore.h"
 #include "core/TouchLogStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/NameText.h"
 #include "platform/services/Numbers.h"
 
 #include <SQLiteCpp/Database.h>
@@ -249,7 +250,8 @@ std::vector<Usuario> AccessBBDD::listarUsuarios()
             "ORDER BY nombre ASC");
         while (query.executeStep()) {
             usuarios.emplace_back(query.getColumn(0).getInt(), textOf(query.getColumn(1)),
-                query.getColumn(2).getInt(), textOf(query.getColumn(3)), textOf(query.getColumn(4)),
+                query.getColumn(2).getInt(), Platform::NameText::clean(textOf(query.getColumn(3))),
+                Platform::NameText::cleanLines(textOf(query.getColumn(4))),
                 textOf(query.getColumn(5)));
         }
     } catch (std::exception const& e) {

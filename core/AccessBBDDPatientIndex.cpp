@@ -3,6 +3,7 @@
 #include "core/AccessBBDD.h"
 #include "core/PatientIndexStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/NameText.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -82,7 +83,8 @@ std::optional<Usuario> AccessBBDD::selectUsuario(int idUser)
         if (!query.executeStep())
             return std::nullopt;
         return Usuario(query.getColumn(0).getInt(), textOf(query.getColumn(1)), query.getColumn(2).getInt(),
-            textOf(query.getColumn(3)), textOf(query.getColumn(4)), textOf(query.getColumn(5)));
+            Platform::NameText::clean(textOf(query.getColumn(3))),
+                Platform::NameText::cleanLines(textOf(query.getColumn(4))), textOf(query.getColumn(5)));
     } catch (std::exception const& e) {
         Platform::Log::line(std::string("AccessBBDD selectUsuario: ") + e.what());
         return std::nullopt;

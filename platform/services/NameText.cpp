@@ -5,6 +5,20 @@
 
 namespace Platform {
 
+std::string NameText::cleanLines(std::string_view typed)
+{
+    std::string out;
+    out.reserve(typed.size());
+    while (true) {
+        auto end = typed.find('\n');
+        out += clean(typed.substr(0, end));
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        typed.remove_prefix(end + 1);
+    }
+}
+
 std::string NameText::clean(std::string_view typed)
 {
     auto text = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));

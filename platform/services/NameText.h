@@ -14,6 +14,9 @@ public:
     // every kind of blank (the no-break space included) made a plain blank, composed
     // to Unicode NFC, and trimmed at both ends. Empty when nothing visible is left.
     static std::string clean(std::string_view typed);
+    // The same for a text of several lines (observations): each line cleaned, the line
+    // breaks kept.
+    static std::string cleanLines(std::string_view typed);
 };
 
 } // namespace Platform

@@ -225,6 +225,27 @@ TEST_F(AccessBBDDTest, TextsComeBackExactlyAsGiven)
     EXPECT_EQ(stored[0].stringResultados, grafo);
 }
 
+TEST_F(AccessBBDDTest, PathologyAndObservationsEditedInTheFileAreReadCleanedAsNamesAre)
+{
+    AccessBBDD db(dir.path().string());
+    int id = db.createUser("Ana", "3/12/1960", 2, "", "", "01/01/2024 10:00", 1, 0);
+    ASSERT_GT(id, 0);
+    // A right-to-left override (U+202E) and a zero-width space (U+200B), as only an
+    // edited file holds them; the observations keep their line break.
+    raw().exec("update User set patologia = 'Ictus \xE2\x80\xAE"
+               "derecho', "
+               "observaciones = ' primera\xE2\x80\x8B' || char(10) || 'segunda ' where idUser = "
+        + std::to_string(id));
+    auto listed = db.listarUsuarios();
+    ASSERT_EQ(listed.size(), 1u);
+    auto selected = db.selectUsuario(id);
+    ASSERT_TRUE(selected);
+    for (auto const& u : { listed[0], *selected }) {
+        EXPECT_EQ(u.patologia, "Ictus derecho");
+        EXPECT_EQ(u.observaciones, "primera\nsegunda");
+    }
+}
+
 TEST_F(AccessBBDDTest, PatientNamesAreUniqueCaseSensitiveAndListedByName)
 {
     AccessBBDD db(dir.path().string());
