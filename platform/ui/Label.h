@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 #include "platform/ui/Theme.h"
@@ -42,8 +43,17 @@ public:
     void setElide(bool elide) { assignAndRepaint(m_elide, elide); }
 
     void render(RenderContext&) override;
+    ~Label() override;
+
+    // How many times any label has fitted a text to its box: for tests that check that a
+    // text is laid out once, not in every frame.
+    static long long fittings();
 
 private:
+    // What the last frame worked out, kept while the text, the box and the look stay.
+    struct Layout;
+    std::unique_ptr<Layout> m_layout;
+
     std::string m_text;
     float m_size;
     Color m_color;

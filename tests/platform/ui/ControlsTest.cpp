@@ -1,9 +1,12 @@
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Picture.h"
 #include "platform/ui/DropdownList.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Ui.h"
 #include "support/EngineFixture.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -195,4 +198,32 @@ expect text campoNombre "O'Neill \"Ñ\""
     long long frame = s.engine->frameCount();
     ASSERT_TRUE(runner.runText("wait 0.5\n", "steps").ok);
     EXPECT_EQ(s.engine->frameCount() - frame, 30) << "the frame time stays at 1/60 s";
+}
+
+TEST(Label, ALongTextIsLaidOutOnceNotInEveryFrame)
+{
+    Testing::EngineFixture f;
+    // 100,000 characters, as an observation edited into the file may hold.
+    std::string observation;
+    for (int i = 0; i < 10000; ++i)
+        observation += "palabra12 ";
+    auto& label = Platform::Ui::label(f.engine->sceneRoot(), "observations",
+        Platform::Rect::centered(800, 500, 900, 600), observation, Platform::Theme::textBody,
+        Platform::Theme::text(), Platform::Label::Align::Left);
+    auto before = Platform::Label::fittings();
+    Platform::Picture frame;
+    for (int i = 0; i < 3; ++i)
+        frame = f.engine->renderOffscreen();
+    EXPECT_EQ(Platform::Label::fittings() - before, 1);
+    // The text is drawn: its box holds pixels of the text's colour.
+    QImage const& image = frame.image();
+    int inked = 0;
+    for (int y = 300; y < 700; y += 3)
+        for (int x = 400; x < 1200; x += 3)
+            inked += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 100);
+
+    label.get<Platform::Label>()->setText(observation + "x");
+    f.engine->renderOffscreen();
+    EXPECT_EQ(Platform::Label::fittings() - before, 2) << "a new text is laid out again";
 }
