@@ -406,7 +406,7 @@ void Engine::deliverBackgroundResults()
         return;
     for (auto const& [job, ok] : m_background->takeFinished()) {
         auto it = std::find_if(m_backgroundPending.begin(), m_backgroundPending.end(),
-            [job](BackgroundPending const& p) { return p.job == job; });
+            [job = job](BackgroundPending const& p) { return p.job == job; });
         if (it == m_backgroundPending.end())
             continue;
         BackgroundPending pending = std::move(*it);
