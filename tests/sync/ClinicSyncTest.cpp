@@ -50,15 +50,14 @@ TEST_F(ClinicSyncTest, ASecondTabletGetsEveryPatientSessionRunLogAndDrawingOnce)
     std::string capture = a.folder() + "/Ana_Ruiz_2_M.png_11-2-3";
     Testing::writeFile(capture, std::string("\x89PNG drawing bytes", 18));
     a.addRun(s2, 4, drawingRun(capture));
-    // A run's touch log rides with it, whatever columns the table has on each side.
-    a.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
-           "pressure REAL, size REAL)");
+    // A run's touch log and quality flags ride with it.
     a.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) SELECT rowid, 0, 'down', 100.5, 200, 0 FROM "
            "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
     a.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) SELECT rowid, 0, 'up', 101, 201.25, 87 FROM "
            "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
-    b.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
-           "pressure REAL, size REAL)");
+    a.exec("INSERT INTO RunQuality(run, stalledFrames, longestStallMs, density, densitySource, ignoredTouches, "
+           "fingertips) SELECT rowid, 1, 62.5, 210.1629, 'chosen', 2, NULL FROM Ejercicio WHERE resultados = "
+           "'31;0.27;0.31;1;'");
 
     auto first = a.sync();
     ASSERT_EQ(first.outcome, Outcome::Done) << first.message;
@@ -89,6 +88,10 @@ TEST_F(ClinicSyncTest, ASecondTabletGetsEveryPatientSessionRunLogAndDrawingOnce)
                      "e.rowid = t.run WHERE e.resultados = '31;0.27;0.31;1;' ORDER BY t.t"),
         (std::vector<std::vector<std::string>> {
             { "0", "down", "100.5", "200.0", "0.0", "NULL" }, { "0", "up", "101.0", "201.25", "87.0", "NULL" } }));
+
+    EXPECT_EQ(b.rows("SELECT q.stalledFrames, q.longestStallMs, q.density, q.densitySource, q.ignoredTouches, "
+                     "q.fingertips FROM RunQuality q JOIN Ejercicio e ON e.rowid = q.run"),
+        (std::vector<std::vector<std::string>> { { "1", "62.5", "210.1629", "chosen", "2", "NULL" } }));
 
     // Syncing again, on either side and in any order, doubles nothing.
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
