@@ -9,6 +9,7 @@
 #include "exercises/tapping/Toques.h"
 #include "platform/engine/Engine.h"
 #include "reports/EscenaResultadosEntreEjercicios.h"
+#include "reports/ProgressScene.h"
 #include "reports/ResultsScene.h"
 #include "screens/CambioTextosEjercicios.h"
 #include "screens/SBuscarUsuario.h"
@@ -42,6 +43,7 @@ std::vector<std::string> SceneList::names()
         "DibujarEspira",
         "S5ResultadosEntreEjercicios",
         "S9resultados",
+        "PatientProgress",
     };
 }
 
@@ -68,4 +70,5 @@ void SceneList::registerAll(Platform::Engine& engine)
             [id](Platform::Object& root) { CambioTextosEjercicios::buildScene(root, id); });
     engine.registerScene("S5ResultadosEntreEjercicios", &EscenaResultadosEntreEjercicios::buildScene);
     engine.registerScene("S9resultados", &ResultsScene::buildScene);
+    engine.registerScene("PatientProgress", &ProgressScene::buildScene);
 }

@@ -228,6 +228,11 @@ bool AccessBBDD::BorrarUsuario(int idUser)
             deleteEjercicios.bind(1, idSesion);
             deleteEjercicios.exec();
         }
+        if (db->tableExists("PatientAffectedArm")) {
+            SQLite::Statement deleteMark(*db, "DELETE FROM PatientAffectedArm WHERE idUser=?");
+            deleteMark.bind(1, idUser);
+            deleteMark.exec();
+        }
         transaction.commit();
         cleanNameRemove(idUser);
         indexRemove(idUser);

@@ -3,6 +3,7 @@
 #include "core/Ejercicio.h"
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndex.h"
+#include "core/PatientSession.h"
 #include "core/Sesion.h"
 #include "core/TouchLog.h"
 #include "core/Usuario.h"
@@ -140,6 +141,15 @@ public:
     // database cannot be read or holds no such session.
     std::optional<std::string> selectObservaciones(int idSesion);
     bool setFinalizado(int idSesion);
+
+    // Every session of the patient that holds a stored run, in id order, each with its
+    // runs in stored order: the patient's course.
+    std::vector<PatientSession> selectHistory(int idUser);
+    // The arm the clinician marked as the patient's affected one, "D" or "I", kept in a
+    // table of its own beside the patient; "" when none is marked, none when it cannot be
+    // read. "" clears the mark.
+    std::optional<std::string> selectAffectedArm(int idUser);
+    bool setAffectedArm(int idUser, std::string const& brazo);
 
     // Stores the run, and its touch log and quality figures when given, in one
     // transaction; the new row's rowid, or 0 (logged) when nothing was stored.

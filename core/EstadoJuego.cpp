@@ -152,6 +152,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "Navegacion", &sNavegacion },
         { "TamanoPantalla", &sTamanoPantalla },
         { "Pausa", &sPausa },
+        { "Progreso", &sProgreso },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();

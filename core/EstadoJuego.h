@@ -70,6 +70,8 @@ public:
     std::string sTamanoPantalla;
     // What a pause window offers by touch where its exercise's entry has no text for it.
     std::string sPausa;
+    // The progress across sessions (key "Progreso").
+    std::string sProgreso;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

@@ -1,6 +1,8 @@
 #include "reports/ResultsScene.h"
 
+#include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
+#include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
 #include "reports/ReportControls.h"
 #include "reports/SResultados.h"
@@ -230,7 +232,13 @@ void ResultsScene::buildScene(Object& root)
             Button::Style::Quiet, Theme::textBody);
     pantalla.pdfButton = &abrirPdf;
 
-    Rect const zonaRuta = Rect::anchored(0, 0, 1040 + 220, 70, 440, 96);
+    auto& progreso = Ui::button(canvas, "bProgress", Rect::anchored(0, 0, 1032 + 90, 70, 180, Theme::buttonHeight),
+        "", Button::Style::Secondary, Theme::textBody);
+    progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
+    if (auto* estado = EstadoJuego::estadoJuego)
+        progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));
+
+    Rect const zonaRuta = Rect::anchored(0, 0, 1228 + 126, 70, 252, 96);
     auto& ruta = Ui::label(
         canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);

@@ -50,6 +50,7 @@ SResultados::SResultados()
 {
     bind("bAtras", [this] { bAtras(); });
     bind("bInicio", [this] { bInicio(); });
+    bind("bProgress", [this] { bProgress(); });
     bind("printCsvDudodation", [this] { printCsvDudodation(); });
     bind("CambiarTextos", [this] { CambiarTextos(); });
     bind("checkExerciseFinished", [this] { checkExerciseFinished(); });
@@ -415,4 +416,9 @@ void SResultados::bAtras()
 void SResultados::bInicio()
 {
     engine().loadScene("S1login");
+}
+
+void SResultados::bProgress()
+{
+    engine().loadScene("PatientProgress");
 }

@@ -31,7 +31,7 @@ class Object;
 // "dSesiones", "ifObservaciones", "observations", "Headers[id][k]" the block captions,
 // "fila[id][i]" a block row with the labels "valor[id][i][k]", "rutaGuardada" the saved
 // path, "avisoExportacion" the failed-export notice, the arm in "valor[22]", and the
-// buttons "bAtras", "bInicio", "bExportar" and "bExportWorkbook".
+// buttons "bAtras", "bInicio", "bExportar", "bExportWorkbook" and "bProgress".
 class SResultados : public Platform::Component {
 public:
     SResultados();
@@ -56,6 +56,8 @@ public:
     // Back to the patient list, and to the start screen.
     void bAtras();
     void bInicio();
+    // To the patient's progress across sessions.
+    void bProgress();
 
     // The saved rows of the shown session, read once when the screen starts: all of them
     // in stored order, and those of each exercise id.

@@ -41,6 +41,7 @@ SBuscarUsuario::SBuscarUsuario()
     bind("bScrearUsuario", [this] { bScrearUsuario(); });
     bind("bSiguiente", [this] { bSiguiente(); });
     bind("bResultados", [this] { bResultados(); });
+    bind("bProgress", [this] { bProgress(); });
     bind("CambiarTextos", [this] { CambiarTextos(); });
     bind("Reintentar", [this] { Reintentar(); });
     bind("EmpezarBaseNueva", [this] { EmpezarBaseNueva(); });
@@ -98,7 +99,7 @@ void SBuscarUsuario::seguirAlElegido(PatientIndex const& actual)
         // session would be stored for a patient that no list shows.
         usuarioOk = false;
         m_otrosPintados = false;
-        for (auto* b : { butSiguiente, butEditar, butResultados }) {
+        for (auto* b : { butSiguiente, butEditar, butResultados, butProgreso }) {
             if (b)
                 b->setInteractable(false);
         }
@@ -278,6 +279,8 @@ void SBuscarUsuario::BotonApretado(Notification const& notification)
     }
     if (butResultados)
         butResultados->setInteractable(!sesiones.empty());
+    if (butProgreso)
+        butProgreso->setInteractable(!sesiones.empty());
     if (estado)
         estado->setUsuario(userRecibido);
     usuarioOk = true;
@@ -314,6 +317,11 @@ void SBuscarUsuario::bSiguiente()
 void SBuscarUsuario::bResultados()
 {
     engine().loadScene("S9resultados");
+}
+
+void SBuscarUsuario::bProgress()
+{
+    engine().loadScene("PatientProgress");
 }
 
 void SBuscarUsuario::buildScene(Object& root)
@@ -403,16 +411,23 @@ void SBuscarUsuario::buildScene(Object& root)
             Button::Style::Secondary, Theme::textBody);
     navegacion.bindButton(editar, "EditarUsuario");
     leyenda(editar, 4);
-    auto& resultados
-        = Ui::button(acciones, "butResultados", Rect::anchored(0.5f, 1, 0, -568, 424, Theme::buttonHeight),
-            "", Button::Style::Secondary, Theme::textBody);
+    auto& resultados = Ui::button(acciones, "butResultados",
+        Rect::anchored(0.5f, 1, -212 + 130, -568, 260, Theme::buttonHeight), "", Button::Style::Secondary,
+        Theme::textBody);
     resultados.get<Button>()->onPress("bResultados", [&pantalla] { pantalla.bResultados(); });
     leyenda(resultados, 5);
+    auto& progreso = Ui::button(acciones, "butProgreso",
+        Rect::anchored(0.5f, 1, 212 - 76, -568, 152, Theme::buttonHeight), "", Button::Style::Secondary,
+        Theme::textBody);
+    progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
+    if (auto* estado = EstadoJuego::estadoJuego)
+        progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));
 
     pantalla.butSiguiente = siguiente.get<Button>();
     pantalla.butEditar = editar.get<Button>();
     pantalla.butResultados = resultados.get<Button>();
+    pantalla.butProgreso = progreso.get<Button>();
     // Nothing leads on until a patient is picked.
-    for (auto* b : { pantalla.butSiguiente, pantalla.butEditar, pantalla.butResultados })
+    for (auto* b : { pantalla.butSiguiente, pantalla.butEditar, pantalla.butResultados, pantalla.butProgreso })
         b->setInteractable(false);
 }

@@ -41,6 +41,7 @@ public:
     void bScrearUsuario();
     void bSiguiente();
     void bResultados();
+    void bProgress();
     void CambiarTextos();
     // The database notice's two ways on: open this screen again, or, for a damaged file,
     // start a new database once the clinician chose it.
@@ -55,6 +56,8 @@ public:
     Platform::Button* butSiguiente { nullptr };
     Platform::Button* butEditar { nullptr };
     Platform::Button* butResultados { nullptr };
+    // To the picked patient's progress across sessions, beside the results.
+    Platform::Button* butProgreso { nullptr };
     std::function<std::unique_ptr<Platform::Object>()> plantillaUsuario;
     Platform::Object* parentScroll { nullptr };
     // Shown instead of the list when there is no patient, or none matches the search.

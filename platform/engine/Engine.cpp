@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 namespace Platform {
@@ -534,7 +535,7 @@ void Engine::performSceneLoad(std::string const& name)
     m_pointer->forgetPresses();
     std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });
 
-    m_sceneName = name;
+    m_previousSceneName = std::exchange(m_sceneName, name);
     m_sceneIndexLoaded = sceneIndex(name);
     m_sceneLoadTime = m_time;
     m_repaintRequested = true;

@@ -51,6 +51,8 @@ public:
     // For start-up and tests: loads at once. Must not be called inside a frame.
     bool loadSceneNow(std::string const& name);
     std::string const& sceneName() const { return m_sceneName; }
+    // The scene that was loaded before this one; "" before the second load.
+    std::string const& previousSceneName() const { return m_previousSceneName; }
     int sceneIndex() const { return m_sceneIndexLoaded; }
     void onSceneLoaded(Weak<Component> owner, SceneLoaded handler);
     // Told of every load that is refused, so that the clinician sees why nothing happened.
@@ -242,6 +244,7 @@ private:
     std::vector<std::string> m_sceneList;
     std::vector<std::pair<std::string, SceneBuilder>> m_builders;
     std::string m_sceneName;
+    std::string m_previousSceneName;
     int m_sceneIndexLoaded { -1 };
     std::string m_requestedScene;
     std::vector<SceneListener> m_sceneListeners;

@@ -38,6 +38,28 @@ std::string Clock::formatFechaHora(LocalDateTime const& time)
     return buffer;
 }
 
+std::optional<Clock::LocalDateTime> Clock::parseFechaHora(std::string const& text)
+{
+    LocalDateTime t;
+    int used = 0;
+    int fields = std::sscanf(text.c_str(), "%2d/%2d/%4d %n", &t.day, &t.month, &t.year, &used);
+    if (fields != 3)
+        return std::nullopt;
+    if (used < static_cast<int>(text.size())) {
+        int more = 0;
+        if (std::sscanf(text.c_str() + used, "%2d:%2d%n", &t.hour, &t.minute, &more) != 2
+            || used + more != static_cast<int>(text.size()))
+            return std::nullopt;
+    }
+    static constexpr int days[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    bool const leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1
+        || t.day > (t.month == 2 && leap ? 29 : days[t.month - 1]) || t.hour < 0 || t.hour > 23
+        || t.minute < 0 || t.minute > 59)
+        return std::nullopt;
+    return t;
+}
+
 std::string Clock::formatHora(LocalDateTime const& time)
 {
     char buffer[48];

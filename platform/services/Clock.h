@@ -25,6 +25,9 @@ public:
 
     // "dd/MM/yyyy HH:mm", 24-hour clock.
     static std::string formatFechaHora(LocalDateTime const& time);
+    // Reads "dd/MM/yyyy HH:mm" back, with or without leading zeros and with or without the
+    // time (midnight then); none when it is not a date of the calendar and a time of day.
+    static std::optional<LocalDateTime> parseFechaHora(std::string const& text);
     // "HH-mm-ss", usable inside a file name.
     static std::string formatHora(LocalDateTime const& time);
 };

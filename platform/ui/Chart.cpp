@@ -19,19 +19,9 @@ namespace Platform {
 
 namespace {
 
-// The series colours, all from the house palette, in an order that keeps neighbours
-// apart on a projector as well as on the tablet.
-Color paletteColor(int index)
-{
-    Color const palette[] = { Theme::primary(), Theme::header(), Theme::success(), Theme::textMuted(),
-        Theme::primaryPressed() };
-    int const n = static_cast<int>(std::size(palette));
-    return palette[((index % n) + n) % n];
-}
-
 Color seriesColor(ChartSeries const& s, int position)
 {
-    return paletteColor(s.colorIndex >= 0 ? s.colorIndex : position);
+    return Chart::paletteColor(s.colorIndex >= 0 ? s.colorIndex : position);
 }
 
 QFont chartFont(float pixelSize, bool bold = false)
@@ -149,6 +139,16 @@ struct Chart::Impl {
         return painted.back().picture;
     }
 };
+
+// The series colours, all from the house palette, in an order that keeps neighbours
+// apart on a projector as well as on the tablet.
+Color Chart::paletteColor(int index)
+{
+    Color const palette[] = { Theme::primary(), Theme::header(), Theme::success(), Theme::textMuted(),
+        Theme::primaryPressed() };
+    int const n = static_cast<int>(std::size(palette));
+    return palette[((index % n) + n) % n];
+}
 
 Chart::Chart()
     : m_impl(std::make_unique<Impl>())

@@ -33,6 +33,9 @@ public:
 
     ChartData data;
 
+    // The series colours of every chart of the program, by place.
+    static Color paletteColor(int index);
+
     // Empties the series and the categories.
     void clear();
     void setLegendRows(int rows);
