@@ -1,5 +1,4 @@
 #include "core/AccessBBDD.h"
-
 #include "platform/services/Log.h"
 
 #include <SQLiteCpp/Database.h>
@@ -79,7 +78,8 @@ bool AccessBBDD::setAffectedArm(int idUser, std::string const& brazo)
             remove.bind(1, idUser);
             remove.exec();
         } else {
-            SQLite::Statement put(*db, "insert or replace into PatientAffectedArm (idUser, brazo) values (?, ?)");
+            SQLite::Statement put(
+                *db, "insert or replace into PatientAffectedArm (idUser, brazo) values (?, ?)");
             put.bind(1, idUser);
             put.bind(2, brazo);
             put.exec();

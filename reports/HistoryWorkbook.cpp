@@ -8,6 +8,7 @@
 #include "reports/MeasureCaption.h"
 #include "reports/ResultsTable.h"
 
+#include <charconv>
 #include <filesystem>
 
 using Platform::Workbook;
@@ -23,7 +24,10 @@ std::string piece(std::vector<std::string> const& t, int k)
 // nearest to it.
 double asShown(float v)
 {
-    return Platform::Numbers::parseFloat(Platform::Numbers::formatFloat(v)).value_or(v);
+    std::string const text = Platform::Numbers::formatFloat(v);
+    double shown = v;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
 }
 
 QDateTime dateOf(Platform::Clock::LocalDateTime const& t)
@@ -81,7 +85,8 @@ void exerciseSheet(Workbook& book, int id, PatientHistory const& history, std::v
                 if (auto second = history.valueIn(k, { id, i, true }))
                     book.setNumber(sheet, row, column + 1, asShown(second->value));
             }
-            int reps = i < static_cast<int>(s.medias[id].repeticiones.size()) ? s.medias[id].repeticiones[i] : 0;
+            int reps
+                = i < static_cast<int>(s.medias[id].repeticiones.size()) ? s.medias[id].repeticiones[i] : 0;
             book.setNumber(sheet, row, column + perVariable - 1, reps);
         }
         ++row;
@@ -146,7 +151,8 @@ std::optional<std::string> HistoryWorkbook::write(std::string const& folder, std
     asymmetrySheet(book, history, P, T, names);
     std::string const path = folder + "/" + fileName(nombre);
     if (!book.save(path)) {
-        Platform::Log::line("HistoryWorkbook: the history could not be written to " + path + ": " + book.error());
+        Platform::Log::line(
+            "HistoryWorkbook: the history could not be written to " + path + ": " + book.error());
         return std::nullopt;
     }
     return path;

@@ -15,6 +15,6 @@ public:
     // The unit that the column caption gives in its last parentheses; "" when it gives none.
     static std::string unitOf(PatientHistory::Measure const& m, std::vector<std::string> const& T);
     // The caption with the note of a value that is better lower, when it is one.
-    static std::string withNote(
-        PatientHistory::Measure const& m, std::vector<std::string> const& T, std::string const& lowerIsBetter);
+    static std::string withNote(PatientHistory::Measure const& m, std::vector<std::string> const& T,
+        std::string const& lowerIsBetter);
 };

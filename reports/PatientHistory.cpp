@@ -45,8 +45,8 @@ PatientHistory::PatientHistory(std::vector<PatientSession> const& stored, std::s
         session.when = Platform::Clock::parseFechaHora(s.fecha);
         session.arm = armOf(s.brazo);
         if (!session.when)
-            Platform::Log::line("PatientHistory: session " + std::to_string(s.idSesion) + " is dated \"" + s.fecha
-                + "\", which is not a date and time; it has no place on the charts");
+            Platform::Log::line("PatientHistory: session " + std::to_string(s.idSesion) + " is dated \""
+                + s.fecha + "\", which is not a date and time; it has no place on the charts");
         if (session.arm < 0)
             Platform::Log::line("PatientHistory: session " + std::to_string(s.idSesion) + " names the arm \""
                 + s.brazo + "\", neither right nor left; it has no place on the charts");

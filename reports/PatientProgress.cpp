@@ -158,9 +158,10 @@ void PatientProgress::showAffectedArm()
     for (int i = 0; i < 3; ++i) {
         if (!armButtons[i])
             continue;
+        // The choice in force shows filled and cannot be pressed again, as the arm
+        // buttons of the exercise selection do.
         armButtons[i]->setChosen(i == choice);
-        // The choice in force stands out, as a pressed key would.
-        armButtons[i]->setStyle(i == choice ? Button::Style::Primary : Button::Style::Secondary);
+        armButtons[i]->setInteractable(i != choice);
     }
     if (!affectedLine)
         return;
@@ -205,8 +206,8 @@ void PatientProgress::bExportHistory()
     if (!e)
         return;
     std::string const folder = engine().services().dataFolder() + "/Reports_Excel";
-    auto path = HistoryWorkbook::write(folder, e->usuarioActual.nombre, m_history, m_texts.P, m_texts.T,
-        e->sNombreEjercicios);
+    auto path = HistoryWorkbook::write(
+        folder, e->usuarioActual.nombre, m_history, m_texts.P, m_texts.T, e->sNombreEjercicios);
     if (exportFailure)
         exportFailure->setActive(!path);
     if (!path)

@@ -37,19 +37,20 @@ ProgressCard ProgressCard::build(Object& parent, int id, int k, float width, Tex
     card.caption = &caption;
 
     float const chartWidth = width - 560;
-    auto& plot = root.addChild("chart" + at, Rect::anchored(0, 0, 20 + chartWidth / 2, 14 + 145, chartWidth, 290));
+    auto& plot
+        = root.addChild("chart" + at, Rect::anchored(0, 0, 20 + chartWidth / 2, 14 + 145, chartWidth, 290));
     card.chart = &plot.add<LineChart>();
 
     // The table beside the chart: a caption row with the arms, then the four rows, and
     // under a rule the asymmetry with how it is worked out.
     float const x0 = width - 520;
     float const labelWidth = 190, columnWidth = 150, rowHeight = 36;
-    auto cell = [&](std::string name, float y, int column, std::string text, float size, Color color, bool bold,
-                    Label::Align align) -> Label& {
+    auto cell = [&](std::string name, float y, int column, std::string text, float size, Color color,
+                    bool bold, Label::Align align) -> Label& {
         float x = column < 0 ? x0 + labelWidth / 2 : x0 + labelWidth + columnWidth * (column + 0.5f);
         float w = column < 0 ? labelWidth : columnWidth;
-        auto& l = *Ui::label(root, std::move(name), Rect::anchored(0, 1, x, y, w, rowHeight), std::move(text), size,
-            color, align)
+        auto& l = *Ui::label(root, std::move(name), Rect::anchored(0, 1, x, y, w, rowHeight), std::move(text),
+            size, color, align)
                        .get<Label>();
         l.setBold(bold);
         l.setElide(true);
@@ -57,12 +58,12 @@ ProgressCard ProgressCard::build(Object& parent, int id, int k, float width, Tex
     };
     auto rowY = [](int r) { return -70.f - 36.f * r; };
     for (int arm = 0; arm < 2; ++arm)
-        cell("arm" + at + "[" + std::to_string(arm) + "]", rowY(0), arm, piece(texts.P, 8 + arm), Theme::textSmall,
-            Chart::paletteColor(armColor[arm]), true, Label::Align::Right);
+        cell("arm" + at + "[" + std::to_string(arm) + "]", rowY(0), arm, piece(texts.P, 8 + arm),
+            Theme::textSmall, Chart::paletteColor(armColor[arm]), true, Label::Align::Right);
     char const* const rows[4] = { "first", "latest", "change", "changePercent" };
     for (int r = 0; r < 4; ++r) {
-        cell(std::string("rowCaption") + at + "[" + std::to_string(r) + "]", rowY(r + 1), -1, piece(texts.P, 4 + r),
-            Theme::textSmall, Theme::textMuted(), false, Label::Align::Left);
+        cell(std::string("rowCaption") + at + "[" + std::to_string(r) + "]", rowY(r + 1), -1,
+            piece(texts.P, 4 + r), Theme::textSmall, Theme::textMuted(), false, Label::Align::Left);
         for (int arm = 0; arm < 2; ++arm)
             card.cells[r][arm] = &cell(rows[r] + at + "[" + std::to_string(arm) + "]", rowY(r + 1), arm, "-",
                 Theme::textSmall, Theme::text(), true, Label::Align::Right);
@@ -108,7 +109,8 @@ void ProgressCard::fill(PatientHistory const& history, PatientHistory::Measure c
     fillAsymmetry(history, m, texts);
 }
 
-void ProgressCard::fillAsymmetry(PatientHistory const& history, PatientHistory::Measure const& m, Texts const& texts)
+void ProgressCard::fillAsymmetry(
+    PatientHistory const& history, PatientHistory::Measure const& m, Texts const& texts)
 {
     asymmetry->setText(ProgressNumbers::percent(history.asymmetry(m)));
     int const affected = history.affectedArm();

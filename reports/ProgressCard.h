@@ -37,7 +37,8 @@ struct ProgressCard {
 
     static constexpr float height = 360;
 
-    static ProgressCard build(Platform::Object& parent, int idEjercicio, int k, float width, Texts const& texts);
+    static ProgressCard build(
+        Platform::Object& parent, int idEjercicio, int k, float width, Texts const& texts);
     void fill(PatientHistory const& history, PatientHistory::Measure const& m, Texts const& texts);
     // The asymmetry alone, after the affected arm changed.
     void fillAsymmetry(PatientHistory const& history, PatientHistory::Measure const& m, Texts const& texts);

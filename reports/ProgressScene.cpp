@@ -26,20 +26,22 @@ void ProgressScene::buildScene(Object& root)
     pantalla.title = cabecera.titulo;
     cabecera.titulo->object().setRect(Rect::anchored(0, 0.5f, 290 + 235, 0, 470, 90));
     auto caption = [&pantalla](Object& o, int k) {
-        pantalla.captions.emplace_back(o.get<Label>() ? o.get<Label>() : o.children().front()->get<Label>(), k);
+        pantalla.captions.emplace_back(
+            o.get<Label>() ? o.get<Label>() : o.children().front()->get<Label>(), k);
     };
     auto& atras = *cabecera.atras;
     caption(atras, 2);
     atras.get<Button>()->onPress("bAtras", [&pantalla] { pantalla.bAtras(); });
     auto& exportar = Ui::button(*cabecera.barra, "bExportHistory",
-        Rect::anchored(1, 0.5f, -48 - 160, 0, 320, Theme::minTouch), "", Button::Style::Primary, Theme::textBody);
+        Rect::anchored(1, 0.5f, -48 - 160, 0, 320, Theme::minTouch), "", Button::Style::Primary,
+        Theme::textBody);
     exportar.get<Button>()->onPress("bExportHistory", [&pantalla] { pantalla.bExportHistory(); });
     caption(exportar, 3);
 
     // Where the workbook went, or why it did not, between the title and the export.
     Rect const zonaRuta = Rect::anchored(1, 0.5f, -48 - 320 - 16 - 230, 0, 460, 100);
-    auto& ruta = Ui::label(
-        *cabecera.barra, "savedPath", zonaRuta, "", Theme::textSmall * 0.85f, Theme::textMuted(), Label::Align::Left);
+    auto& ruta = Ui::label(*cabecera.barra, "savedPath", zonaRuta, "", Theme::textSmall * 0.85f,
+        Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);
     pantalla.savedPath = ruta.get<Label>();
     auto& aviso = Ui::panel(*cabecera.barra, "exportFailure", zonaRuta,
@@ -63,10 +65,11 @@ void ProgressScene::buildScene(Object& root)
     for (int i = 0; i < 3; ++i) {
         float const ancho = 150;
         float const x = 1572 - (3 - i) * ancho - (2 - i) * 8 + ancho / 2;
-        auto& b = Ui::button(canvas, "brazoAfectado[" + std::to_string(i) + "]", Rect::centered(x, filaY, ancho, 64),
-            "", Button::Style::Secondary, Theme::textSmall);
+        auto& b = Ui::button(canvas, "brazoAfectado[" + std::to_string(i) + "]",
+            Rect::centered(x, filaY, ancho, 64), "", Button::Style::Secondary, Theme::textSmall);
         b.get<Button>()->onPress(
-            "MarcarBrazoAfectado", [&pantalla, i] { pantalla.MarcarBrazoAfectado(i - 1); }, std::to_string(i - 1));
+            "MarcarBrazoAfectado", [&pantalla, i] { pantalla.MarcarBrazoAfectado(i - 1); },
+            std::to_string(i - 1));
         pantalla.armButtons[i] = b.get<Button>();
         caption(b, i == 0 ? 13 : 7 + i);
     }
@@ -75,15 +78,15 @@ void ProgressScene::buildScene(Object& root)
     float const anchoPestana = (1524 - 5 * 12) / 6.f;
     for (int id = 0; id < 6; ++id) {
         float x = 48 + anchoPestana / 2 + id * (anchoPestana + 12);
-        auto& b = Ui::button(canvas, "tabs[" + std::to_string(id) + "]", Rect::centered(x, 818, anchoPestana, 80),
-            "", Button::Style::Custom, Theme::textSmall);
+        auto& b = Ui::button(canvas, "tabs[" + std::to_string(id) + "]",
+            Rect::centered(x, 818, anchoPestana, 80), "", Button::Style::Custom, Theme::textSmall);
         b.children().front()->get<Label>()->setColor(Theme::onPrimary());
         b.get<Button>()->onPress(
             "ChangePanel", [&pantalla, id] { pantalla.ChangePanel(id); }, std::to_string(id));
         pantalla.tabs[id] = b.get<Button>();
     }
-    auto& marca = Ui::panel(canvas, "tabMark", Rect::centered(48 + anchoPestana / 2, 771, anchoPestana, 8),
-        Theme::header(), 4);
+    auto& marca = Ui::panel(
+        canvas, "tabMark", Rect::centered(48 + anchoPestana / 2, 771, anchoPestana, 8), Theme::header(), 4);
     pantalla.tabMark = &marca;
 
     auto& paginas = canvas.addChild("Paginas", areaPaginas);

@@ -428,6 +428,7 @@ void SBuscarUsuario::buildScene(Object& root)
     pantalla.butResultados = resultados.get<Button>();
     pantalla.butProgreso = progreso.get<Button>();
     // Nothing leads on until a patient is picked.
-    for (auto* b : { pantalla.butSiguiente, pantalla.butEditar, pantalla.butResultados, pantalla.butProgreso })
+    for (auto* b :
+        { pantalla.butSiguiente, pantalla.butEditar, pantalla.butResultados, pantalla.butProgreso })
         b->setInteractable(false);
 }

@@ -12,8 +12,8 @@
 
 #include <QImage>
 #include <algorithm>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 namespace Platform {
 

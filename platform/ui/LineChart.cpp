@@ -149,7 +149,8 @@ struct LineChart::Impl {
         if (!any && !c.emptyText.empty()) {
             p.setFont(chartFont(Theme::textBody * scale));
             p.setPen(RenderContext::qcolor(Theme::textMuted()));
-            p.drawText(chart->plotArea(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(c.emptyText));
+            p.drawText(
+                chart->plotArea(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(c.emptyText));
         }
         ++paints;
         if (painted.size() >= 2)

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 
 using Platform::Clock;
 
@@ -33,4 +34,30 @@ TEST(Clock, FixedTimeUntilReleased)
     EXPECT_EQ(now.month, local.tm_mon + 1);
     EXPECT_GE(now.day, 1);
     EXPECT_LE(now.hour, 23);
+}
+
+TEST(Clock, StoredDatesReadBack)
+{
+    using T = Clock::LocalDateTime;
+    struct {
+        char const* text;
+        std::optional<T> read;
+    } const cases[] = {
+        { "05/03/2021 14:07", T { 2021, 3, 5, 14, 7, 0 } },
+        { "5/3/2021 9:05", T { 2021, 3, 5, 9, 5, 0 } },
+        { "29/02/2024", T { 2024, 2, 29, 0, 0, 0 } },
+        { "29/02/2023 10:00", std::nullopt },
+        { "31/04/2021 10:00", std::nullopt },
+        { "05/03/2021 24:00", std::nullopt },
+        { "05/03/2021 14:07x", std::nullopt },
+        { "05/03/20211 14:07", std::nullopt },
+        { "2021-03-05 14:07", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(Clock::parseFechaHora(c.text), c.read) << c.text;
+        if (c.read && c.read->hour)
+            EXPECT_EQ(Clock::parseFechaHora(Clock::formatFechaHora(*c.read)), c.read)
+                << "written and read back";
+    }
 }

@@ -1,4 +1,4 @@
--- A patient followed over eight months on both arms (the values of the progress tests
+-- The scenario "patient_progress" and the progress tests seed this file. A patient followed over eight months on both arms (the values of the progress tests
 -- are worked out from these rows), and another patient whose sessions must not mix in.
 CREATE TABLE IF NOT EXISTS User(idUser INTEGER UNIQUE PRIMARY KEY AUTOINCREMENT, nombre TEXT UNIQUE, fechaNacimiento TEXT, sexo INTEGER, fecha TEXT, patologia TEXT, observaciones TEXT, activo INTEGER, actualizado INTEGER);
 CREATE TABLE IF NOT EXISTS Sesion(idSesion INTEGER UNIQUE PRIMARY KEY AUTOINCREMENT, idUser INTEGER, listaDeJuegos TEXT, brazo TEXT, pathCSV TEXT, observaciones TEXT, finalizado TEXT, fecha TEXT, actualizado INTEGER);
