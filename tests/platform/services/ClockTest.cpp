@@ -56,8 +56,9 @@ TEST(Clock, StoredDatesReadBack)
     };
     for (auto const& c : cases) {
         EXPECT_EQ(Clock::parseFechaHora(c.text), c.read) << c.text;
-        if (c.read && c.read->hour)
+        if (c.read && c.read->hour) {
             EXPECT_EQ(Clock::parseFechaHora(Clock::formatFechaHora(*c.read)), c.read)
                 << "written and read back";
+        }
     }
 }
