@@ -5,9 +5,9 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Theme.h"
 
+#include <QCategoryAxis>
 #include <QChart>
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QDate>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegend>
@@ -29,10 +29,40 @@ QFont chartFont(float pixelSize, bool bold = false)
     return font;
 }
 
-// Local time, as the session dates are written.
-qint64 msecsOf(Clock::LocalDateTime const& t)
+// Days on the calendar, the time of day as a fraction: the wall-clock dates as they are
+// stored, spaced as the calendar spaces them, with no time zone to look up per point.
+double daysOf(Clock::LocalDateTime const& t)
 {
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute)).toMSecsSinceEpoch();
+    return static_cast<double>(QDate(t.year, t.month, t.day).toJulianDay())
+        + (t.hour * 60 + t.minute) / 1440.0;
+}
+
+// Ticks on whole days or on the first of a month, as far apart as `most` ticks allow.
+void dateTicks(QCategoryAxis& axis, double low, double high, int most)
+{
+    double const span = high - low;
+    int const daySteps[] = { 1, 2, 7, 14 };
+    int const monthSteps[] = { 1, 2, 3, 6, 12, 24, 60 };
+    for (int step : daySteps) {
+        if (span / step > most)
+            continue;
+        for (double d = std::ceil(low / step) * step; d <= high; d += step)
+            axis.append(QDate::fromJulianDay(static_cast<qint64>(d)).toString("dd/MM/yy"), d);
+        return;
+    }
+    int months = monthSteps[std::size(monthSteps) - 1];
+    for (int step : monthSteps) {
+        if (span / (30.44 * step) <= most) {
+            months = step;
+            break;
+        }
+    }
+    QDate first = QDate::fromJulianDay(static_cast<qint64>(std::ceil(low)));
+    QDate tick(first.year(), 1, 1);
+    while (tick.toJulianDay() < low)
+        tick = tick.addMonths(months);
+    for (; tick.toJulianDay() <= high; tick = tick.addMonths(months))
+        axis.append(tick.toString("MM/yyyy"), static_cast<double>(tick.toJulianDay()));
 }
 
 } // namespace
@@ -67,7 +97,12 @@ struct LineChart::Impl {
         double lowX = std::numeric_limits<double>::max(), highX = std::numeric_limits<double>::lowest();
         double lowY = 0, highY = 0;
         bool any = false;
+        // The lines and their points are drawn over the plot that Qt Charts lays out: a
+        // series of hundreds of points costs Qt Charts milliseconds to take in and draw,
+        // the painter a fraction of one. The series Qt Charts holds are empty and give
+        // the legend its entries.
         std::vector<QLineSeries*> lines;
+        std::vector<std::pair<QColor, QList<QPointF>>> drawn;
         for (auto const& s : c.series) {
             auto* line = new QLineSeries();
             line->setName(QString::fromStdString(s.name));
@@ -76,13 +111,13 @@ struct LineChart::Impl {
             pen.setWidthF(std::max(1.0f, 3 * scale));
             line->setPen(pen);
             line->setColor(color);
-            line->setPointsVisible(true);
-            line->setMarkerSize(std::max(4.0f, 10 * scale));
+            QList<QPointF> points;
+            points.reserve(static_cast<qsizetype>(s.points.size()));
             for (auto const& p : s.points) {
                 if (!std::isfinite(p.value))
                     continue;
-                double x = static_cast<double>(msecsOf(p.when));
-                line->append(x, p.value);
+                double x = daysOf(p.when);
+                points.append(QPointF(x, p.value));
                 lowX = std::min(lowX, x);
                 highX = std::max(highX, x);
                 lowY = any ? std::min(lowY, static_cast<double>(p.value)) : std::min(0.0, double(p.value));
@@ -91,23 +126,23 @@ struct LineChart::Impl {
             }
             chart->addSeries(line);
             lines.push_back(line);
+            drawn.emplace_back(color, std::move(points));
         }
 
-        auto* x = new QDateTimeAxis();
+        auto* x = new QCategoryAxis();
         auto* y = new QValueAxis();
-        constexpr double day = 24.0 * 3600 * 1000;
         if (!any) {
-            lowX = static_cast<double>(QDateTime::currentDateTime().toMSecsSinceEpoch());
+            lowX = daysOf(Clock::now());
             highX = lowX;
             highY = 1;
         }
         // A single date, or all on one day, still gets an axis a few days wide around it.
         double span = highX - lowX;
-        double pad = span < day ? 3 * day : span * 0.04;
-        x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lowX - pad)),
-            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(highX + pad)));
-        x->setFormat(span + 2 * pad > 400 * day ? "MM/yyyy" : "dd/MM/yy");
-        x->setTickCount(std::clamp(static_cast<int>(size.width() / (130 * scale)), 2, 7));
+        double pad = span < 1 ? 3 : span * 0.04;
+        x->setRange(lowX - pad, highX + pad);
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        dateTicks(
+            *x, lowX - pad, highX + pad, std::clamp(static_cast<int>(size.width() / (130 * scale)), 2, 7));
         if (highY <= lowY)
             highY = lowY + 1;
         y->setRange(lowY, highY + (highY - lowY) * 0.12);
@@ -146,6 +181,7 @@ struct LineChart::Impl {
         scene.setSceneRect(0, 0, size.width(), size.height());
         scene.render(
             &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
+        drawSeries(p, drawn, x, y, scale);
         if (!any && !c.emptyText.empty()) {
             p.setFont(chartFont(Theme::textBody * scale));
             p.setPen(RenderContext::qcolor(Theme::textMuted()));
@@ -156,6 +192,52 @@ struct LineChart::Impl {
         if (painted.size() >= 2)
             painted.erase(painted.begin());
         painted.push_back({ size, std::move(picture) });
+    }
+
+    // Values to the plot's pixels: both axes are linear, the dates in days.
+    void drawSeries(QPainter& p, std::vector<std::pair<QColor, QList<QPointF>>> const& drawn,
+        QCategoryAxis const* x, QValueAxis const* y, float scale)
+    {
+        QRectF const plot = chart->plotArea();
+        double const x0 = x->min();
+        double const x1 = x->max();
+        double const y0 = y->min(), y1 = y->max();
+        if (x1 <= x0 || y1 <= y0 || plot.isEmpty())
+            return;
+        auto at = [&](QPointF v) {
+            return QPointF(plot.left() + (v.x() - x0) / (x1 - x0) * plot.width(),
+                plot.bottom() - (v.y() - y0) / (y1 - y0) * plot.height());
+        };
+        p.save();
+        p.setClipRect(plot.adjusted(-8 * scale, -8 * scale, 8 * scale, 8 * scale));
+        float const marker = std::max(3.0f, 7 * scale);
+        for (auto const& [color, points] : drawn) {
+            // One marker drawn once and stamped at every point: hundreds of antialiased
+            // circles would cost milliseconds.
+            float const side = std::ceil(2 * marker + 4 * scale);
+            QImage stamp(
+                QSize(static_cast<int>(side), static_cast<int>(side)), QImage::Format_ARGB32_Premultiplied);
+            stamp.fill(Qt::transparent);
+            {
+                QPainter s(&stamp);
+                s.setRenderHint(QPainter::Antialiasing, true);
+                s.setPen(QPen(Qt::white, std::max(1.0f, 1.5f * scale)));
+                s.setBrush(color);
+                s.drawEllipse(QPointF(side / 2, side / 2), marker, marker);
+            }
+            QPolygonF line;
+            line.reserve(points.size());
+            for (auto const& v : points)
+                line.append(at(v));
+            QPen pen(color);
+            pen.setWidthF(std::max(1.0f, 3 * scale));
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(line);
+            for (auto const& point : line)
+                p.drawImage(QPointF(point.x() - side / 2, point.y() - side / 2), stamp);
+        }
+        p.restore();
     }
 
     QImage const& pictureAt(LineChart const& c, QSize size, float scale)
