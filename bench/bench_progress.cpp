@@ -91,9 +91,9 @@ void ProgressScreenOpenWith500SessionsOfEveryExercise(benchmark::State& state)
 }
 BENCHMARK(ProgressScreenOpenWith500SessionsOfEveryExercise)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A tab shown for the first time, its cards built and drawn: the pinch tab, which has the
-// most (eight), and the finger movements' (five).
-void ProgressTabSwitchWith500SessionsOfEveryExercise(benchmark::State& state)
+// A tab chosen at once after the screen opened, before its cards were built: the pinch
+// tab, which has the most (eight), and the finger movements' (five).
+void ProgressTabSwitchColdWith500SessionsOfEveryExercise(benchmark::State& state)
 {
     Curso c(10000);
     int const tab = static_cast<int>(state.range(0));
@@ -101,6 +101,22 @@ void ProgressTabSwitchWith500SessionsOfEveryExercise(benchmark::State& state)
         state.PauseTiming();
         c.engine().loadSceneNow("PatientProgress");
         c.engine().frame(1.0 / 60);
+        state.ResumeTiming();
+        c.screen()->ChangePanel(tab);
+        c.engine().frame(1.0 / 60);
+    }
+}
+BENCHMARK(ProgressTabSwitchColdWith500SessionsOfEveryExercise)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A tab chosen a second after the screen opened, the other tabs prepared meanwhile.
+void ProgressTabSwitchWith500SessionsOfEveryExercise(benchmark::State& state)
+{
+    Curso c(10000);
+    int const tab = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.engine().loadSceneNow("PatientProgress");
+        c.engine().runFrames(60, 1.0 / 60);
         state.ResumeTiming();
         c.screen()->ChangePanel(tab);
         c.engine().frame(1.0 / 60);

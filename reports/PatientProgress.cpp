@@ -9,6 +9,7 @@
 #include "platform/services/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LineChart.h"
 #include "platform/ui/ScrollList.h"
 #include "reports/HistoryWorkbook.h"
 
@@ -91,8 +92,27 @@ void PatientProgress::start()
     }
     if (tabMark)
         tabMark->setActive(first >= 0);
-    if (first >= 0)
+    if (first >= 0) {
         ChangePanel(first);
+        startRoutine(prepareTabs());
+    }
+}
+
+Platform::Routine PatientProgress::prepareTabs()
+{
+    co_await NextFrame {};
+    for (int id = 0; id < 6; ++id) {
+        if (m_history.sessionsWith(id) == 0)
+            continue;
+        if (!m_built[id]) {
+            buildPage(id);
+            co_await NextFrame {};
+        }
+        for (auto& card : m_cards[id]) {
+            if (card.chart->prepaint())
+                co_await NextFrame {};
+        }
+    }
 }
 
 void PatientProgress::readHistory()

@@ -60,6 +60,9 @@ private:
     void readHistory();
     void showAffectedArm();
     void buildPage(int idEjercicio);
+    // After the first frame, the other tabs are built and their charts painted, a piece a
+    // frame, so that a tab shows at once when it is chosen.
+    Platform::Routine prepareTabs();
 
     PatientHistory m_history;
     ProgressCard::Texts m_texts;

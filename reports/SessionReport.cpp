@@ -77,7 +77,8 @@ void SessionReport::ShowsReportPosturography(
         return;
     }
     builder->contents = { user, PatientAge::enAnos(user.fechaNacimiento, Platform::Clock::now()),
-        sessionNotes ? sessionNotes() : std::string(), services.settings().getString("clinicianName", "") };
+        sessionNotes ? sessionNotes() : std::string(), services.settings().getString("clinicianName", ""),
+        ProgressReport::of(user.idUser) };
     if (auto arm = sessionArm ? sessionArm() : std::nullopt)
         builder->contents.paciente.brazo = *arm;
     std::string resources = services.resourcePath("MediaPosturographyReport");

@@ -2,6 +2,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/services/PdfDocument.h"
+#include "reports/ProgressPages.h"
 #include "reports/ReportTexts.h"
 
 #include <algorithm>
@@ -43,10 +44,14 @@ std::vector<pdfBuilder::Page> pdfBuilder::plan(
     std::string sexWord = job.contents.paciente.sexString(language == 1 ? 0 : 1);
     for (auto& lines : PatientPages::layOut(pdf, job.contents, texts, sexWord,
              { marginLeft, marginRight - marginLeft, bodyTop, bodyBottom }))
-        pages.push_back({ Page::Kind::Patient, 0, std::move(lines) });
+        pages.push_back({ Page::Kind::Patient, 0, std::move(lines), {} });
     for (int pair = 0; pair < 3; ++pair) {
         if (job.flags[2 * pair] || job.flags[2 * pair + 1])
-            pages.push_back({ Page::Kind::Exercises, pair, {} });
+            pages.push_back({ Page::Kind::Exercises, pair, {}, {} });
+    }
+    if (job.contents.progress) {
+        for (auto& chunk : ProgressPages::split(job.contents.progress->measures(job.flags)))
+            pages.push_back({ Page::Kind::Progress, 0, {}, std::move(chunk) });
     }
     return pages;
 }
@@ -58,7 +63,9 @@ void pdfBuilder::drawPage(PdfDocument& pdf, Job const& job, ReportTexts const& t
     if (!pdf.addPage(pageWidth, pageHeight))
         return;
     pdf.addPicture(job.background, 0, 0, scale);
-    std::string const& title = page.kind == Page::Kind::Exercises ? texts.pairTitles[page.pair] : texts.title;
+    std::string title = page.kind == Page::Kind::Exercises ? texts.pairTitles[page.pair] : texts.title;
+    if (page.kind == Page::Kind::Progress && job.contents.progress && job.contents.progress->P.size() > 19)
+        title = job.contents.progress->P[19];
     drawHeader(pdf, job, texts, title, static_cast<int>(index) + 1, static_cast<int>(pages.size()));
     if (index == 0)
         pdf.addPicture(job.resourcespath + "/logo_informe.jpg", pageWidth - 250 * scale,
@@ -92,6 +99,11 @@ void pdfBuilder::drawBody(PdfDocument& pdf, Job const& job, Page const& page)
     case Page::Kind::Patient:
         for (auto const& line : page.lines)
             pdf.addText(line.text, line.style, line.x, line.baseline);
+        return;
+    case Page::Kind::Progress:
+        if (job.contents.progress)
+            ProgressPages::draw(pdf, *job.contents.progress, page.measures,
+                { marginLeft, marginRight - marginLeft, bodyTop, bodyBottom });
         return;
     case Page::Kind::Exercises: {
         std::string const& snapshot = job.paths[page.pair + 1];

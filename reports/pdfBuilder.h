@@ -18,8 +18,9 @@ struct ReportTexts;
 
 // Writes the session report on A4 pages: the patient page as text (continued on further
 // pages when the observations are long), then one page per exercise pair with results,
-// showing that tab's snapshot. Every page lies over the background picture and is headed
-// with its title, the patient's name, the session's date and arm, and its number; the
+// showing that tab's snapshot, and when the patient has more than one session, the
+// progress pages with a chart per value of the session's exercises. Every page lies over the background
+// picture and is headed with its title, the patient's name, the session's date and arm, and its number; the
 // last ends with the signature line. The build runs across frames, a page a frame, and
 // ends by reporting whether the file was written.
 class pdfBuilder : public Platform::Component {
@@ -40,10 +41,12 @@ public:
         enum class Kind {
             Patient,
             Exercises,
+            Progress,
         };
         Kind kind { Kind::Patient };
         int pair { 0 }; // Exercises: 0 for exercises 0-1, 1 for 2-3, 2 for 4-5
         PatientPages::Page lines; // Patient: the text laid out
+        std::vector<PatientHistory::Measure> measures; // Progress: the charts on it
     };
 
     // `leng` is the application's language index (0 English, 1 Spanish); `done` is

@@ -78,6 +78,10 @@ public:
     float ascent(TextStyle const& style);
     float descent(TextStyle const& style);
     bool addLine(float x0, float y0, float x1, float y1, float lineWidth, Color color);
+    // A line through the points in order, drawn as one path.
+    bool addPolyline(std::vector<Vec2> const& points, float lineWidth, Color color);
+    // A filled circle with an outline of the given colour and width (0 for none).
+    bool addDot(Vec2 centre, float radius, Color fill, Color outline, float outlineWidth);
 
     // False when anything failed since the document was created.
     bool ok() const { return m_error.empty(); }

@@ -2,12 +2,12 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/services/DateAxis.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Theme.h"
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QDate>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegend>
@@ -27,42 +27,6 @@ QFont chartFont(float pixelSize, bool bold = false)
     font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
     font.setBold(bold);
     return font;
-}
-
-// Days on the calendar, the time of day as a fraction: the wall-clock dates as they are
-// stored, spaced as the calendar spaces them, with no time zone to look up per point.
-double daysOf(Clock::LocalDateTime const& t)
-{
-    return static_cast<double>(QDate(t.year, t.month, t.day).toJulianDay())
-        + (t.hour * 60 + t.minute) / 1440.0;
-}
-
-// Ticks on whole days or on the first of a month, as far apart as `most` ticks allow.
-void dateTicks(QCategoryAxis& axis, double low, double high, int most)
-{
-    double const span = high - low;
-    int const daySteps[] = { 1, 2, 7, 14 };
-    int const monthSteps[] = { 1, 2, 3, 6, 12, 24, 60 };
-    for (int step : daySteps) {
-        if (span / step > most)
-            continue;
-        for (double d = std::ceil(low / step) * step; d <= high; d += step)
-            axis.append(QDate::fromJulianDay(static_cast<qint64>(d)).toString("dd/MM/yy"), d);
-        return;
-    }
-    int months = monthSteps[std::size(monthSteps) - 1];
-    for (int step : monthSteps) {
-        if (span / (30.44 * step) <= most) {
-            months = step;
-            break;
-        }
-    }
-    QDate first = QDate::fromJulianDay(static_cast<qint64>(std::ceil(low)));
-    QDate tick(first.year(), 1, 1);
-    while (tick.toJulianDay() < low)
-        tick = tick.addMonths(months);
-    for (; tick.toJulianDay() <= high; tick = tick.addMonths(months))
-        axis.append(tick.toString("MM/yyyy"), static_cast<double>(tick.toJulianDay()));
 }
 
 } // namespace
@@ -116,7 +80,7 @@ struct LineChart::Impl {
             for (auto const& p : s.points) {
                 if (!std::isfinite(p.value))
                     continue;
-                double x = daysOf(p.when);
+                double x = DateAxis::days(p.when);
                 points.append(QPointF(x, p.value));
                 lowX = std::min(lowX, x);
                 highX = std::max(highX, x);
@@ -132,17 +96,17 @@ struct LineChart::Impl {
         auto* x = new QCategoryAxis();
         auto* y = new QValueAxis();
         if (!any) {
-            lowX = daysOf(Clock::now());
+            lowX = DateAxis::days(Clock::now());
             highX = lowX;
             highY = 1;
         }
         // A single date, or all on one day, still gets an axis a few days wide around it.
-        double span = highX - lowX;
-        double pad = span < 1 ? 3 : span * 0.04;
-        x->setRange(lowX - pad, highX + pad);
+        DateAxis::padded(lowX, highX);
+        x->setRange(lowX, highX);
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        dateTicks(
-            *x, lowX - pad, highX + pad, std::clamp(static_cast<int>(size.width() / (130 * scale)), 2, 7));
+        for (auto const& tick :
+            DateAxis::ticks(lowX, highX, std::clamp(static_cast<int>(size.width() / (130 * scale)), 2, 7)))
+            x->append(QString::fromStdString(tick.label), tick.day);
         if (highY <= lowY)
             highY = lowY + 1;
         y->setRange(lowY, highY + (highY - lowY) * 0.12);
@@ -270,8 +234,22 @@ void LineChart::redraw()
     m_impl->painted.clear();
 }
 
+float LineChart::s_lastScale = 0;
+
+bool LineChart::prepaint()
+{
+    if (s_lastScale <= 0 || !isAttached())
+        return false;
+    Box box = object().box();
+    QSize size(std::max(1, static_cast<int>(box.width * s_lastScale)),
+        std::max(1, static_cast<int>(box.height * s_lastScale)));
+    m_impl->pictureAt(*this, size, s_lastScale);
+    return true;
+}
+
 void LineChart::render(RenderContext& context)
 {
+    s_lastScale = context.scale();
     QRectF area = context.toPixels(object().box());
     QSize size(std::max(1, static_cast<int>(area.width())), std::max(1, static_cast<int>(area.height())));
     context.painter().drawImage(area.topLeft(), m_impl->pictureAt(*this, size, context.scale()));

@@ -37,6 +37,9 @@ public:
 
     // Draws the chart afresh from the data at the next frame.
     void redraw();
+    // Paints the chart now at the size the frame last drew charts at, so that showing it
+    // later costs no painting. False when no chart has been drawn yet.
+    bool prepaint();
     // How often Qt Charts has painted the plot: once per size it is drawn at, until the
     // data change.
     int paints() const;
@@ -46,6 +49,8 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    // The pixels per canvas unit of the last chart drawn.
+    static float s_lastScale;
 };
 
 } // namespace Platform

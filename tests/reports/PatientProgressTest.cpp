@@ -4,14 +4,20 @@
 #include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineChart.h"
 #include "reports/HistoryWorkbook.h"
+#include "reports/pdfBuilder.h"
+#include "support/PdfTools.h"
 #include "support/TestSupport.h"
 #include "support/WorkbookReader.h"
 
+#include <QColor>
+#include <QImage>
 #include <SQLiteCpp/Database.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -273,4 +279,63 @@ TEST(PatientProgress, TheWayBackLeadsWhereTheScreenWasOpenedFrom)
         c.engine().runFrames(1, 1.0 / 60);
         EXPECT_EQ(c.engine().sceneName(), desde);
     }
+}
+
+namespace {
+
+// The session report of the shown session with its progress pages, written in one go.
+std::string reportOf(CursoDePaciente& c, pdfBuilder::Flags const& flags, int leng = 0)
+{
+    pdfBuilder::Paths snapshots;
+    std::filesystem::create_directories(c.dir.file("Imagenes"));
+    for (int i = 0; i < 4; ++i) {
+        QImage shot(1840, 920, QImage::Format_RGB32);
+        shot.fill(QColor(40 * i, 120, 200));
+        snapshots[i] = c.dir.file("Imagenes/" + std::to_string(i) + "_image.jpg");
+        EXPECT_TRUE(shot.save(QString::fromStdString(snapshots[i]), "JPEG", 75));
+    }
+    auto const& paciente = c.estado().usuarioActual;
+    pdfBuilder builder;
+    builder.contents = { paciente, 63, "", "", ProgressReport::of(paciente.idUser) };
+    std::string resources = c.engine().services().resourcePath("MediaPosturographyReport");
+    std::string path = c.dir.file("report.pdf");
+    EXPECT_EQ(builder.buildNow(resources, flags, snapshots, resources + "/background.jpg", path, leng), "");
+    return path;
+}
+
+} // namespace
+
+TEST(PatientProgress, TheReportChartsTheSessionsExercisesWithTheNumbersOfTheScreen)
+{
+    CursoDePaciente c;
+    c.estado().usuarioActual.setSesion(5);
+    c.estado().usuarioActual.setFechaSesion("14/03/2025 09:40");
+    // The session held tapping, pinch and coordination: their eleven charts (the pinch's
+    // eight, a value on either arm each) fill a page of eight and a second one.
+    auto path = reportOf(c, { true, false, true, false, false, true });
+    EXPECT_EQ(Testing::pdfInfo(path, "Pages"), "6") << "patient page, three pair pages, two of progress";
+    auto first = Testing::pdfText(path, 5);
+    auto second = Testing::pdfText(path, 6);
+    for (char const* expected :
+        { "Progress across sessions", "Mean taps (n)", "Index · Mean minimum distance (cm)",
+            // Taps: left 42 to 50, +8, +19.0 %; right 50 to 55, +5, +10.0 %; (50 - 55) / 55.
+            "+19.0 %", "+10.0 %", "Asymmetry -9.1 %",
+            // Index pinch: (1.5 - 1) / 1.
+            "Asymmetry +50.0 %", "Affected arm: Left" }) {
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << " in\n" << first;
+    }
+    for (char const* expected : { "Progress across sessions", "Little · Mean maximum distance (cm)",
+             "Mean time (s) (lower is better)", "-25.0 %", "Asymmetry +20.0 %", "Asymmetry 0.0 %" }) {
+        EXPECT_NE(second.find(expected), std::string::npos) << expected << " in\n" << second;
+    }
+    EXPECT_EQ(first.find("Mean deviation"), std::string::npos) << "the drawing test was not in the session";
+}
+
+TEST(PatientProgress, AReportOfTheOnlySessionHasNoProgressPage)
+{
+    CursoDePaciente c("update Sesion set idUser = 2 where idSesion <> 1");
+    c.estado().usuarioActual.setSesion(1);
+    auto path = reportOf(c, { true, false, false, false, true, true });
+    EXPECT_EQ(Testing::pdfInfo(path, "Pages"), "3");
+    EXPECT_EQ(Testing::pdfText(path).find("Progress across sessions"), std::string::npos);
 }
