@@ -143,7 +143,7 @@ public:
     bool setFinalizado(int idSesion);
 
     // Every session of the patient that holds a stored run, in id order, each with its
-    // runs in stored order: the patient's course.
+    // runs by exercise id and in stored order within an exercise: the patient's course.
     std::vector<PatientSession> selectHistory(int idUser);
     // The arm the clinician marked as the patient's affected one, "D" or "I", kept in a
     // table of its own beside the patient; "" when none is marked, none when it cannot be

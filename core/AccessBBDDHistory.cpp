@@ -24,11 +24,13 @@ std::vector<PatientSession> AccessBBDD::selectHistory(int idUser)
     try {
         // One read for the whole course: the join keeps only sessions with a stored run,
         // which is what makes a session count, whether or not its finished mark was
-        // written. Both lookup indexes serve it (a patient's sessions, a session's runs).
+        // written. Both lookup indexes serve it (a patient's sessions, a session's runs),
+        // and in the order asked for, so that nothing is sorted: a session's runs come by
+        // exercise, each exercise's in stored order.
         SQLite::Statement query(*db,
             "select s.idSesion, s.fecha, s.brazo, e.idEjercicio, e.resultados from Sesion s "
             "join Ejercicio e on e.idSesion = s.idSesion where s.idUser = ? "
-            "order by s.idSesion, e.rowid");
+            "order by s.idSesion, e.idEjercicio, e.rowid");
         query.bind(1, idUser);
         while (query.executeStep()) {
             int const idSesion = query.getColumn(0).getInt();

@@ -35,10 +35,10 @@ bool PatientHistory::lowerIsBetter(Measure const& m)
     return m.idEjercicio == 4 || (m.idEjercicio == 5 && !m.second);
 }
 
-PatientHistory::PatientHistory(std::vector<PatientSession> const& stored, std::string const& markedArm)
+PatientHistory::PatientHistory(std::vector<PatientSession> stored, std::string const& markedArm)
 {
     m_sessions.reserve(stored.size());
-    for (auto const& s : stored) {
+    for (auto& s : stored) {
         Session session;
         session.idSesion = s.idSesion;
         session.fecha = s.fecha;
@@ -51,9 +51,9 @@ PatientHistory::PatientHistory(std::vector<PatientSession> const& stored, std::s
             Platform::Log::line("PatientHistory: session " + std::to_string(s.idSesion) + " names the arm \""
                 + s.brazo + "\", neither right nor left; it has no place on the charts");
         std::array<std::vector<Ejercicio>, 6> byExercise;
-        for (auto const& fila : s.filas) {
+        for (auto& fila : s.filas) {
             if (fila.idEjercicio >= 0 && fila.idEjercicio < 6)
-                byExercise[fila.idEjercicio].push_back(fila);
+                byExercise[fila.idEjercicio].push_back(std::move(fila));
         }
         for (int id = 0; id < 6; ++id) {
             session.hasRuns[id] = !byExercise[id].empty();

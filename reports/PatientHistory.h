@@ -60,7 +60,7 @@ public:
 
     PatientHistory() = default;
     // markedArm: "D", "I" or "" when the clinician marked none.
-    PatientHistory(std::vector<PatientSession> const& stored, std::string const& markedArm);
+    PatientHistory(std::vector<PatientSession> stored, std::string const& markedArm);
 
     // Dated sessions by date and time (sessions of the same minute by id), then the
     // undated ones by id.
