@@ -32,7 +32,7 @@ QFont chartFont(float pixelSize, bool bold = false)
 } // namespace
 
 struct LineChart::Impl {
-    QGraphicsScene scene;
+    std::unique_ptr<QGraphicsScene> scene;
     QChart* chart { nullptr };
     struct Painted {
         QSize size;
@@ -41,22 +41,16 @@ struct LineChart::Impl {
     std::vector<Painted> painted;
     int paints { 0 };
 
-    Impl()
+    void paint(LineChart const& c, QSize size, float scale)
     {
+        // A chart of its own for every paint: one laid out at another size keeps parts of
+        // that layout, which would show through at this one.
+        scene = std::make_unique<QGraphicsScene>();
         chart = new QChart();
-        scene.addItem(chart);
+        scene->addItem(chart);
         chart->setBackgroundVisible(false);
         chart->setPlotAreaBackgroundVisible(false);
         chart->setAnimationOptions(QChart::NoAnimation);
-    }
-
-    void paint(LineChart const& c, QSize size, float scale)
-    {
-        chart->removeAllSeries();
-        for (auto* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
 
         double lowX = std::numeric_limits<double>::max(), highX = std::numeric_limits<double>::lowest();
         double lowY = 0, highY = 0;
@@ -142,8 +136,8 @@ struct LineChart::Impl {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        scene.setSceneRect(0, 0, size.width(), size.height());
-        scene.render(
+        scene->setSceneRect(0, 0, size.width(), size.height());
+        scene->render(
             &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
         drawSeries(p, drawn, x, y, scale);
         if (!any && !c.emptyText.empty()) {
