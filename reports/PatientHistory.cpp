@@ -109,10 +109,10 @@ std::optional<PatientHistory::Point> PatientHistory::valueIn(int session, Measur
     auto const& values = m.second ? medias.segundo : medias.primero;
     auto const i = static_cast<size_t>(m.variable);
     // As on the session results: a variable that no run measured has no mean.
-    if (i >= values.size() || i >= medias.repeticiones.size() || medias.repeticiones[i] <= 0
-        || !std::isfinite(values[i]))
+    if (i >= values.size() || i >= medias.repeticiones.size() || medias.repeticiones[i] <= 0 || !values[i]
+        || !std::isfinite(*values[i]))
         return std::nullopt;
-    return Point { session, values[i], medias.repeticiones[i] };
+    return Point { session, *values[i], medias.repeticiones[i] };
 }
 
 std::vector<PatientHistory::Point> PatientHistory::points(Measure const& m, int arm) const
