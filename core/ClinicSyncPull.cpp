@@ -436,6 +436,41 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         }
         step("pull:runs");
 
+        auto settings = server.exec("SELECT patient::text, value, edited_at, change FROM patient_setting WHERE key = "
+                                    "'affectedArm' AND change > $1::bigint ORDER BY change",
+            { std::to_string(since) });
+        if (!settings)
+            return failed("the patients' settings");
+        locally([&] {
+            for (auto const& r : *settings) {
+                seen = std::max(seen, static_cast<int64_t>(std::stoll(*r[3])));
+                auto patient = localIdOf(cache, "User", *r[0]);
+                if (!patient)
+                    continue;
+                int64_t editedAt = std::stoll(*r[2]);
+                auto& mine = cache.get("SELECT editedAt FROM SyncSetting WHERE idUser = ? AND key = 'affectedArm'");
+                mine.bind(1, static_cast<int64_t>(*patient));
+                // A later change made here stays, and goes to the server with the next sync.
+                if (mine.executeStep() && mine.getColumn(0).getInt64() > editedAt)
+                    continue;
+                if (r[1]) {
+                    auto& put = cache.get("INSERT OR REPLACE INTO PatientAffectedArm(idUser, brazo) VALUES (?, ?)");
+                    put.bind(1, static_cast<int64_t>(*patient));
+                    put.bind(2, *r[1]);
+                    put.exec();
+                } else {
+                    auto& remove = cache.get("DELETE FROM PatientAffectedArm WHERE idUser = ?");
+                    remove.bind(1, static_cast<int64_t>(*patient));
+                    remove.exec();
+                }
+                auto& note = cache.get("INSERT OR REPLACE INTO SyncSetting(idUser, key, editedAt, pushed) VALUES (?, "
+                                       "'affectedArm', ?, 1)");
+                note.bind(1, static_cast<int64_t>(*patient));
+                note.bind(2, static_cast<int64_t>(editedAt));
+                note.exec();
+            }
+        });
+
         auto notices = server.exec("SELECT id, first_name, second_name, change FROM name_notice WHERE change > "
                                    "$1::bigint ORDER BY change",
             { std::to_string(since) });

@@ -120,6 +120,9 @@ ClinicSync::Result ClinicSync::push(Session& session)
     std::vector<LocalRow> sessions;
     std::vector<LocalRow> runs;
     std::vector<std::pair<std::string, std::string>> deletions;
+    // The affected arm per patient: local id, the patient's global id, the change's time as
+    // the revision, and the arm (none for automatic).
+    std::vector<LocalRow> affectedArms;
     std::map<int, std::string> localNameOf;
     std::string tablet;
     try {
@@ -164,6 +167,13 @@ ClinicSync::Result ClinicSync::push(Session& session)
                 row.captures = capturesOf(textOf(e.getColumn(6)));
             runs.push_back(std::move(row));
         }
+        SQLite::Statement settings(db,
+            "SELECT s.idUser, r.guid, s.editedAt, a.brazo FROM SyncSetting s JOIN SyncRow r ON r.kind = 'User' AND "
+            "r.localId = s.idUser LEFT JOIN PatientAffectedArm a ON a.idUser = s.idUser WHERE s.key = 'affectedArm' "
+            "AND s.pushed = 0");
+        while (settings.executeStep())
+            affectedArms.push_back({ settings.getColumn(0).getInt64(), settings.getColumn(1).getString(),
+                settings.getColumn(2).getInt64(), { valueOf(settings.getColumn(3)) }, {}, {} });
         SQLite::Statement d(db, "SELECT kind, guid FROM SyncDeleted");
         while (d.executeStep())
             deletions.emplace_back(d.getColumn(0).getString(), d.getColumn(1).getString());
@@ -349,6 +359,16 @@ ClinicSync::Result ClinicSync::push(Session& session)
     }
     step("push:runs");
 
+    for (auto const& a : affectedArms) {
+        if (!server.exec("INSERT INTO patient_setting (patient, key, value, edited_at, change) VALUES ($1::uuid, "
+                         "'affectedArm', $2, $3::bigint, nextval('marevo_change')) ON CONFLICT (patient, key) DO UPDATE "
+                         "SET value = EXCLUDED.value, edited_at = EXCLUDED.edited_at, change = EXCLUDED.change WHERE "
+                         "patient_setting.edited_at < EXCLUDED.edited_at",
+                { a.guid, a.values[0], std::to_string(a.rev) }))
+            return failed("a patient's setting");
+    }
+    step("push:settings");
+
     for (auto const& [kind, guid] : deletions) {
         char const* table = kind == "User" ? "patient" : kind == "Sesion" ? "session" : "run";
         if (!server.exec(std::string("UPDATE ") + table
@@ -403,6 +423,14 @@ ClinicSync::Result ClinicSync::push(Session& session)
             markRun.bind(1, static_cast<int64_t>(r.localId));
             markRun.bind(2, static_cast<int64_t>(r.rev));
             markRun.exec();
+        }
+        SQLite::Statement markSetting(
+            db, "UPDATE SyncSetting SET pushed = 1 WHERE idUser = ? AND key = 'affectedArm' AND editedAt = ?");
+        for (auto const& a : affectedArms) {
+            markSetting.reset();
+            markSetting.bind(1, static_cast<int64_t>(a.localId));
+            markSetting.bind(2, static_cast<int64_t>(a.rev));
+            markSetting.exec();
         }
         SQLite::Statement forget(db, "DELETE FROM SyncDeleted WHERE guid = ?");
         for (auto const& d : deletions) {

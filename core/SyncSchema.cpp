@@ -82,6 +82,22 @@ void SyncSchema::ensure(SQLite::Database& db, std::string const& tabletName)
             + " FROM " + s.table + " t WHERE NOT EXISTS (SELECT 1 FROM SyncRow r WHERE r.kind = '" + s.table
             + "' AND r.localId = t." + s.key + ")");
     }
+    // The progress screen's affected arm, a per-patient setting that travels with the
+    // patient: each change is noted with its time, and the later change wins.
+    db.exec("CREATE TABLE IF NOT EXISTS PatientAffectedArm(idUser INTEGER PRIMARY KEY, brazo TEXT);"
+            "CREATE TABLE IF NOT EXISTS SyncSetting(idUser INTEGER NOT NULL, key TEXT NOT NULL, editedAt INTEGER NOT "
+            "NULL, pushed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(idUser, key));");
+    struct Change {
+        char const* event;
+        char const* row;
+    };
+    for (Change const change : { Change { "INSERT", "NEW" }, Change { "UPDATE", "NEW" }, Change { "DELETE", "OLD" } }) {
+        std::string event = change.event, row = change.row;
+        db.exec("CREATE TRIGGER IF NOT EXISTS SyncAffectedArm" + event + " AFTER " + event
+            + " ON PatientAffectedArm WHEN (SELECT applying FROM SyncControl) = 0 BEGIN INSERT OR REPLACE INTO "
+              "SyncSetting(idUser, key, editedAt, pushed) VALUES ("
+            + row + ".idUser, 'affectedArm', " + nowMs + ", 0); END;");
+    }
     // A run's side rows are read for every pushed run; without an index on their run
     // that is a scan of the whole touch log each time.
     for (auto const& table : RunExtras::tables()) {

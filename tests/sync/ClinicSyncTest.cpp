@@ -219,3 +219,21 @@ TEST_F(ClinicSyncTest, ADeactivatedOrDeletedPatientIsSoOnEveryTablet)
     EXPECT_EQ(server.admin("SELECT nombre FROM marevo.patient WHERE deleted"), "Gone\n");
     (void)kept;
 }
+
+TEST_F(ClinicSyncTest, ThePatientsAffectedArmFollowsThePatientAndTheLaterChangeWins)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    a.addPatient("Luis");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    // Marked on a after its first sync, so that the triggers note the change.
+    a.exec("INSERT OR REPLACE INTO PatientAffectedArm(idUser, brazo) VALUES (1, 'I')");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    EXPECT_EQ(b.one("SELECT brazo FROM PatientAffectedArm"), "I");
+    // Back to automatic on b, later than a's mark: a loses its mark too.
+    b.exec("DELETE FROM PatientAffectedArm");
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    EXPECT_EQ(a.one("SELECT count(*) FROM PatientAffectedArm"), "0");
+    EXPECT_EQ(server.admin("SELECT coalesce(value, 'automatic') FROM marevo.patient_setting"), "automatic\n");
+}
