@@ -5,14 +5,17 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 int ClinicSyncCommand::run(int argc, char** argv, std::string const& dataFolder)
 {
-    QCoreApplication qtApp(argc, argv);
-    QCoreApplication::setApplicationName("marevo");
-    QCoreApplication::setOrganizationName("marevo");
+    // No window, but the settings are read as the program always reads them, with a
+    // GUI application running.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qtApp(argc, argv);
+    QGuiApplication::setApplicationName("marevo");
+    QGuiApplication::setOrganizationName("marevo");
     // The log file keeps the whole story; the terminal gets the one line below.
     Platform::Log::setQuiet(true);
     Platform::Services services(Platform::Services::Options { dataFolder, {}, true });

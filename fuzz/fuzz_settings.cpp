@@ -3,8 +3,19 @@
 #include "platform/services/Display.h"
 #include "platform/services/Settings.h"
 
+#include <QGuiApplication>
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 {
+    // The program reads its settings with a GUI application running, as here.
+    static int argc = 1;
+    static char name[] = "fuzz_settings";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication* qt = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)qt;
     Fuzz::quietLog();
     auto path = Fuzz::folder() / "settings.ini";
     Fuzz::writeFile(path, Fuzz::text(data, size));

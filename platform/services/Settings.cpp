@@ -3,13 +3,60 @@
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
 
+#include "platform/services/AtomicFile.h"
+
 #include <QSettings>
+#include <fstream>
+#include <sstream>
 
 namespace Platform {
 
-Settings::Settings(std::string const& iniPath)
-    : m_settings(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat))
+namespace {
+
+// QSettings turns a value written as "@Variant(...)" into a serialized Qt object of any
+// type, a picture among them, which can stop the program outright. The program never
+// writes one (a text of its own that begins with "@" is stored as "@@"), so such a line
+// came from elsewhere: it is taken out before the file is read, and the log says which.
+void dropSerializedObjects(std::string const& iniPath)
 {
+    std::ifstream in(iniPath, std::ios::binary);
+    if (!in)
+        return;
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+    if (text.find("Variant(") == std::string::npos)
+        return;
+    std::string kept;
+    std::string dropped;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        auto equals = line.find('=');
+        auto value = equals == std::string::npos ? std::string::npos : line.find_first_not_of(" \t\"", equals + 1);
+        // Also in its escaped forms, which QSettings reads the same way.
+        bool serialized = value != std::string::npos
+            && (line.compare(value, 9, "@Variant(") == 0 || line.compare(value, 12, "\\x40Variant(") == 0
+                || line.compare(value, 14, "\\u0040Variant(") == 0);
+        if (serialized) {
+            auto key = line.substr(0, equals);
+            dropped += (dropped.empty() ? "" : ", ") + key;
+            continue;
+        }
+        kept += line + "\n";
+    }
+    if (dropped.empty())
+        return;
+    Log::line("Settings: " + iniPath + " held values that are no plain text or number (" + dropped
+        + "); they are left out");
+    AtomicFile::write(iniPath, kept);
+}
+
+} // namespace
+
+Settings::Settings(std::string const& iniPath)
+{
+    dropSerializedObjects(iniPath);
+    m_settings = std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
 }
 
 Settings::~Settings()
