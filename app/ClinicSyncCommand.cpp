@@ -13,11 +13,13 @@ int ClinicSyncCommand::run(int argc, char** argv, std::string const& dataFolder)
     // No window, but the settings are read as the program always reads them, with a
     // GUI application running.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The log file keeps the whole story, Qt's own warnings included; the terminal gets
+    // the one line below.
+    Platform::Log::setQuiet(true);
+    Platform::Log::takeQtMessages();
     QGuiApplication qtApp(argc, argv);
     QGuiApplication::setApplicationName("marevo");
     QGuiApplication::setOrganizationName("marevo");
-    // The log file keeps the whole story; the terminal gets the one line below.
-    Platform::Log::setQuiet(true);
     Platform::Services services(Platform::Services::Options { dataFolder, {}, true });
     std::string setting = services.settings().getString("clinicServer");
     std::string tablet = services.settings().getString("tabletName");
