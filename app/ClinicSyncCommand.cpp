@@ -34,7 +34,8 @@ int ClinicSyncCommand::run(int argc, char** argv, std::string const& dataFolder)
         result = ClinicSync::run({ services.dataFolder(), *connection,
             tablet.empty() ? ClinicSync::defaultTabletName() : tablet, 0 });
     }
-    Platform::Log::line("ClinicSync: " + std::string(ClinicSync::outcomeName(result.outcome)) + ": " + result.message);
+    Platform::Log::line(
+        "ClinicSync: " + std::string(ClinicSync::outcomeName(result.outcome)) + ": " + result.message);
     if (result.outcome == ClinicSync::Outcome::Done) {
         std::printf("marevo: %s\n", result.message.c_str());
         return 0;

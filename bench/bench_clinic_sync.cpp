@@ -19,7 +19,8 @@ ClinicSync::Options optionsFor(Testing::PgServer const& server, std::string cons
 {
     server.writePassfile(folder);
     std::string why;
-    return { folder, ClinicSync::connectionString(server.tabletConnection(), folder, why).value_or(""), name, 0 };
+    return { folder, ClinicSync::connectionString(server.tabletConnection(), folder, why).value_or(""), name,
+        0 };
 }
 
 void BM_PushThousandSessions(benchmark::State& state)
@@ -56,7 +57,8 @@ void BM_PullThousandSessionsOnAFreshTablet(benchmark::State& state)
     }
     Testing::TempDir source;
     Testing::seedClinic(source.path().string(), "bench", patients, sessionsEach, runsEach, eventsEach);
-    if (ClinicSync::run(optionsFor(server, source.path().string(), "bench-a")).outcome != ClinicSync::Outcome::Done) {
+    if (ClinicSync::run(optionsFor(server, source.path().string(), "bench-a")).outcome
+        != ClinicSync::Outcome::Done) {
         state.SkipWithError("the push failed");
         return;
     }

@@ -69,7 +69,8 @@ ClinicSync::Outcome outcomeOf(Platform::ServerConnection::FailureKind kind)
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -197,14 +198,15 @@ std::optional<std::string> ClinicSync::connectionString(
 {
     std::string connection = setting;
     std::string passfile = dataFolder + "/clinic.pgpass";
-    struct stat st {};
+    struct stat st { };
     if (::stat(passfile.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             whyNot = "clinic.pgpass in the data folder is not a file";
             return std::nullopt;
         }
         if ((st.st_mode & 0777) != 0600) {
-            whyNot = "clinic.pgpass in the data folder may be read by others: make it readable by its owner only "
+            whyNot = "clinic.pgpass in the data folder may be read by others: make it readable by its owner "
+                     "only "
                      "(chmod 600)";
             return std::nullopt;
         }
@@ -217,8 +219,9 @@ std::optional<std::string> ClinicSync::connectionString(
     }
     bool uri = connection.rfind("postgres://", 0) == 0 || connection.rfind("postgresql://", 0) == 0;
     if (connection.find("connect_timeout") == std::string::npos)
-        connection += uri ? (connection.find('?') == std::string::npos ? "?connect_timeout=5" : "&connect_timeout=5")
-                          : " connect_timeout=5";
+        connection += uri
+            ? (connection.find('?') == std::string::npos ? "?connect_timeout=5" : "&connect_timeout=5")
+            : " connect_timeout=5";
     return connection;
 }
 
@@ -239,7 +242,8 @@ ClinicSync::Result ClinicSync::run(Options const& options)
             if (!made.isOpen())
                 throw std::runtime_error("the database cannot be made in " + options.dataFolder);
         }
-        local = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
+        local = std::make_unique<SQLite::Database>(
+            path, SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
         if (options.maxLocalPages > 0) {
             int pages = local->execAndGet("PRAGMA page_count").getInt();
             local->exec("PRAGMA max_page_count = " + std::to_string(pages + options.maxLocalPages));
@@ -258,7 +262,8 @@ ClinicSync::Result ClinicSync::run(Options const& options)
             writeState(*local, "lastFailure", r.outcome == Outcome::Done ? std::string() : r.message);
             // Counted here, off the main thread, so that the patient list only reads it.
             writeState(*local, "sessionsWaiting",
-                std::to_string(local->execAndGet("SELECT count(*) FROM Sesion WHERE actualizado IS NOT 1").getInt()));
+                std::to_string(
+                    local->execAndGet("SELECT count(*) FROM Sesion WHERE actualizado IS NOT 1").getInt()));
         } catch (std::exception const& e) {
             Platform::Log::line(std::string("ClinicSync: the sync's outcome cannot be stored: ") + e.what());
         }
@@ -299,7 +304,8 @@ ClinicSync::Result ClinicSync::run(Options const& options)
         pulled.message = "synced: pushed " + std::to_string(pushed.pushed.patients) + " patients, "
             + std::to_string(pushed.pushed.sessions) + " sessions, " + std::to_string(pushed.pushed.runs)
             + " runs; pulled " + std::to_string(pulled.pulled.patients) + " patients, "
-            + std::to_string(pulled.pulled.sessions) + " sessions, " + std::to_string(pulled.pulled.runs) + " runs";
+            + std::to_string(pulled.pulled.sessions) + " sessions, " + std::to_string(pulled.pulled.runs)
+            + " runs";
     }
     return remember(pulled);
 }
@@ -321,7 +327,8 @@ ClinicSync::Status ClinicSync::readStatus(SQLite::Database& db)
         }
         auto waiting = readState(db, "sessionsWaiting");
         status.sessionsWaiting = waiting.empty() ? 0 : std::stoi(waiting);
-        SQLite::Statement notices(db, "SELECT firstName, secondName FROM SyncNotice WHERE seen = 0 ORDER BY serverId");
+        SQLite::Statement notices(
+            db, "SELECT firstName, secondName FROM SyncNotice WHERE seen = 0 ORDER BY serverId");
         while (notices.executeStep())
             status.renames.emplace_back(notices.getColumn(0).getString(), notices.getColumn(1).getString());
     } catch (std::exception const& e) {
@@ -333,7 +340,8 @@ ClinicSync::Status ClinicSync::readStatus(SQLite::Database& db)
 ClinicSync::Status ClinicSync::readStatus(std::string const& dataFolder)
 {
     try {
-        SQLite::Database db(AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READONLY, AccessBBDD::defaultBusyTimeoutMs);
+        SQLite::Database db(
+            AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READONLY, AccessBBDD::defaultBusyTimeoutMs);
         return readStatus(db);
     } catch (std::exception const& e) {
         Platform::Log::line(std::string("ClinicSync: the sync's state cannot be read: ") + e.what());
@@ -344,10 +352,12 @@ ClinicSync::Status ClinicSync::readStatus(std::string const& dataFolder)
 void ClinicSync::markRenamesSeen(std::string const& dataFolder)
 {
     try {
-        SQLite::Database db(AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
+        SQLite::Database db(
+            AccessBBDD::pathIn(dataFolder), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
         markRenamesSeen(db);
     } catch (std::exception const& e) {
-        Platform::Log::line(std::string("ClinicSync: the rename notices cannot be marked as read: ") + e.what());
+        Platform::Log::line(
+            std::string("ClinicSync: the rename notices cannot be marked as read: ") + e.what());
     }
 }
 
@@ -357,6 +367,7 @@ void ClinicSync::markRenamesSeen(SQLite::Database& db)
         if (db.tableExists("SyncNotice"))
             db.exec("UPDATE SyncNotice SET seen = 1 WHERE seen = 0");
     } catch (std::exception const& e) {
-        Platform::Log::line(std::string("ClinicSync: the rename notices cannot be marked as read: ") + e.what());
+        Platform::Log::line(
+            std::string("ClinicSync: the rename notices cannot be marked as read: ") + e.what());
     }
 }

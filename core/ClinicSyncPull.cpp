@@ -93,8 +93,8 @@ void bindInt(SQLite::Statement& statement, int at, Value const& value)
 void noteRow(StatementCache& cache, char const* kind, int64_t localId, std::string const& guid,
     std::string const& tablet, int64_t editedAt)
 {
-    auto& note = cache.get(
-        "INSERT OR REPLACE INTO SyncRow(kind, localId, guid, tablet, rev, editedAt) VALUES (?, ?, ?, ?, 1, ?)");
+    auto& note = cache.get("INSERT OR REPLACE INTO SyncRow(kind, localId, guid, tablet, rev, editedAt) "
+                           "VALUES (?, ?, ?, ?, 1, ?)");
     note.bind(1, kind);
     note.bind(2, static_cast<int64_t>(localId));
     note.bind(3, guid);
@@ -200,8 +200,9 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         auto waitFor = [&](int64_t change) { keep = std::min(keep, change - 1); };
         // Which of the parents that a page's rows lack here are on the server: their
         // rows wait for a later sync rather than being passed over.
-        auto pendingParents = [&](char const* table, std::vector<std::string> const& guids)
-            -> std::optional<std::set<std::string>> {
+        auto pendingParents
+            = [&](char const* table,
+                  std::vector<std::string> const& guids) -> std::optional<std::set<std::string>> {
             std::set<std::string> pending;
             if (guids.empty())
                 return pending;
@@ -243,8 +244,9 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         continue;
                     }
                     if (local) {
-                        auto& unchanged = cache.get("SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
-                            "r.localId = u.idUser WHERE u.idUser = ?");
+                        auto& unchanged = cache.get("SELECT u.actualizado IS 1, r.editedAt FROM User u JOIN "
+                                                    "SyncRow r ON r.kind = 'User' AND "
+                                                    "r.localId = u.idUser WHERE u.idUser = ?");
                         unchanged.bind(1, static_cast<int64_t>(*local));
                         // A patient edited here since the push keeps this tablet's edit; it
                         // goes to the server with the next sync, where the later edit wins.
@@ -255,16 +257,21 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                             continue;
                     }
                     try {
-                        auto& write = cache.get(local ? "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, patologia = "
-                                    "?, observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?"
-                                  : "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, "
-                                    "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
+                        auto& write = cache.get(local
+                                ? "UPDATE User SET nombre = ?, fechaNacimiento = ?, sexo = ?, fecha = ?, "
+                                  "patologia = "
+                                  "?, observaciones = ?, activo = ?, actualizado = 1 WHERE idUser = ?"
+                                : "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, "
+                                  "observaciones, "
+                                  "activo, actualizado) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
                         for (int c = 0; c < 7; ++c)
-                            c == 2 || c == 6 ? bindInt(write, c + 1, r[2 + c]) : bindValue(write, c + 1, r[2 + c]);
+                            c == 2 || c == 6 ? bindInt(write, c + 1, r[2 + c])
+                                             : bindValue(write, c + 1, r[2 + c]);
                         if (local)
                             write.bind(8, static_cast<int64_t>(*local));
                         write.exec();
-                        noteRow(cache, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1], std::stoll(*r[9]));
+                        noteRow(cache, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1],
+                            std::stoll(*r[9]));
                         ++result.pulled.patients;
                     } catch (SQLite::Exception const& e) {
                         if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
@@ -283,9 +290,10 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         step("pull:patients");
 
         for (int64_t after = since;;) {
-            auto rows = page("SELECT guid::text, patient::text, tablet, lista_de_juegos, brazo, observaciones, "
-                             "finalizado, fecha, deleted, change FROM session WHERE true",
-                after, pageSize);
+            auto rows
+                = page("SELECT guid::text, patient::text, tablet, lista_de_juegos, brazo, observaciones, "
+                       "finalizado, fecha, deleted, change FROM session WHERE true",
+                    after, pageSize);
             if (!rows)
                 return failed("the sessions");
             std::vector<std::string> missing;
@@ -316,8 +324,11 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         continue;
                     }
                     if (local) {
-                        auto& update = cache.get("UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, finalizado = ?4, "
-                            "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND (listaDeJuegos, "
+                        auto& update = cache.get(
+                            "UPDATE Sesion SET listaDeJuegos = ?1, brazo = ?2, observaciones = ?3, "
+                            "finalizado = ?4, "
+                            "fecha = ?5, actualizado = 1 WHERE idSesion = ?6 AND actualizado IS 1 AND "
+                            "(listaDeJuegos, "
                             "brazo, observaciones, finalizado, fecha) IS NOT (?1, ?2, ?3, ?4, ?5)");
                         for (int c = 0; c < 5; ++c)
                             bindValue(update, c + 1, r[3 + c]);
@@ -325,8 +336,9 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         if (!update.exec())
                             continue;
                     } else {
-                        auto& insert = cache.get("INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, observaciones, finalizado, "
-                            "fecha, actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
+                        auto& insert = cache.get("INSERT INTO Sesion (idUser, listaDeJuegos, brazo, pathCSV, "
+                                                 "observaciones, finalizado, "
+                                                 "fecha, actualizado) VALUES (?, ?, ?, NULL, ?, ?, ?, 1)");
                         insert.bind(1, static_cast<int64_t>(*patient));
                         for (int c = 0; c < 5; ++c)
                             bindValue(insert, c + 2, r[3 + c]);
@@ -342,9 +354,10 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         step("pull:sessions");
 
         for (int64_t after = since;;) {
-            auto rows = page("SELECT guid::text, session::text, tablet, id_ejercicio, resultados, extras, deleted, "
-                             "change FROM run WHERE true",
-                after, runPageSize);
+            auto rows
+                = page("SELECT guid::text, session::text, tablet, id_ejercicio, resultados, extras, deleted, "
+                       "change FROM run WHERE true",
+                    after, runPageSize);
             if (!rows)
                 return failed("the runs");
             std::vector<std::string> missing;
@@ -358,7 +371,8 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     missing.push_back(*r[1]);
                 if (std::stoi(*r[3]) != graphomotor)
                     continue;
-                auto captures = server.exec("SELECT name, bytes FROM capture WHERE run = $1::uuid", { *r[0] });
+                auto captures
+                    = server.exec("SELECT name, bytes FROM capture WHERE run = $1::uuid", { *r[0] });
                 if (!captures)
                     return failed("the drawings");
                 for (auto const& c : *captures) {
@@ -405,9 +419,11 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     if (auto drawings = drawingPaths.find(guid); drawings != drawingPaths.end()) {
                         auto fields = Platform::Text::split(resultados, ';');
                         for (int i = firstCapturePath;
-                             i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size()); ++i) {
+                             i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size());
+                             ++i) {
                             auto name = std::filesystem::path(fields[i]).filename().string();
-                            if (auto path = drawings->second.find(name); !fields[i].empty() && path != drawings->second.end())
+                            if (auto path = drawings->second.find(name);
+                                !fields[i].empty() && path != drawings->second.end())
                                 fields[i] = path->second;
                         }
                         std::string joined;
@@ -415,7 +431,8 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                             joined += (i ? ";" : "") + fields[i];
                         resultados = joined;
                     }
-                    auto& insert = cache.get("INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (?, ?, ?, 1)");
+                    auto& insert = cache.get("INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, "
+                                             "actualizado) VALUES (?, ?, ?, 1)");
                     insert.bind(1, idEjercicio);
                     insert.bind(2, static_cast<int64_t>(*sessionId));
                     insert.bind(3, resultados);
@@ -436,9 +453,10 @@ ClinicSync::Result ClinicSync::pull(Session& session)
         }
         step("pull:runs");
 
-        auto settings = server.exec("SELECT patient::text, value, edited_at, change FROM patient_setting WHERE key = "
-                                    "'affectedArm' AND change > $1::bigint ORDER BY change",
-            { std::to_string(since) });
+        auto settings
+            = server.exec("SELECT patient::text, value, edited_at, change FROM patient_setting WHERE key = "
+                          "'affectedArm' AND change > $1::bigint ORDER BY change",
+                { std::to_string(since) });
         if (!settings)
             return failed("the patients' settings");
         locally([&] {
@@ -448,13 +466,15 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                 if (!patient)
                     continue;
                 int64_t editedAt = std::stoll(*r[2]);
-                auto& mine = cache.get("SELECT editedAt FROM SyncSetting WHERE idUser = ? AND key = 'affectedArm'");
+                auto& mine
+                    = cache.get("SELECT editedAt FROM SyncSetting WHERE idUser = ? AND key = 'affectedArm'");
                 mine.bind(1, static_cast<int64_t>(*patient));
                 // A later change made here stays, and goes to the server with the next sync.
                 if (mine.executeStep() && mine.getColumn(0).getInt64() > editedAt)
                     continue;
                 if (r[1]) {
-                    auto& put = cache.get("INSERT OR REPLACE INTO PatientAffectedArm(idUser, brazo) VALUES (?, ?)");
+                    auto& put
+                        = cache.get("INSERT OR REPLACE INTO PatientAffectedArm(idUser, brazo) VALUES (?, ?)");
                     put.bind(1, static_cast<int64_t>(*patient));
                     put.bind(2, *r[1]);
                     put.exec();
@@ -463,22 +483,25 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                     remove.bind(1, static_cast<int64_t>(*patient));
                     remove.exec();
                 }
-                auto& note = cache.get("INSERT OR REPLACE INTO SyncSetting(idUser, key, editedAt, pushed) VALUES (?, "
-                                       "'affectedArm', ?, 1)");
+                auto& note = cache.get(
+                    "INSERT OR REPLACE INTO SyncSetting(idUser, key, editedAt, pushed) VALUES (?, "
+                    "'affectedArm', ?, 1)");
                 note.bind(1, static_cast<int64_t>(*patient));
                 note.bind(2, static_cast<int64_t>(editedAt));
                 note.exec();
             }
         });
 
-        auto notices = server.exec("SELECT id, first_name, second_name, change FROM name_notice WHERE change > "
-                                   "$1::bigint ORDER BY change",
-            { std::to_string(since) });
+        auto notices
+            = server.exec("SELECT id, first_name, second_name, change FROM name_notice WHERE change > "
+                          "$1::bigint ORDER BY change",
+                { std::to_string(since) });
         if (!notices)
             return failed("the rename notices");
         step("pull:commit");
         locally([&] {
-            auto& notice = cache.get("INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
+            auto& notice = cache.get(
+                "INSERT OR IGNORE INTO SyncNotice(serverId, firstName, secondName) VALUES (?, ?, ?)");
             for (auto const& n : *notices) {
                 notice.reset();
                 notice.bind(1, static_cast<int64_t>(std::stoll(*n[0])));
@@ -494,9 +517,11 @@ ClinicSync::Result ClinicSync::pull(Session& session)
     } catch (std::exception const& e) {
         server.rollback();
         std::string what = e.what();
-        bool full = what.find("full") != std::string::npos || what.find("cannot be written") != std::string::npos;
+        bool full
+            = what.find("full") != std::string::npos || what.find("cannot be written") != std::string::npos;
         result.outcome = full ? Outcome::DiskFull : Outcome::LocalDatabase;
-        result.message = (full ? "the tablet's disk is full: " : "the tablet cannot store what it pulled: ") + what;
+        result.message
+            = (full ? "the tablet's disk is full: " : "the tablet cannot store what it pulled: ") + what;
         return result;
     }
     server.rollback();

@@ -58,16 +58,18 @@ std::vector<std::pair<std::string, std::string>> capturesOf(std::string const& r
 {
     std::vector<std::pair<std::string, std::string>> captures;
     auto fields = Platform::Text::split(resultados, ';');
-    for (int i = firstCapturePath; i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size()); ++i) {
+    for (int i = firstCapturePath; i < firstCapturePath + capturePaths && i < static_cast<int>(fields.size());
+         ++i) {
         auto const& path = fields[i];
         if (path.empty())
             continue;
-        struct stat st {};
+        struct stat st { };
         // Only a regular file is read: a stored path may name anything.
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         if (static_cast<std::uintmax_t>(st.st_size) > largestCapture) {
-            Platform::Log::line("ClinicSync: the drawing " + path + " is too large to send and stays on this tablet");
+            Platform::Log::line(
+                "ClinicSync: the drawing " + path + " is too large to send and stays on this tablet");
             continue;
         }
         std::ifstream in(path, std::ios::binary);
@@ -85,8 +87,9 @@ std::optional<std::string> freeName(Platform::ServerConnection& server, std::str
     std::string const& guid, std::set<std::string> const& localNames, bool& renamed)
 {
     auto taken = [&](std::string const& candidate) -> std::optional<bool> {
-        auto rows = server.exec(
-            "SELECT 1 FROM patient WHERE nombre = $1 AND NOT deleted AND guid <> $2::uuid", { candidate, guid });
+        auto rows
+            = server.exec("SELECT 1 FROM patient WHERE nombre = $1 AND NOT deleted AND guid <> $2::uuid",
+                { candidate, guid });
         if (!rows)
             return std::nullopt;
         return !rows->empty();
@@ -133,8 +136,10 @@ ClinicSync::Result ClinicSync::push(Session& session)
         while (names.executeStep())
             localNameOf[names.getColumn(0).getInt()] = textOf(names.getColumn(1));
         SQLite::Statement p(db,
-            "SELECT u.idUser, r.guid, r.tablet, r.rev, r.editedAt, u.nombre, u.fechaNacimiento, u.sexo, u.fecha, "
-            "u.patologia, u.observaciones, coalesce(u.activo, 1) FROM User u JOIN SyncRow r ON r.kind = 'User' AND "
+            "SELECT u.idUser, r.guid, r.tablet, r.rev, r.editedAt, u.nombre, u.fechaNacimiento, u.sexo, "
+            "u.fecha, "
+            "u.patologia, u.observaciones, coalesce(u.activo, 1) FROM User u JOIN SyncRow r ON r.kind = "
+            "'User' AND "
             "r.localId = u.idUser WHERE u.actualizado IS NOT 1 ORDER BY u.idUser");
         while (p.executeStep()) {
             PatientRow row { p.getColumn(0).getInt(), p.getColumn(1).getString(), p.getColumn(2).getString(),
@@ -145,21 +150,25 @@ ClinicSync::Result ClinicSync::push(Session& session)
         }
         SQLite::Statement s(db,
             "SELECT s.idSesion, r.guid, r.rev, p.guid, r.tablet, s.listaDeJuegos, s.brazo, s.observaciones, "
-            "s.finalizado, s.fecha FROM Sesion s JOIN SyncRow r ON r.kind = 'Sesion' AND r.localId = s.idSesion "
+            "s.finalizado, s.fecha FROM Sesion s JOIN SyncRow r ON r.kind = 'Sesion' AND r.localId = "
+            "s.idSesion "
             "JOIN SyncRow p ON p.kind = 'User' AND p.localId = s.idUser WHERE s.actualizado IS NOT 1 "
             "ORDER BY s.idSesion");
         while (s.executeStep()) {
-            LocalRow row { s.getColumn(0).getInt64(), s.getColumn(1).getString(), s.getColumn(2).getInt64(), {}, {}, {} };
+            LocalRow row { s.getColumn(0).getInt64(), s.getColumn(1).getString(), s.getColumn(2).getInt64(),
+                {}, {}, {} };
             for (int c = 3; c <= 9; ++c)
                 row.values.push_back(valueOf(s.getColumn(c)));
             sessions.push_back(std::move(row));
         }
         SQLite::Statement e(db,
             "SELECT e.rowid, r.guid, r.rev, s.guid, r.tablet, e.idEjercicio, e.resultados FROM Ejercicio e "
-            "JOIN SyncRow r ON r.kind = 'Ejercicio' AND r.localId = e.rowid JOIN SyncRow s ON s.kind = 'Sesion' "
+            "JOIN SyncRow r ON r.kind = 'Ejercicio' AND r.localId = e.rowid JOIN SyncRow s ON s.kind = "
+            "'Sesion' "
             "AND s.localId = e.idSesion WHERE e.actualizado IS NOT 1 ORDER BY e.rowid");
         while (e.executeStep()) {
-            LocalRow row { e.getColumn(0).getInt64(), e.getColumn(1).getString(), e.getColumn(2).getInt64(), {}, {}, {} };
+            LocalRow row { e.getColumn(0).getInt64(), e.getColumn(1).getString(), e.getColumn(2).getInt64(),
+                {}, {}, {} };
             for (int c = 3; c <= 6; ++c)
                 row.values.push_back(valueOf(e.getColumn(c)));
             row.extras = RunExtras::pack(db, row.localId);
@@ -168,8 +177,10 @@ ClinicSync::Result ClinicSync::push(Session& session)
             runs.push_back(std::move(row));
         }
         SQLite::Statement settings(db,
-            "SELECT s.idUser, r.guid, s.editedAt, a.brazo FROM SyncSetting s JOIN SyncRow r ON r.kind = 'User' AND "
-            "r.localId = s.idUser LEFT JOIN PatientAffectedArm a ON a.idUser = s.idUser WHERE s.key = 'affectedArm' "
+            "SELECT s.idUser, r.guid, s.editedAt, a.brazo FROM SyncSetting s JOIN SyncRow r ON r.kind = "
+            "'User' AND "
+            "r.localId = s.idUser LEFT JOIN PatientAffectedArm a ON a.idUser = s.idUser WHERE s.key = "
+            "'affectedArm' "
             "AND s.pushed = 0");
         while (settings.executeStep())
             affectedArms.push_back({ settings.getColumn(0).getInt64(), settings.getColumn(1).getString(),
@@ -209,20 +220,23 @@ ClinicSync::Result ClinicSync::push(Session& session)
     for (auto const& p : patients) {
         auto const& nombre = p.fields[0].value_or("");
         auto stored = server.exec(
-            "SELECT nombre, edited_at, edited_by, deleted FROM patient WHERE guid = $1::uuid FOR UPDATE", { p.guid });
+            "SELECT nombre, edited_at, edited_by, deleted FROM patient WHERE guid = $1::uuid FOR UPDATE",
+            { p.guid });
         if (!stored)
             return failed("a patient");
         std::vector<Value> fields = p.fields;
-        auto historyOf = [&](std::vector<Value> const& f, std::string const& editedAt, std::string const& editedBy) {
-            std::vector<Value> v { p.guid };
-            v.insert(v.end(), f.begin(), f.end());
-            v.push_back(editedAt);
-            v.push_back(editedBy);
-            return server.exec("INSERT INTO patient_history (guid, nombre, fecha_nacimiento, sexo, fecha, patologia, "
-                               "observaciones, activo, edited_at, edited_by) VALUES ($1::uuid, $2, $3, $4::integer, "
-                               "$5, $6, $7, $8::integer, $9::bigint, $10)",
-                v);
-        };
+        auto historyOf
+            = [&](std::vector<Value> const& f, std::string const& editedAt, std::string const& editedBy) {
+                  std::vector<Value> v { p.guid };
+                  v.insert(v.end(), f.begin(), f.end());
+                  v.push_back(editedAt);
+                  v.push_back(editedBy);
+                  return server.exec(
+                      "INSERT INTO patient_history (guid, nombre, fecha_nacimiento, sexo, fecha, patologia, "
+                      "observaciones, activo, edited_at, edited_by) VALUES ($1::uuid, $2, $3, $4::integer, "
+                      "$5, $6, $7, $8::integer, $9::bigint, $10)",
+                      v);
+              };
         auto nameFor = [&](std::optional<std::string>& name) {
             bool renamed = false;
             std::set<std::string> others = localNames;
@@ -230,10 +244,12 @@ ClinicSync::Result ClinicSync::push(Session& session)
             name = freeName(server, nombre, p.guid, others, renamed);
             if (name && renamed) {
                 auto holder = server.exec(
-                    "SELECT guid::text FROM patient WHERE nombre = $1 AND NOT deleted AND guid <> $2::uuid", { nombre, p.guid });
+                    "SELECT guid::text FROM patient WHERE nombre = $1 AND NOT deleted AND guid <> $2::uuid",
+                    { nombre, p.guid });
                 if (!holder || holder->empty()
-                    || !server.exec("INSERT INTO name_notice (first_patient, second_patient, first_name, second_name, "
-                                    "change) VALUES ($1::uuid, $2::uuid, $3, $4, nextval('marevo_change'))",
+                    || !server.exec(
+                        "INSERT INTO name_notice (first_patient, second_patient, first_name, second_name, "
+                        "change) VALUES ($1::uuid, $2::uuid, $3, $4, nextval('marevo_change'))",
                         { holder->at(0).at(0), p.guid, nombre, *name }))
                     name.reset();
             }
@@ -249,9 +265,10 @@ ClinicSync::Result ClinicSync::push(Session& session)
             v.insert(v.end(), fields.begin(), fields.end());
             v.push_back(editedAt);
             v.push_back(tablet);
-            if (!server.exec("INSERT INTO patient (guid, tablet, nombre, fecha_nacimiento, sexo, fecha, patologia, "
-                             "observaciones, activo, edited_at, edited_by, change) VALUES ($1::uuid, $2, $3, $4, "
-                             "$5::integer, $6, $7, $8, $9::integer, $10::bigint, $11, nextval('marevo_change'))",
+            if (!server.exec(
+                    "INSERT INTO patient (guid, tablet, nombre, fecha_nacimiento, sexo, fecha, patologia, "
+                    "observaciones, activo, edited_at, edited_by, change) VALUES ($1::uuid, $2, $3, $4, "
+                    "$5::integer, $6, $7, $8, $9::integer, $10::bigint, $11, nextval('marevo_change'))",
                     v))
                 return failed("a new patient");
             if (*name != nombre)
@@ -278,10 +295,11 @@ ClinicSync::Result ClinicSync::push(Session& session)
                 return failed("a patient's history");
             continue;
         }
-        if (!server.exec("INSERT INTO patient_history (guid, nombre, fecha_nacimiento, sexo, fecha, patologia, "
-                         "observaciones, activo, edited_at, edited_by) SELECT guid, nombre, fecha_nacimiento, sexo, "
-                         "fecha, patologia, observaciones, activo, edited_at, edited_by FROM patient WHERE guid = "
-                         "$1::uuid",
+        if (!server.exec(
+                "INSERT INTO patient_history (guid, nombre, fecha_nacimiento, sexo, fecha, patologia, "
+                "observaciones, activo, edited_at, edited_by) SELECT guid, nombre, fecha_nacimiento, sexo, "
+                "fecha, patologia, observaciones, activo, edited_at, edited_by FROM patient WHERE guid = "
+                "$1::uuid",
                 { p.guid }))
             return failed("a patient's history");
         std::optional<std::string> name;
@@ -292,9 +310,10 @@ ClinicSync::Result ClinicSync::push(Session& session)
         v.insert(v.end(), fields.begin(), fields.end());
         v.push_back(editedAt);
         v.push_back(tablet);
-        if (!server.exec("UPDATE patient SET nombre = $2, fecha_nacimiento = $3, sexo = $4::integer, fecha = $5, "
-                         "patologia = $6, observaciones = $7, activo = $8::integer, edited_at = $9::bigint, edited_by "
-                         "= $10, change = nextval('marevo_change') WHERE guid = $1::uuid",
+        if (!server.exec(
+                "UPDATE patient SET nombre = $2, fecha_nacimiento = $3, sexo = $4::integer, fecha = $5, "
+                "patologia = $6, observaciones = $7, activo = $8::integer, edited_at = $9::bigint, edited_by "
+                "= $10, change = nextval('marevo_change') WHERE guid = $1::uuid",
                 v))
             return failed("a patient's edit");
         if (*name != nombre)
@@ -313,20 +332,22 @@ ClinicSync::Result ClinicSync::push(Session& session)
         return Platform::ServerConnection::arrayParameter(values);
     };
     for (size_t from = 0; from < sessions.size(); from += batchSize) {
-        std::vector<LocalRow> batch(sessions.begin() + from,
-            sessions.begin() + std::min(sessions.size(), from + batchSize));
+        std::vector<LocalRow> batch(
+            sessions.begin() + from, sessions.begin() + std::min(sessions.size(), from + batchSize));
         std::vector<Value> v { column(batch, [](LocalRow const& r) -> Value { return r.guid; }) };
         for (int c = 0; c < 7; ++c)
             v.push_back(column(batch, [c](LocalRow const& r) { return r.values[c]; }));
-        if (!server.exec("INSERT INTO session (guid, patient, tablet, lista_de_juegos, brazo, observaciones, "
-                         "finalizado, fecha, change) SELECT g, p, t, l, b, o, f, d, nextval('marevo_change') FROM "
-                         "unnest($1::uuid[], $2::uuid[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
-                         "$8::text[]) AS s(g, p, t, l, b, o, f, d) ON CONFLICT (guid) DO UPDATE SET lista_de_juegos = "
-                         "EXCLUDED.lista_de_juegos, brazo = EXCLUDED.brazo, observaciones = EXCLUDED.observaciones, "
-                         "finalizado = EXCLUDED.finalizado, fecha = EXCLUDED.fecha, change = EXCLUDED.change WHERE NOT "
-                         "session.deleted AND (session.lista_de_juegos, session.brazo, session.observaciones, "
-                         "session.finalizado, session.fecha) IS DISTINCT FROM (EXCLUDED.lista_de_juegos, "
-                         "EXCLUDED.brazo, EXCLUDED.observaciones, EXCLUDED.finalizado, EXCLUDED.fecha)",
+        if (!server.exec(
+                "INSERT INTO session (guid, patient, tablet, lista_de_juegos, brazo, observaciones, "
+                "finalizado, fecha, change) SELECT g, p, t, l, b, o, f, d, nextval('marevo_change') FROM "
+                "unnest($1::uuid[], $2::uuid[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], "
+                "$8::text[]) AS s(g, p, t, l, b, o, f, d) ON CONFLICT (guid) DO UPDATE SET lista_de_juegos = "
+                "EXCLUDED.lista_de_juegos, brazo = EXCLUDED.brazo, observaciones = EXCLUDED.observaciones, "
+                "finalizado = EXCLUDED.finalizado, fecha = EXCLUDED.fecha, change = EXCLUDED.change WHERE "
+                "NOT "
+                "session.deleted AND (session.lista_de_juegos, session.brazo, session.observaciones, "
+                "session.finalizado, session.fecha) IS DISTINCT FROM (EXCLUDED.lista_de_juegos, "
+                "EXCLUDED.brazo, EXCLUDED.observaciones, EXCLUDED.finalizado, EXCLUDED.fecha)",
                 v))
             return failed("the sessions");
         result.pushed.sessions += static_cast<int>(batch.size());
@@ -334,22 +355,27 @@ ClinicSync::Result ClinicSync::push(Session& session)
     step("push:sessions");
 
     for (size_t from = 0; from < runs.size(); from += batchSize) {
-        std::vector<LocalRow> batch(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batchSize));
+        std::vector<LocalRow> batch(
+            runs.begin() + from, runs.begin() + std::min(runs.size(), from + batchSize));
         std::vector<Value> v { column(batch, [](LocalRow const& r) -> Value { return r.guid; }) };
         for (int c = 0; c < 4; ++c)
             v.push_back(column(batch, [c](LocalRow const& r) { return r.values[c]; }));
         v.push_back(column(batch, [](LocalRow const& r) {
-            return r.extras.empty() ? Value {} : Value { Platform::ServerConnection::byteaParameter(r.extras) };
+            return r.extras.empty() ? Value {}
+                                    : Value { Platform::ServerConnection::byteaParameter(r.extras) };
         }));
-        if (!server.exec("INSERT INTO run (guid, session, tablet, id_ejercicio, resultados, extras, change) SELECT g, "
-                         "s, t, i, r, x, nextval('marevo_change') FROM unnest($1::uuid[], $2::uuid[], $3::text[], "
-                         "$4::integer[], $5::text[], $6::bytea[]) AS u(g, s, t, i, r, x) ON CONFLICT (guid) DO NOTHING",
+        if (!server.exec(
+                "INSERT INTO run (guid, session, tablet, id_ejercicio, resultados, extras, change) SELECT g, "
+                "s, t, i, r, x, nextval('marevo_change') FROM unnest($1::uuid[], $2::uuid[], $3::text[], "
+                "$4::integer[], $5::text[], $6::bytea[]) AS u(g, s, t, i, r, x) ON CONFLICT (guid) DO "
+                "NOTHING",
                 v))
             return failed("the runs");
         for (auto const& r : batch) {
             for (auto const& [name, bytes] : r.captures) {
-                if (!server.exec("INSERT INTO capture (run, name, bytes, change) VALUES ($1::uuid, $2, $3::bytea, "
-                                 "nextval('marevo_change')) ON CONFLICT (run, name) DO NOTHING",
+                if (!server.exec(
+                        "INSERT INTO capture (run, name, bytes, change) VALUES ($1::uuid, $2, $3::bytea, "
+                        "nextval('marevo_change')) ON CONFLICT (run, name) DO NOTHING",
                         { r.guid, name, Platform::ServerConnection::byteaParameter(bytes) }))
                     return failed("a drawing");
                 ++result.pushed.captures;
@@ -360,10 +386,12 @@ ClinicSync::Result ClinicSync::push(Session& session)
     step("push:runs");
 
     for (auto const& a : affectedArms) {
-        if (!server.exec("INSERT INTO patient_setting (patient, key, value, edited_at, change) VALUES ($1::uuid, "
-                         "'affectedArm', $2, $3::bigint, nextval('marevo_change')) ON CONFLICT (patient, key) DO UPDATE "
-                         "SET value = EXCLUDED.value, edited_at = EXCLUDED.edited_at, change = EXCLUDED.change WHERE "
-                         "patient_setting.edited_at < EXCLUDED.edited_at",
+        if (!server.exec(
+                "INSERT INTO patient_setting (patient, key, value, edited_at, change) VALUES ($1::uuid, "
+                "'affectedArm', $2, $3::bigint, nextval('marevo_change')) ON CONFLICT (patient, key) DO "
+                "UPDATE "
+                "SET value = EXCLUDED.value, edited_at = EXCLUDED.edited_at, change = EXCLUDED.change WHERE "
+                "patient_setting.edited_at < EXCLUDED.edited_at",
                 { a.guid, a.values[0], std::to_string(a.rev) }))
             return failed("a patient's setting");
     }
@@ -372,7 +400,8 @@ ClinicSync::Result ClinicSync::push(Session& session)
     for (auto const& [kind, guid] : deletions) {
         char const* table = kind == "User" ? "patient" : kind == "Sesion" ? "session" : "run";
         if (!server.exec(std::string("UPDATE ") + table
-                    + " SET deleted = true, change = nextval('marevo_change') WHERE guid = $1::uuid AND NOT deleted",
+                    + " SET deleted = true, change = nextval('marevo_change') WHERE guid = $1::uuid AND NOT "
+                      "deleted",
                 { guid }))
             return failed("a deletion");
         ++result.pushed.deletions;
@@ -388,7 +417,8 @@ ClinicSync::Result ClinicSync::push(Session& session)
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         SyncSchema::setApplying(db, true);
         SQLite::Statement markPatient(db,
-            "UPDATE User SET actualizado = 1 WHERE idUser = ?1 AND (SELECT rev FROM SyncRow WHERE kind = 'User' AND "
+            "UPDATE User SET actualizado = 1 WHERE idUser = ?1 AND (SELECT rev FROM SyncRow WHERE kind = "
+            "'User' AND "
             "localId = ?1) = ?2");
         for (auto const& p : patients) {
             markPatient.reset();
@@ -407,7 +437,8 @@ ClinicSync::Result ClinicSync::push(Session& session)
                 + "\": another tablet gave the same name first");
         }
         SQLite::Statement markSession(db,
-            "UPDATE Sesion SET actualizado = 1 WHERE idSesion = ?1 AND (SELECT rev FROM SyncRow WHERE kind = 'Sesion' "
+            "UPDATE Sesion SET actualizado = 1 WHERE idSesion = ?1 AND (SELECT rev FROM SyncRow WHERE kind = "
+            "'Sesion' "
             "AND localId = ?1) = ?2");
         for (auto const& s : sessions) {
             markSession.reset();
@@ -424,8 +455,8 @@ ClinicSync::Result ClinicSync::push(Session& session)
             markRun.bind(2, static_cast<int64_t>(r.rev));
             markRun.exec();
         }
-        SQLite::Statement markSetting(
-            db, "UPDATE SyncSetting SET pushed = 1 WHERE idUser = ? AND key = 'affectedArm' AND editedAt = ?");
+        SQLite::Statement markSetting(db,
+            "UPDATE SyncSetting SET pushed = 1 WHERE idUser = ? AND key = 'affectedArm' AND editedAt = ?");
         for (auto const& a : affectedArms) {
             markSetting.reset();
             markSetting.bind(1, static_cast<int64_t>(a.localId));

@@ -138,7 +138,8 @@ std::string RunExtras::pack(SQLite::Database& db, int64_t run)
         }
         if (columns.empty())
             continue;
-        SQLite::Statement rows(db, "SELECT " + list + " FROM " + quoted(table) + " WHERE run = ? ORDER BY rowid");
+        SQLite::Statement rows(
+            db, "SELECT " + list + " FROM " + quoted(table) + " WHERE run = ? ORDER BY rowid");
         rows.bind(1, static_cast<int64_t>(run));
         std::string tableRows;
         uint32_t rowCount = 0;
@@ -161,7 +162,8 @@ std::string RunExtras::pack(SQLite::Database& db, int64_t run)
                     putText(tableRows, column.getString());
                 } else {
                     tableRows += '\4';
-                    putText(tableRows, std::string(static_cast<char const*>(column.getBlob()), column.getBytes()));
+                    putText(tableRows,
+                        std::string(static_cast<char const*>(column.getBlob()), column.getBytes()));
                 }
             }
         }
@@ -245,7 +247,8 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
                 }
             }
         }
-        SQLite::Statement insert(db, "INSERT INTO " + quoted(table.name) + " (" + list + ") VALUES (" + marks + ")");
+        SQLite::Statement insert(
+            db, "INSERT INTO " + quoted(table.name) + " (" + list + ") VALUES (" + marks + ")");
         for (auto const& row : table.rows) {
             insert.reset();
             insert.clearBindings();

@@ -33,13 +33,14 @@ enum Part {
     SyncedHours,
 };
 
-char const* const fallback = "Synced {0} min ago;Synced just now;Clinic server unreachable: {0} sessions waiting;"
-                             "Clinic server refused the password: {0} sessions waiting;Clinic server's certificate "
-                             "does not verify: {0} sessions waiting;Clinic server is newer than this program: update "
-                             "Marevo ({0} sessions waiting);Clinic sync failed: {0} sessions waiting;This tablet's "
-                             "disk is full: the clinic's data cannot be stored;Syncing with the clinic server…;Two "
-                             "patients were named \"{0}\": the second is now \"{1}\";Not synced yet: {0} sessions "
-                             "waiting;clinic.pgpass may be read by others: {0} sessions waiting;Synced {0} h ago";
+char const* const fallback
+    = "Synced {0} min ago;Synced just now;Clinic server unreachable: {0} sessions waiting;"
+      "Clinic server refused the password: {0} sessions waiting;Clinic server's certificate "
+      "does not verify: {0} sessions waiting;Clinic server is newer than this program: update "
+      "Marevo ({0} sessions waiting);Clinic sync failed: {0} sessions waiting;This tablet's "
+      "disk is full: the clinic's data cannot be stored;Syncing with the clinic server…;Two "
+      "patients were named \"{0}\": the second is now \"{1}\";Not synced yet: {0} sessions "
+      "waiting;clinic.pgpass may be read by others: {0} sessions waiting;Synced {0} h ago";
 
 std::string part(std::string const& texts, Part p)
 {
@@ -55,7 +56,8 @@ std::string filled(std::string text, std::string const& first, std::string const
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -106,7 +108,8 @@ std::string ClinicSyncStatus::statusLine(
     return filled(part(texts, SyncedHours), std::to_string(minutes / 60));
 }
 
-std::string ClinicSyncStatus::renameLine(std::pair<std::string, std::string> const& rename, std::string const& texts)
+std::string ClinicSyncStatus::renameLine(
+    std::pair<std::string, std::string> const& rename, std::string const& texts)
 {
     return filled(part(texts, Renamed), rename.first, rename.second);
 }
@@ -123,8 +126,8 @@ void ClinicSyncStatus::start()
     auto connection = ClinicSync::connectionString(setting, m_dataFolder, whyNot);
     if (!connection)
         Log::line("ClinicSync: " + whyNot);
-    m_service = std::make_unique<ClinicSyncService>(ClinicSync::Options {
-        m_dataFolder, connection.value_or(""), tablet.empty() ? ClinicSync::defaultTabletName() : tablet, 0 });
+    m_service = std::make_unique<ClinicSyncService>(ClinicSync::Options { m_dataFolder,
+        connection.value_or(""), tablet.empty() ? ClinicSync::defaultTabletName() : tablet, 0 });
     engine().onSceneLoaded(weak(), [this](int, std::string const& name) { sceneLoaded(name); });
     bind("Sincronizar", [this] { Sincronizar(); });
     sceneLoaded(engine().sceneName());
@@ -153,13 +156,13 @@ void ClinicSyncStatus::sceneLoaded(std::string const& name)
         auto* canvas = engine().find("Canvas");
         Object& parent = canvas ? *canvas : engine().sceneRoot();
         // Under the list, where the action side ends.
-        Ui::label(parent, "estadoSincronizacion", Rect::anchored(0, 0, 600, 28, 1100, 40), "", Theme::textBody,
-            Theme::textMuted(), Label::Align::Left);
+        Ui::label(parent, "estadoSincronizacion", Rect::anchored(0, 0, 600, 28, 1100, 40), "",
+            Theme::textBody, Theme::textMuted(), Label::Align::Left);
         // A rename is named in the action side, under its buttons, where it has room to wrap.
         auto* acciones = engine().find("Acciones");
         Ui::label(acciones ? *acciones : parent, "avisoSincronizacion",
-            acciones ? Rect::anchored(0.5f, 0, 0, 110, 424, 180) : Rect::anchored(0, 0, 600, 68, 1100, 40), "",
-            Theme::textBody, Theme::danger(), Label::Align::Left);
+            acciones ? Rect::anchored(0.5f, 0, 0, 110, 424, 180) : Rect::anchored(0, 0, 600, 68, 1100, 40),
+            "", Theme::textBody, Theme::danger(), Label::Align::Left);
         Sincronizar();
     } else if (name == "S9resultados") {
         Sincronizar();
@@ -188,8 +191,8 @@ void ClinicSyncStatus::update(float dt)
     if (!m_service)
         return;
     if (auto result = m_service->takeResult()) {
-        Log::line(std::string("ClinicSync: ") + (result->outcome == ClinicSync::Outcome::Done ? "" : "not synced: ")
-            + result->message);
+        Log::line(std::string("ClinicSync: ")
+            + (result->outcome == ClinicSync::Outcome::Done ? "" : "not synced: ") + result->message);
         showStatus();
         MessageBus::instance().post(this, "ClinicSyncFinished");
     }

@@ -24,9 +24,10 @@ public:
 
     // The patient list's line for a status, in the language of texts (the entry
     // "ClinicSync" of the dictionary, split at ';').
-    static std::string statusLine(ClinicSync::Status const& status, int64_t nowMs, bool syncing,
-        std::string const& texts);
-    static std::string renameLine(std::pair<std::string, std::string> const& rename, std::string const& texts);
+    static std::string statusLine(
+        ClinicSync::Status const& status, int64_t nowMs, bool syncing, std::string const& texts);
+    static std::string renameLine(
+        std::pair<std::string, std::string> const& rename, std::string const& texts);
 
     // Starts a sync unless one runs; false without a clinic server.
     bool Sincronizar();

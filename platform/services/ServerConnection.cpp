@@ -84,7 +84,8 @@ bool ServerConnection::holdsPassword(std::string const& connectionString)
     return false;
 }
 
-std::unique_ptr<ServerConnection> ServerConnection::open(std::string const& connectionString, Failure& failure)
+std::unique_ptr<ServerConnection> ServerConnection::open(
+    std::string const& connectionString, Failure& failure)
 {
     failure = {};
     if (holdsPassword(connectionString)) {
@@ -119,7 +120,9 @@ bool ServerConnection::begin(bool readOnlySnapshot)
     try {
         rollback();
         if (readOnlySnapshot)
-            m_handles->transaction = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(*m_handles->connection);
+            m_handles->transaction
+                = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(
+                    *m_handles->connection);
         else
             m_handles->transaction = std::make_unique<pqxx::work>(*m_handles->connection);
         return true;
@@ -178,7 +181,8 @@ std::optional<ServerConnection::Rows> ServerConnection::exec(
             Row row;
             row.reserve(r.size());
             for (auto const& field : r)
-                row.push_back(field.is_null() ? Value {} : Value { std::string(field.c_str(), field.size()) });
+                row.push_back(
+                    field.is_null() ? Value {} : Value { std::string(field.c_str(), field.size()) });
             rows.push_back(std::move(row));
         }
         return rows;

@@ -15,19 +15,26 @@ namespace Testing {
 inline void seedClinic(std::string const& folder, std::string const& prefix, int patients, int sessionsEach,
     int runsEach, int touchEventsPerRun)
 {
-    { AccessBBDD made(folder); }
+    {
+        AccessBBDD made(folder);
+    }
     SQLite::Database db(AccessBBDD::pathIn(folder), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
-    db.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+    db.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, "
+            "t REAL, "
             "pressure REAL, size REAL)");
     SQLite::Transaction transaction(db);
     SQLite::Statement patient(db,
-        "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, activo, actualizado) "
+        "INSERT INTO User (nombre, fechaNacimiento, sexo, fecha, patologia, observaciones, activo, "
+        "actualizado) "
         "VALUES (?, '3/4/1961', 1, '01/02/2026 09:00', 'stroke', '', 1, 0)");
     SQLite::Statement session(db,
-        "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, observaciones, finalizado, fecha, actualizado) VALUES "
+        "INSERT INTO Sesion (idUser, listaDeJuegos, brazo, observaciones, finalizado, fecha, actualizado) "
+        "VALUES "
         "(?, '0;', ?, ' ', '1', '02/03/2026 10:15', 0)");
-    SQLite::Statement run(db, "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (0, ?, ?, 0)");
-    SQLite::Statement touch(db, "INSERT INTO TouchEvent (run, finger, phase, x, y, t) VALUES (?, ?, ?, ?, ?, ?)");
+    SQLite::Statement run(
+        db, "INSERT INTO Ejercicio (idEjercicio, idSesion, resultados, actualizado) VALUES (0, ?, ?, 0)");
+    SQLite::Statement touch(
+        db, "INSERT INTO TouchEvent (run, finger, phase, x, y, t) VALUES (?, ?, ?, ?, ?, ?)");
     for (int p = 0; p < patients; ++p) {
         patient.reset();
         patient.bind(1, prefix + " patient " + std::to_string(p));

@@ -101,7 +101,8 @@ TEST_F(ClinicSyncFaultsTest, AConnectionDroppedAfterTheServerCommittedIsPushedAg
     EXPECT_THROW(a.sync(), std::runtime_error);
     ClinicSync::setStepObserver([&](char const* step) {
         if (std::string(step) == "push:sessions")
-            server.admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'marevo_tablet'");
+            server.admin(
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'marevo_tablet'");
     });
     auto dropped = a.sync();
     EXPECT_EQ(dropped.outcome, Outcome::Dropped) << dropped.message;
@@ -143,15 +144,17 @@ TEST_F(ClinicSyncFaultsTest, AFullDiskWhilePullingKeepsTheTabletWholeAndTheNextS
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
     SyncTablet b("tablet-c", server);
     b.addPatient("Already here");
-    b.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
+    b.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t "
+           "REAL, "
            "pressure REAL, size REAL)");
     // Room for the sync's own tables and a page or two, not for a clinic's rows.
     auto full = b.sync(40);
     EXPECT_EQ(full.outcome, Outcome::DiskFull) << full.message;
     // What the tablet had stays, and no run was stored without its global id.
     EXPECT_EQ(b.one("SELECT count(*) FROM User WHERE nombre = 'Already here'"), "1");
-    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio e WHERE NOT EXISTS (SELECT 1 FROM SyncRow r WHERE r.kind = "
-                    "'Ejercicio' AND r.localId = e.rowid)"),
+    EXPECT_EQ(
+        b.one("SELECT count(*) FROM Ejercicio e WHERE NOT EXISTS (SELECT 1 FROM SyncRow r WHERE r.kind = "
+              "'Ejercicio' AND r.localId = e.rowid)"),
         "0");
     EXPECT_EQ(b.one("PRAGMA integrity_check"), "ok");
     auto later = b.sync();
@@ -182,13 +185,17 @@ TEST_F(ClinicSyncFaultsTest, TheCommandLineSaysInOneLineWhyASyncFailed)
     int code = -1;
     auto synced = run("clinicServer=" + server.tabletConnection() + "\n", code);
     EXPECT_EQ(code, 0) << synced;
-    EXPECT_EQ(synced, "marevo: synced: pushed 1 patients, 1 sessions, 3 runs; pulled 0 patients, 0 sessions, 0 runs\n");
+    EXPECT_EQ(synced,
+        "marevo: synced: pushed 1 patients, 1 sessions, 3 runs; pulled 0 patients, 0 sessions, 0 runs\n");
     auto unreachable = run("clinicServer=\"host=127.0.0.1 port=1 dbname=marevo user=marevo_tablet\"\n", code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(unreachable.rfind("marevo: sync failed (server unreachable): the clinic server is unreachable: ", 0), 0u)
+    EXPECT_EQ(
+        unreachable.rfind("marevo: sync failed (server unreachable): the clinic server is unreachable: ", 0),
+        0u)
         << unreachable;
     EXPECT_EQ(std::count(unreachable.begin(), unreachable.end(), '\n'), 1);
     auto none = run("", code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(none, "marevo: sync failed (not configured): no clinic server is set (clinicServer in settings.ini)\n");
+    EXPECT_EQ(none,
+        "marevo: sync failed (not configured): no clinic server is set (clinicServer in settings.ini)\n");
 }

@@ -71,7 +71,8 @@ TEST(ClinicSyncInApp, ThePatientListSyncsInTheBackgroundAndSaysSoAndWhatClashed)
         "Ana, Ana (2)");
     engine.saveScreenshot(here.folder() + "/patients_synced.png");
     if (auto* keep = std::getenv("MAREVO_KEEP_SCREENSHOT"))
-        std::filesystem::copy_file(here.folder() + "/patients_synced.png", keep, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            here.folder() + "/patients_synced.png", keep, std::filesystem::copy_options::overwrite_existing);
 
     // Without a server the line says so, with the sessions that wait.
     server.stopImmediately();

@@ -1,7 +1,7 @@
 #include "core/ClinicSync.h"
+#include "support/TestSupport.h"
 #include "sync/ClinicSeed.h"
 #include "sync/PgServer.h"
-#include "support/TestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,10 +27,12 @@ TEST(ClinicSyncLoad, TwentyTabletsAtOnceLeaveEverySessionOnTheServerOnce)
     for (int t = 0; t < tablets; ++t) {
         folders.push_back(std::make_unique<Testing::TempDir>());
         auto folder = folders.back()->path().string();
-        Testing::seedClinic(folder, "tablet " + std::to_string(t), patientsEach, sessionsEach, runsEach, eventsEach);
+        Testing::seedClinic(
+            folder, "tablet " + std::to_string(t), patientsEach, sessionsEach, runsEach, eventsEach);
         server.writePassfile(folder);
         Testing::writeFile(folder + "/settings.ini",
-            "[General]\nclinicServer=" + server.tabletConnection() + "\ntabletName=tablet-" + std::to_string(t) + "\n");
+            "[General]\nclinicServer=" + server.tabletConnection() + "\ntabletName=tablet-"
+                + std::to_string(t) + "\n");
     }
     auto start = std::chrono::steady_clock::now();
     std::vector<pid_t> children;

@@ -72,7 +72,8 @@ TEST_F(ClinicSyncSecurityTest, APasswordInTheSettingOrAPassfileOthersMayReadIsRe
 {
     SyncTablet a("tablet-a", server);
     for (std::string setting : { server.tabletConnection() + " password=" + PgServer::tabletPassword,
-             std::string("host=127.0.0.1 PassWord = x"), std::string("postgresql://tablet:secret@127.0.0.1/marevo") }) {
+             std::string("host=127.0.0.1 PassWord = x"),
+             std::string("postgresql://tablet:secret@127.0.0.1/marevo") }) {
         auto refused = ClinicSync::run({ a.folder(), setting, a.name, 0 });
         EXPECT_EQ(refused.outcome, Outcome::Password) << setting;
         EXPECT_EQ(refused.message.find("secret"), std::string::npos);
@@ -81,8 +82,9 @@ TEST_F(ClinicSyncSecurityTest, APasswordInTheSettingOrAPassfileOthersMayReadIsRe
     ::chmod((a.folder() + "/clinic.pgpass").c_str(), 0644);
     std::string why;
     EXPECT_FALSE(ClinicSync::connectionString(server.tabletConnection(), a.folder(), why));
-    EXPECT_EQ(why, "clinic.pgpass in the data folder may be read by others: make it readable by its owner only "
-                   "(chmod 600)");
+    EXPECT_EQ(why,
+        "clinic.pgpass in the data folder may be read by others: make it readable by its owner only "
+        "(chmod 600)");
 }
 
 TEST_F(ClinicSyncSecurityTest, TheTabletsRoleReachesTheSyncTablesAndNothingElse)
@@ -93,7 +95,8 @@ TEST_F(ClinicSyncSecurityTest, TheTabletsRoleReachesTheSyncTablesAndNothingElse)
     bool ok = false;
     EXPECT_EQ(server.asTablet("SELECT nombre FROM patient", &ok), "Ana\n");
     EXPECT_TRUE(ok);
-    server.admin("CREATE TABLE public.clinic_staff (name text); INSERT INTO public.clinic_staff VALUES ('x')");
+    server.admin(
+        "CREATE TABLE public.clinic_staff (name text); INSERT INTO public.clinic_staff VALUES ('x')");
     for (std::string refused : { "SELECT * FROM public.clinic_staff", "CREATE TABLE public.mine (a int)",
              "SELECT rolpassword FROM pg_authid", "CREATE ROLE intruder", "CREATE DATABASE other" }) {
         server.asTablet(refused, &ok);
@@ -111,7 +114,8 @@ TEST_F(ClinicSyncSecurityTest, AServerWithANewerSchemaIsNeverWrittenInto)
     auto newer = a.sync();
     EXPECT_EQ(newer.outcome, Outcome::NewerSchema);
     EXPECT_EQ(newer.message,
-        "the clinic server's schema (version 99) is newer than this program knows (version 1); update Marevo on "
+        "the clinic server's schema (version 99) is newer than this program knows (version 1); update Marevo "
+        "on "
         "this tablet");
     EXPECT_EQ(server.admin("SELECT count(*) FROM marevo.patient"), "1\n");
     EXPECT_EQ(a.one("SELECT actualizado FROM User WHERE nombre = 'Bea'"), "0");

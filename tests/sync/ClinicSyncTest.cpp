@@ -1,7 +1,8 @@
 #include "core/ClinicSync.h"
+
+#include "core/AccessBBDD.h"
 #include "sync/PgServer.h"
 #include "sync/SyncTablet.h"
-#include "core/AccessBBDD.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,9 +56,10 @@ TEST_F(ClinicSyncTest, ASecondTabletGetsEveryPatientSessionRunLogAndDrawingOnce)
            "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
     a.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) SELECT rowid, 0, 'up', 101, 201.25, 87 FROM "
            "Ejercicio WHERE resultados = '31;0.27;0.31;1;'");
-    a.exec("INSERT INTO RunQuality(run, stalledFrames, longestStallMs, density, densitySource, ignoredTouches, "
-           "fingertips) SELECT rowid, 1, 62.5, 210.1629, 'chosen', 2, NULL FROM Ejercicio WHERE resultados = "
-           "'31;0.27;0.31;1;'");
+    a.exec(
+        "INSERT INTO RunQuality(run, stalledFrames, longestStallMs, density, densitySource, ignoredTouches, "
+        "fingertips) SELECT rowid, 1, 62.5, 210.1629, 'chosen', 2, NULL FROM Ejercicio WHERE resultados = "
+        "'31;0.27;0.31;1;'");
 
     auto first = a.sync();
     ASSERT_EQ(first.outcome, Outcome::Done) << first.message;
@@ -77,20 +79,23 @@ TEST_F(ClinicSyncTest, ASecondTabletGetsEveryPatientSessionRunLogAndDrawingOnce)
     EXPECT_EQ(b.rows("SELECT brazo, fecha, finalizado, pathCSV, actualizado FROM Sesion ORDER BY fecha"),
         (std::vector<std::vector<std::string>> {
             { "D", "02/03/2026 10:15", "1", "NULL", "1" }, { "I", "09/03/2026 11:00", "1", "NULL", "1" } }));
-    EXPECT_EQ(b.one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio WHERE idEjercicio "
-                    "= 0 ORDER BY resultados)"),
+    EXPECT_EQ(
+        b.one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio WHERE idEjercicio "
+              "= 0 ORDER BY resultados)"),
         "29;0.25;0.33;1;|31;0.27;0.31;1;");
     // The drawing is in b's own folder, where b's results string points.
     std::string pulledCapture = b.folder() + "/Ana_Ruiz_2_M.png_11-2-3";
     EXPECT_EQ(b.one("SELECT resultados FROM Ejercicio WHERE idEjercicio = 4"), drawingRun(pulledCapture));
     EXPECT_EQ(Testing::readFile(pulledCapture), std::string("\x89PNG drawing bytes", 18));
-    EXPECT_EQ(b.rows("SELECT t.finger, t.phase, t.x, t.y, t.t, t.pressure FROM TouchEvent t JOIN Ejercicio e ON "
-                     "e.rowid = t.run WHERE e.resultados = '31;0.27;0.31;1;' ORDER BY t.t"),
-        (std::vector<std::vector<std::string>> {
-            { "0", "down", "100.5", "200.0", "0.0", "NULL" }, { "0", "up", "101.0", "201.25", "87.0", "NULL" } }));
+    EXPECT_EQ(
+        b.rows("SELECT t.finger, t.phase, t.x, t.y, t.t, t.pressure FROM TouchEvent t JOIN Ejercicio e ON "
+               "e.rowid = t.run WHERE e.resultados = '31;0.27;0.31;1;' ORDER BY t.t"),
+        (std::vector<std::vector<std::string>> { { "0", "down", "100.5", "200.0", "0.0", "NULL" },
+            { "0", "up", "101.0", "201.25", "87.0", "NULL" } }));
 
-    EXPECT_EQ(b.rows("SELECT q.stalledFrames, q.longestStallMs, q.density, q.densitySource, q.ignoredTouches, "
-                     "q.fingertips FROM RunQuality q JOIN Ejercicio e ON e.rowid = q.run"),
+    EXPECT_EQ(
+        b.rows("SELECT q.stalledFrames, q.longestStallMs, q.density, q.densitySource, q.ignoredTouches, "
+               "q.fingertips FROM RunQuality q JOIN Ejercicio e ON e.rowid = q.run"),
         (std::vector<std::vector<std::string>> { { "1", "62.5", "210.1629", "chosen", "2", "NULL" } }));
 
     // Syncing again, on either side and in any order, doubles nothing.
@@ -133,13 +138,16 @@ TEST_F(ClinicSyncTest, ThreeTabletsInEveryOrderEndWithEverySessionOnce)
             EXPECT_EQ(t->one("SELECT count(*) FROM User"), "3");
             EXPECT_EQ(t->one("SELECT count(*) FROM Sesion"), "6");
             EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio"), "6");
-            EXPECT_EQ(t->one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio ORDER BY "
-                             "CAST(resultados AS INTEGER))"),
+            EXPECT_EQ(
+                t->one("SELECT group_concat(resultados, '|') FROM (SELECT resultados FROM Ejercicio ORDER BY "
+                       "CAST(resultados AS INTEGER))"),
                 "0;0.2;0.3;1;|1;0.2;0.3;1;|10;0.2;0.3;1;|11;0.2;0.3;1;|20;0.2;0.3;1;|21;0.2;0.3;1;");
             // Each run hangs from the session of its own patient: run 10 i + s is patient i's.
-            EXPECT_EQ(t->one("SELECT count(*) FROM Ejercicio e JOIN Sesion s ON s.idSesion = e.idSesion JOIN User u "
-                             "ON u.idUser = s.idUser WHERE u.nombre <> 'Patient of ' || (CAST(e.resultados AS "
-                             "INTEGER) / 10)"),
+            EXPECT_EQ(
+                t->one(
+                    "SELECT count(*) FROM Ejercicio e JOIN Sesion s ON s.idSesion = e.idSesion JOIN User u "
+                    "ON u.idUser = s.idUser WHERE u.nombre <> 'Patient of ' || (CAST(e.resultados AS "
+                    "INTEGER) / 10)"),
                 "0");
         }
         EXPECT_EQ(serverCount("session"), "6");
@@ -162,15 +170,15 @@ TEST_F(ClinicSyncTest, TheSameNameOnTwoTabletsKeepsBothAndNumbersTheSecond)
     ASSERT_EQ(c.sync().outcome, Outcome::Done);
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
     ASSERT_EQ(b.sync().outcome, Outcome::Done);
-    std::vector<std::vector<std::string>> everyone {
-        { "Ana", "first" }, { "Ana (2)", "second" }, { "Ana (2) (2)", "fourth" }, { "Ana (3)", "third" } };
+    std::vector<std::vector<std::string>> everyone { { "Ana", "first" }, { "Ana (2)", "second" },
+        { "Ana (2) (2)", "fourth" }, { "Ana (3)", "third" } };
     for (auto* t : { &a, &b, &c })
         EXPECT_EQ(t->rows("SELECT nombre, patologia FROM User ORDER BY nombre"), everyone) << t->name;
     // The patient list of every tablet names both patients of each clash.
-    auto status = ClinicSync::readStatus(*std::make_unique<SQLite::Database>(
-        AccessBBDD::pathIn(a.folder()), SQLite::OPEN_READWRITE));
-    std::vector<std::pair<std::string, std::string>> clashes {
-        { "Ana", "Ana (2)" }, { "Ana", "Ana (3)" }, { "Ana (2)", "Ana (2) (2)" } };
+    auto status = ClinicSync::readStatus(
+        *std::make_unique<SQLite::Database>(AccessBBDD::pathIn(a.folder()), SQLite::OPEN_READWRITE));
+    std::vector<std::pair<std::string, std::string>> clashes { { "Ana", "Ana (2)" }, { "Ana", "Ana (3)" },
+        { "Ana (2)", "Ana (2) (2)" } };
     EXPECT_EQ(status.renames, clashes);
 }
 
@@ -182,9 +190,11 @@ TEST_F(ClinicSyncTest, TheLaterEditWinsAndTheEarlierIsKeptInTheHistory)
     ASSERT_EQ(b.sync().outcome, Outcome::Done);
     int onB = std::stoi(b.one("SELECT idUser FROM User"));
     // Edited on both tablets between syncs; b's edit is the later one, yet a pushes last.
-    AccessBBDD(a.folder()).UpdateUser("Luis", "3/4/1961", 1, "stroke, left hand", "", "03/02/2026 10:00", 1, 0, onA);
+    AccessBBDD(a.folder())
+        .UpdateUser("Luis", "3/4/1961", 1, "stroke, left hand", "", "03/02/2026 10:00", 1, 0, onA);
     a.exec("UPDATE SyncRow SET editedAt = 9000000001000 WHERE kind = 'User'");
-    AccessBBDD(b.folder()).UpdateUser("Luis", "3/4/1961", 1, "stroke, right hand", "", "03/02/2026 11:00", 1, 0, onB);
+    AccessBBDD(b.folder())
+        .UpdateUser("Luis", "3/4/1961", 1, "stroke, right hand", "", "03/02/2026 11:00", 1, 0, onB);
     b.exec("UPDATE SyncRow SET editedAt = 9000000002000 WHERE kind = 'User'");
     EXPECT_EQ(a.one("SELECT actualizado FROM User"), "0");
     ASSERT_EQ(b.sync().outcome, Outcome::Done);
@@ -195,7 +205,8 @@ TEST_F(ClinicSyncTest, TheLaterEditWinsAndTheEarlierIsKeptInTheHistory)
     // b's push replaced the version a made first; a's later push was the earlier edit.
     EXPECT_EQ(server.admin("SELECT patologia || ' by ' || edited_by FROM marevo.patient_history ORDER BY id"),
         "stroke by tablet-a\nstroke, left hand by tablet-a\n");
-    EXPECT_EQ(server.admin("SELECT edited_at FROM marevo.patient_history ORDER BY id DESC LIMIT 1"), "9000000001000\n");
+    EXPECT_EQ(server.admin("SELECT edited_at FROM marevo.patient_history ORDER BY id DESC LIMIT 1"),
+        "9000000001000\n");
 }
 
 TEST_F(ClinicSyncTest, ADeactivatedOrDeletedPatientIsSoOnEveryTablet)

@@ -17,8 +17,8 @@ namespace {
 
 std::string binFolder()
 {
-    for (auto const& candidate : { "/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin",
-             "/usr/lib/postgresql/17/bin" }) {
+    for (auto const& candidate :
+        { "/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin", "/usr/lib/postgresql/17/bin" }) {
         if (std::filesystem::exists(std::string(candidate) + "/initdb"))
             return candidate;
     }
@@ -70,7 +70,7 @@ PgServer::PgServer()
     }
     // PostgreSQL never runs as root, and an unprivileged user can run nothing where the
     // root folder is closed to others (a chroot made in a private temporary folder).
-    struct stat root {};
+    struct stat root { };
     if (::geteuid() == 0 && ::stat("/", &root) == 0 && !(root.st_mode & S_IXOTH)) {
         m_cannotRunHere = "the root folder is closed to other users (mode "
             + std::to_string((root.st_mode >> 6) & 7) + std::to_string((root.st_mode >> 3) & 7)
@@ -97,10 +97,12 @@ PgServer::PgServer()
     ::chmod((m_folder + "/server.key").c_str(), 0600);
     if (::geteuid() == 0)
         run("chown -R nobody:nogroup " + m_folder);
-    std::string out = run(asServerUser(m_bin + "/initdb --no-sync -A scram-sha-256 -U postgres -E UTF8 --locale=C.UTF-8 --pwfile="
-                              + m_folder + "/admin.pw -D " + m_folder + "/data")
-            + " 2>&1",
-        &ok);
+    std::string out
+        = run(asServerUser(m_bin
+                  + "/initdb --no-sync -A scram-sha-256 -U postgres -E UTF8 --locale=C.UTF-8 --pwfile="
+                  + m_folder + "/admin.pw -D " + m_folder + "/data")
+                + " 2>&1",
+            &ok);
     if (!ok) {
         m_failure = "initdb failed: " + out;
         return;
@@ -111,7 +113,8 @@ PgServer::PgServer()
         return;
     }
     // The passfile of the administrator, for psql.
-    writeText(m_folder + "/admin.pgpass", "127.0.0.1:" + std::to_string(m_port) + ":*:postgres:" + adminPassword + "\n");
+    writeText(m_folder + "/admin.pgpass",
+        "127.0.0.1:" + std::to_string(m_port) + ":*:postgres:" + adminPassword + "\n");
     ::chmod((m_folder + "/admin.pgpass").c_str(), 0600);
     std::string setup = std::filesystem::path(MAREVO_SOURCE_DIR "/server/setup.sql").string();
     out = run("PGPASSFILE=" + m_folder + "/admin.pgpass " + m_bin + "/psql -X -q -h 127.0.0.1 -p "
@@ -128,7 +131,8 @@ PgServer::PgServer()
 PgServer::~PgServer()
 {
     if (m_running)
-        run(asServerUser(m_bin + "/pg_ctl -D " + m_folder + "/data -m immediate -w stop") + " >/dev/null 2>&1");
+        run(asServerUser(m_bin + "/pg_ctl -D " + m_folder + "/data -m immediate -w stop")
+            + " >/dev/null 2>&1");
     if (!m_folder.empty())
         std::filesystem::remove_all(m_folder);
 }
@@ -176,7 +180,8 @@ bool PgServer::start()
 bool PgServer::stopImmediately()
 {
     bool ok = false;
-    run(asServerUser(m_bin + "/pg_ctl -D " + m_folder + "/data -m immediate -w stop") + " >/dev/null 2>&1", &ok);
+    run(asServerUser(m_bin + "/pg_ctl -D " + m_folder + "/data -m immediate -w stop") + " >/dev/null 2>&1",
+        &ok);
     if (ok)
         m_running = false;
     return ok;
@@ -197,8 +202,8 @@ void PgServer::writePassfile(std::string const& dataFolder, std::string const& p
 std::string PgServer::admin(std::string const& sql, bool* ok, std::string const& database) const
 {
     return run("PGPASSFILE=" + m_folder + "/admin.pgpass " + m_bin + "/psql -X -q -A -t -h 127.0.0.1 -p "
-            + std::to_string(m_port) + " -U postgres -d " + database + " -v ON_ERROR_STOP=1 -c " + shellQuoted(sql)
-            + " 2>&1",
+            + std::to_string(m_port) + " -U postgres -d " + database + " -v ON_ERROR_STOP=1 -c "
+            + shellQuoted(sql) + " 2>&1",
         ok);
 }
 
@@ -207,8 +212,9 @@ std::string PgServer::asTablet(std::string const& sql, bool* ok) const
     std::string pass = m_folder + "/tablet.pgpass";
     writeText(pass, "127.0.0.1:" + std::to_string(m_port) + ":*:marevo_tablet:" + tabletPassword + "\n");
     ::chmod(pass.c_str(), 0600);
-    return run("PGPASSFILE=" + pass + " " + m_bin + "/psql -X -q -A -t -h 127.0.0.1 -p " + std::to_string(m_port)
-            + " -U marevo_tablet -d marevo -v ON_ERROR_STOP=1 -c " + shellQuoted(sql) + " 2>&1",
+    return run("PGPASSFILE=" + pass + " " + m_bin + "/psql -X -q -A -t -h 127.0.0.1 -p "
+            + std::to_string(m_port) + " -U marevo_tablet -d marevo -v ON_ERROR_STOP=1 -c " + shellQuoted(sql)
+            + " 2>&1",
         ok);
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Runs SQL as the superuser on the database "marevo"; the output of psql, or "" and
     // false in ok.
-    std::string admin(std::string const& sql, bool* ok = nullptr, std::string const& database = "marevo") const;
+    std::string admin(
+        std::string const& sql, bool* ok = nullptr, std::string const& database = "marevo") const;
     // Runs SQL as the tablets' role.
     std::string asTablet(std::string const& sql, bool* ok = nullptr) const;
 

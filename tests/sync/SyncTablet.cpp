@@ -49,7 +49,8 @@ void SyncTablet::addRun(int idSesion, int idEjercicio, std::string const& result
 
 std::vector<std::vector<std::string>> SyncTablet::rows(std::string const& sql) const
 {
-    SQLite::Database db(AccessBBDD::pathIn(folder()), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
+    SQLite::Database db(
+        AccessBBDD::pathIn(folder()), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
     SQLite::Statement query(db, sql);
     std::vector<std::vector<std::string>> result;
     while (query.executeStep()) {
@@ -69,7 +70,8 @@ std::string SyncTablet::one(std::string const& sql) const
 
 void SyncTablet::exec(std::string const& sql) const
 {
-    SQLite::Database db(AccessBBDD::pathIn(folder()), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
+    SQLite::Database db(
+        AccessBBDD::pathIn(folder()), SQLite::OPEN_READWRITE, AccessBBDD::defaultBusyTimeoutMs);
     db.exec(sql);
 }
 

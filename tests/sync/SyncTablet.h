@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ClinicSync.h"
-#include "sync/PgServer.h"
 #include "support/TestSupport.h"
+#include "sync/PgServer.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
