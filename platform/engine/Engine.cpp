@@ -523,7 +523,7 @@ void Engine::processDestroys()
     std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });
 }
 
-void Engine::performSceneLoad(std::string const& name)
+void Engine::performSceneLoad(std::string name)
 {
     auto builder
         = std::find_if(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });

@@ -234,7 +234,8 @@ private:
     void deliverBackgroundResults();
     void runRoutines(Routine::Wait phase);
     void processDestroys();
-    void performSceneLoad(std::string const& name);
+    // The name is its own copy: the caller's string may belong to the scene that goes.
+    void performSceneLoad(std::string name);
     bool sceneMeasures() const;
     void paintTree(QImage& target);
 
