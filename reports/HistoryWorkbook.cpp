@@ -30,11 +30,6 @@ double asShown(float v)
     return shown;
 }
 
-QDateTime dateOf(Platform::Clock::LocalDateTime const& t)
-{
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute));
-}
-
 std::string armName(int arm, std::vector<std::string> const& P)
 {
     return arm < 0 ? std::string() : piece(P, 8 + arm);
@@ -72,7 +67,7 @@ void exerciseSheet(Workbook& book, int id, PatientHistory const& history, std::v
         if (!s.hasRuns[id])
             continue;
         if (s.when)
-            book.setDate(sheet, row, 0, dateOf(*s.when), dateFormat);
+            book.setDate(sheet, row, 0, *s.when, dateFormat);
         else
             book.setText(sheet, row, 0, s.fecha);
         book.setText(sheet, row, 1, armName(s.arm, P));

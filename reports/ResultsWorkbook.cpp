@@ -1,11 +1,11 @@
 #include "reports/ResultsWorkbook.h"
 
+#include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Workbook.h"
 #include "reports/LecturaResultados.h"
 #include "reports/ResultsTable.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <filesystem>
 
@@ -16,13 +16,6 @@ namespace {
 std::string pieza(std::vector<std::string> const& t, int k)
 {
     return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
-// The session date as stored ("05/03/2021 14:07"); none when it is not one.
-QDateTime fechaSesion(std::string const& texto)
-{
-    auto fecha = QDateTime::fromString(QString::fromStdString(texto), QStringLiteral("dd/MM/yyyy HH:mm"));
-    return fecha.isValid() ? fecha : QDateTime();
 }
 
 // A variable's caption: its row label (a finger, a figure) and its column's caption.
@@ -57,9 +50,9 @@ void ResultsWorkbook::construir(Workbook& libro, Datos const& d)
     if (d.edad)
         libro.setNumber(resultados, lineaMedia, 2, *d.edad);
     libro.setText(resultados, lineaMedia, 3, d.paciente.patologia);
-    auto fecha = fechaSesion(d.paciente.fechaSesion);
-    if (fecha.isValid())
-        libro.setDate(resultados, lineaMedia, 4, fecha, "dd/mm/yyyy hh:mm");
+    // The session date as stored ("05/03/2021 14:07"), or its text when it is not one.
+    if (auto fecha = Platform::Clock::parseFechaHora(d.paciente.fechaSesion))
+        libro.setDate(resultados, lineaMedia, 4, *fecha, "dd/mm/yyyy hh:mm");
     else
         libro.setText(resultados, lineaMedia, 4, d.paciente.fechaSesion);
     libro.setText(resultados, lineaMedia, 5, "Mean");

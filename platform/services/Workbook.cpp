@@ -3,9 +3,11 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
 
+#include <QDate>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTime>
 #include <cmath>
 #include <map>
 #include <xlsxwriter.h>
@@ -28,7 +30,7 @@ struct Cell {
     int column { 0 };
     std::string text;
     double number { 0 };
-    QDateTime date;
+    Clock::LocalDateTime date;
     std::string format;
     bool bold { false };
 };
@@ -166,12 +168,14 @@ void Workbook::setNumber(SheetId sheet, int row, int column, double value, std::
 }
 
 void Workbook::setDate(
-    SheetId sheet, int row, int column, QDateTime const& value, std::string const& dateFormat)
+    SheetId sheet, int row, int column, Clock::LocalDateTime const& value, std::string const& dateFormat)
 {
     checkCell("Workbook::setDate", sheet, row, column);
     MV_ASSERT(!dateFormat.empty(), "Workbook::setDate: give a date format such as \"dd/mm/yyyy\"");
+    bool const valid = QDate::isValid(value.year, value.month, value.day)
+        && QTime::isValid(value.hour, value.minute, value.second);
     // The file format counts days from 1900; later than 9999 it has no dates.
-    if (!value.isValid() || value.date().year() < 1900 || value.date().year() > 9999) {
+    if (!valid || value.year < 1900 || value.year > 9999) {
         Log::line("Workbook: an invalid date is left out of sheet \"" + sheetName(sheet) + "\", row "
             + std::to_string(row + 1) + ", column " + std::to_string(column + 1));
         return;
@@ -261,10 +265,8 @@ bool Workbook::save(std::string const& path)
                     "cannot write a number cell of \"" + sheet.name + "\"");
                 break;
             case Cell::Kind::Date: {
-                auto d = cell.date.date();
-                auto t = cell.date.time();
-                lxw_datetime when { d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                    t.second() + t.msec() / 1000.0 };
+                auto const& d = cell.date;
+                lxw_datetime when { d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second) };
                 check(worksheet_write_datetime(worksheet, row, column, &when, formatFor(false, cell.format)),
                     "cannot write a date cell of \"" + sheet.name + "\"");
                 break;

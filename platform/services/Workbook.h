@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/services/Clock.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,10 @@ public:
     // and a log line says so. numberFormat is a spreadsheet format such as "0.0"; empty
     // keeps the general format.
     void setNumber(SheetId sheet, int row, int column, double value, std::string const& numberFormat = {});
-    // An invalid date leaves the cell empty and logs a line. The format is a spreadsheet
-    // date format such as "dd/mm/yyyy hh:mm".
-    void setDate(SheetId sheet, int row, int column, QDateTime const& value,
+    // A day that the calendar does not have, a time that the day does not have, or a year
+    // the file format has no dates for (before 1900, after 9999) leaves the cell empty and
+    // logs a line. The format is a spreadsheet date format such as "dd/mm/yyyy hh:mm".
+    void setDate(SheetId sheet, int row, int column, Clock::LocalDateTime const& value,
         std::string const& dateFormat = "yyyy-mm-dd hh:mm");
     // Width in characters of the default font.
     void setColumnWidth(SheetId sheet, int column, double width);

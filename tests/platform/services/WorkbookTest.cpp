@@ -26,7 +26,7 @@ TEST(Workbook, CellsReadBackWithTheirTypesAndTextIsNeverAFormula)
         "x");
     book.setNumber(results, 2, 0, 1.125);
     book.setNumber(results, 2, 1, 0.9, "0.0");
-    book.setDate(results, 3, 0, QDateTime(QDate(2021, 4, 2), QTime(9, 5)), "dd/mm/yyyy hh:mm");
+    book.setDate(results, 3, 0, { 2021, 4, 2, 9, 5, 0 }, "dd/mm/yyyy hh:mm");
     book.setColumnWidth(results, 1, 24);
     book.setNumber(runs, 0, 3, 7);
     ASSERT_TRUE(book.save(path)) << book.error();
@@ -102,10 +102,12 @@ TEST(Workbook, ValuesWithoutACellAreLeftEmptyWithALogLine)
     Platform::Log::beginCapture();
     book.setNumber(sheet, 0, 0, std::numeric_limits<double>::quiet_NaN());
     book.setNumber(sheet, 0, 1, std::numeric_limits<double>::infinity());
-    book.setDate(sheet, 0, 2, QDateTime());
-    book.setDate(sheet, 0, 3, QDateTime(QDate(1850, 1, 1), QTime(0, 0)));
+    // A 30th of February, a 25th hour and a year before the file format's dates.
+    book.setDate(sheet, 0, 2, { 2021, 2, 30, 10, 0, 0 });
+    book.setDate(sheet, 0, 3, { 2021, 3, 1, 25, 0, 0 });
+    book.setDate(sheet, 0, 5, { 1850, 1, 1, 0, 0, 0 });
     book.setNumber(sheet, 0, 4, 2);
-    EXPECT_EQ(Platform::Log::captured().size(), 4u);
+    EXPECT_EQ(Platform::Log::captured().size(), 5u);
     ASSERT_TRUE(book.save(path)) << book.error();
     auto read = Testing::readWorkbook(path);
     ASSERT_TRUE(read.ok) << read.error;
