@@ -67,25 +67,31 @@ void AccessBBDD::open()
     m_damageFound.clear();
     std::error_code ec;
     bool const exists = std::filesystem::exists(m_path, ec);
+    std::string problem = "ok";
+    int version = -1;
+    bool complete = false;
     try {
         if (exists) {
             // Without OPEN_CREATE, and checked before anything is written: a file that is
             // not a sound database must come out of this exactly as it went in.
             m_db = std::make_unique<SQLite::Database>(m_path, SQLite::OPEN_READWRITE, m_busyTimeoutMs);
-            if (m_check == Check::Deferred) {
-                m_integrityPending = true;
-            } else {
-                auto problem = integrityProblem(*m_db);
-                if (problem != "ok") {
-                    markDamaged(problem);
-                    return;
-                }
-            }
         } else {
             m_db = std::make_unique<SQLite::Database>(
                 m_path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, m_busyTimeoutMs);
             EsquemaBBDD::create(*m_db);
         }
+        // One read transaction from the integrity check to the schema read: no other
+        // program writes in between, and a lock it holds is met at the first read and
+        // told as a busy file, never taken for an older schema.
+        m_db->exec("BEGIN");
+        if (exists && m_check == Check::AtOpen)
+            problem = integrityProblem(*m_db);
+        if (problem == "ok") {
+            version = EsquemaBBDD::readVersion(*m_db);
+            complete = version == dbVersion && EsquemaBBDD::isComplete(*m_db);
+        }
+        m_db->exec("COMMIT");
+        m_integrityPending = exists && m_check == Check::Deferred;
     } catch (SQLite::Exception const& e) {
         int code = e.getErrorCode();
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
@@ -108,12 +114,15 @@ void AccessBBDD::open()
         Log::line("AccessBBDD: cannot open " + m_path + ": " + e.what());
         return;
     }
+    if (problem != "ok") {
+        markDamaged(problem);
+        return;
+    }
 
     // A database of the current version opens without a word. One that needs bringing up
     // to date is written into, so it is checked first; so is a file whose schema cannot
     // be read, which is how damage shows here.
-    bool current = EsquemaBBDD::readVersion(*m_db) == dbVersion && EsquemaBBDD::isComplete(*m_db);
-    if (!current && m_integrityPending && !checkIntegrityNow()) {
+    if (!complete && m_integrityPending && !checkIntegrityNow()) {
         if (m_db) {
             m_db.reset();
             m_integrityPending = false;
@@ -121,12 +130,12 @@ void AccessBBDD::open()
         }
         return;
     }
-    if (EsquemaBBDD::readVersion(*m_db) != dbVersion) {
+    if (version != dbVersion) {
         Log::line("AccessBBDD: the database has no settings row or another schema version; it is brought to "
                   "version "
             + std::to_string(dbVersion) + ", keeping every patient and result");
         EsquemaBBDD::upgrade(*m_db);
-    } else if (!EsquemaBBDD::isComplete(*m_db)) {
+    } else if (!complete) {
         // The settings row may claim the current version over a file that lost a table.
         Log::line("AccessBBDD: the database lacks a table or a column; it is brought to version "
             + std::to_string(dbVersion) + ", keeping every patient and result");

@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <array>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,15 @@ void rebuildWithKey(SQLite::Database& db, TableDefinition const& table,
         + "; it was made anew with every row");
 }
 
+// Another program's lock says nothing about the schema: it goes to the caller, which tells
+// the file busy instead of taking it for an older one.
+void rethrowIfLocked(std::exception const& e)
+{
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    if (sqlite && (sqlite->getErrorCode() == SQLITE_BUSY || sqlite->getErrorCode() == SQLITE_LOCKED))
+        throw *sqlite;
+}
+
 } // namespace
 
 bool EsquemaBBDD::isComplete(SQLite::Database& db)
@@ -148,7 +158,8 @@ bool EsquemaBBDD::isComplete(SQLite::Database& db)
         SQLite::Statement count(db, "select count(*) from Ajustes");
         count.executeStep();
         return count.getColumn(0).getInt() > 0;
-    } catch (std::exception const&) {
+    } catch (std::exception const& e) {
+        rethrowIfLocked(e);
         return false;
     }
 }
@@ -173,7 +184,8 @@ int EsquemaBBDD::readVersion(SQLite::Database& db)
             version = query.getColumn(1).getInt();
         }
         return version;
-    } catch (std::exception const&) {
+    } catch (std::exception const& e) {
+        rethrowIfLocked(e);
         // A missing table is the usual reason; the upgrade that follows deals with it.
         return -1;
     }

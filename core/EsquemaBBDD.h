@@ -16,9 +16,11 @@ public:
     // are thrown as SQLite exceptions; AccessBBDD turns them into log lines.
     static void create(SQLite::Database& db);
     // The version of the last settings row, or -1 when there is none or it cannot be read.
+    // Another program's lock is thrown (SQLITE_BUSY or SQLITE_LOCKED), never taken for a
+    // missing row.
     static int readVersion(SQLite::Database& db);
     // True when every table holds every column of the current schema. False also when
-    // the file cannot be read.
+    // the file cannot be read; a lock is thrown, as by readVersion.
     static bool isComplete(SQLite::Database& db);
     // Adds the missing tables and columns and writes the current version into the
     // settings, keeping every stored row. All or nothing; returns false and logs when it

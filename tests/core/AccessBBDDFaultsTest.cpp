@@ -1,5 +1,6 @@
 #include "core/AccessBBDD.h"
 #include "core/Ejercicio.h"
+#include "core/EsquemaBBDD.h"
 #include "platform/services/Log.h"
 #include "support/SmallMount.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -89,6 +91,52 @@ TEST(AccessBBDDFaults, ALockThatOutlastsTheTimeoutIsReportedAndTheFileOpensOnceI
     EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana" }));
 }
 
+// Another program's lock met while the schema is read is a busy file: told as such, the
+// file left as it was, and never taken for an older schema to be brought up to date.
+TEST(AccessBBDDFaults, ALockMetAtTheSchemaReadIsToldBusyAndNeverTakenForAnOlderSchema)
+{
+    using Check = AccessBBDD::Check;
+    Folder f;
+    {
+        AccessBBDD db(f.data());
+        addUser(db, "Ana");
+    }
+    auto sound = Testing::readFile(f.dbPath());
+    auto holder = f.raw();
+    holder.exec("BEGIN EXCLUSIVE");
+    {
+        SQLite::Database reader(f.dbPath(), SQLite::OPEN_READWRITE, 50);
+        auto codeOf = [](auto&& read) {
+            try {
+                read();
+            } catch (SQLite::Exception const& e) {
+                return e.getErrorCode();
+            }
+            return SQLITE_OK;
+        };
+        EXPECT_EQ(codeOf([&] { EsquemaBBDD::readVersion(reader); }), SQLITE_BUSY);
+        EXPECT_EQ(codeOf([&] { EsquemaBBDD::isComplete(reader); }), SQLITE_BUSY);
+    }
+    // Left for later, the integrity check is not there to meet the lock first: the schema
+    // read is the first read.
+    for (auto check : { Check::AtOpen, Check::Deferred }) {
+        SCOPED_TRACE(check == Check::AtOpen ? "checked at opening" : "check deferred");
+        Platform::Log::beginCapture();
+        AccessBBDD db(f.data(), 50, check);
+        EXPECT_EQ(db.openState(), OpenState::Busy);
+        EXPECT_TRUE(Platform::Log::contains("in use by another program"));
+        EXPECT_FALSE(Platform::Log::contains("brought to version"));
+    }
+    holder.exec("ROLLBACK");
+    EXPECT_EQ(Testing::readFile(f.dbPath()), sound);
+
+    Platform::Log::beginCapture();
+    AccessBBDD db(f.data(), 50, Check::Deferred);
+    EXPECT_EQ(db.openState(), OpenState::Open);
+    EXPECT_FALSE(Platform::Log::contains("brought to version"));
+    EXPECT_EQ(namesListed(db), (std::set<std::string> { "Ana" }));
+}
+
 TEST(AccessBBDDFaults, TwoProgramsSavingIntoOneFolderKeepEveryPatientOnce)
 {
     Folder f;
@@ -96,8 +144,12 @@ TEST(AccessBBDDFaults, TwoProgramsSavingIntoOneFolderKeepEveryPatientOnce)
         AccessBBDD create(f.data());
     }
     constexpr int each = 40;
+    // A loaded machine may hold the other program's commit for longer than the usual
+    // timeout, which would rightly be told as a busy file; here both programs wait, so
+    // that what is tested is that no patient is lost or stored twice.
+    constexpr int patientMs = 60000;
     auto save = [&f](char const* prefix) {
-        AccessBBDD db(f.data());
+        AccessBBDD db(f.data(), patientMs);
         int stored = 0;
         for (int i = 0; i < each; ++i)
             stored += addUser(db, prefix + std::to_string(i)) > 0;
@@ -108,10 +160,10 @@ TEST(AccessBBDDFaults, TwoProgramsSavingIntoOneFolderKeepEveryPatientOnce)
     if (child == 0)
         _exit(save("Second ") == each ? 0 : 1);
     // Both programs also read the list while the other writes.
-    AccessBBDD reader(f.data());
+    AccessBBDD reader(f.data(), patientMs);
     int stored = 0;
     {
-        AccessBBDD db(f.data());
+        AccessBBDD db(f.data(), patientMs);
         for (int i = 0; i < each; ++i) {
             stored += addUser(db, "First " + std::to_string(i)) > 0;
             reader.patientIndex();
