@@ -5,6 +5,7 @@
 #include "exercises/feedback/CambioColorToques.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -255,12 +256,16 @@ void TestPurdue::buildScene(Object& root)
     float const step = (0.93f - left) / 7.5f;
     float const bottom = 40 + diameter / 2;
     float const top = 1080 - headerHeight - 40 - diameter / 2;
+    // Drawn once and again only when a point changes, so that a frame of the test costs
+    // the same whatever the points look like.
+    auto& puntos = canvas.addChild("puntos");
+    puntos.add<CachedLayer>();
     for (int i = 0; i < numeroPuntos; ++i) {
         int row = i / 8;
         int column = i % 8;
         float x = left + step * (column + (row % 2 ? 0.5f : 0));
         float y = bottom + (top - bottom) * row / 3.f;
-        auto& point = canvas.addChild(
+        auto& point = puntos.addChild(
             "botones[" + std::to_string(i) + "]", Rect::anchored(x, 0, 0, y, diameter, diameter));
         auto& button = point.add<Button>(Button::Style::Quiet);
         button.setRadius(diameter / 2);

@@ -100,8 +100,19 @@ void Routine::promise_type::unhandled_exception()
 
 namespace Platform {
 
+void Component::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    // What it drew comes or goes.
+    repaint();
+}
+
 void Component::repaint()
 {
+    if (m_object)
+        m_object->invalidateLayers();
     if (isAttached())
         engine().requestRepaint();
 }

@@ -85,7 +85,7 @@ public:
     virtual void keyTyped(Key key) { }
 
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
     // Methods reachable by name, for delayed calls and the message bus.

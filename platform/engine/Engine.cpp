@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Contacts.h"
@@ -136,6 +137,8 @@ void Engine::destroy(Object& object)
     if (object.m_pendingDestroy)
         return;
     object.m_pendingDestroy = true;
+    // It is no longer drawn from this frame on, also where a layer holds it.
+    object.invalidateLayers();
     m_toDestroy.push_back(object.weak());
 }
 
@@ -638,34 +641,41 @@ void Engine::paintTree(QImage& target)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     RenderContext context(painter, target.height() / 1080.f, target.height());
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.activeSelf() || o.m_pendingDestroy)
-            return;
-        std::optional<Box> clip;
-        for (auto& c : o.m_components) {
-            if (!c->enabled())
-                continue;
-            c->render(context);
-            if (!clip)
-                clip = c->clipsChildrenTo();
-        }
-        if (!clip) {
-            for (auto& child : o.m_children)
-                walk(*child);
-            return;
-        }
-        // Only the children that show inside the clip are drawn, so a long list costs
-        // what its visible rows cost.
-        painter.save();
-        painter.setClipRect(context.toPixels(*clip), Qt::IntersectClip);
-        for (auto& child : o.m_children) {
-            if (child->box().overlaps(*clip))
-                walk(*child);
-        }
-        painter.restore();
-    };
-    walk(*m_sceneRoot);
-    walk(*m_persistentRoot);
+    paintObject(*m_sceneRoot, context);
+    paintObject(*m_persistentRoot, context);
+}
+
+void Engine::paintObject(Object& o, RenderContext& context, bool insideOwnLayer)
+{
+    if (!o.activeSelf() || o.m_pendingDestroy)
+        return;
+    if (o.m_layer && o.m_layer->enabled() && !insideOwnLayer) {
+        o.m_layer->draw(context, [this, &o](RenderContext& layer) { paintObject(o, layer, true); });
+        return;
+    }
+    std::optional<Box> clip;
+    for (auto& c : o.m_components) {
+        if (!c->enabled())
+            continue;
+        c->render(context);
+        if (!clip)
+            clip = c->clipsChildrenTo();
+    }
+    if (!clip) {
+        for (auto& child : o.m_children)
+            paintObject(*child, context);
+        return;
+    }
+    // Only the children that show inside the clip are drawn, so a long list costs what
+    // its visible rows cost.
+    auto& painter = context.painter();
+    painter.save();
+    painter.setClipRect(context.toPixels(*clip), Qt::IntersectClip);
+    for (auto& child : o.m_children) {
+        if (child->box().overlaps(*clip))
+            paintObject(*child, context);
+    }
+    painter.restore();
 }
 
 void Engine::reportMistake(std::string const& message) const

@@ -21,6 +21,7 @@ class Camera;
 class Component;
 class Contacts;
 class PointerRouter;
+class RenderContext;
 class Services;
 class BackgroundWork;
 
@@ -238,6 +239,9 @@ private:
     void performSceneLoad(std::string name);
     bool sceneMeasures() const;
     void paintTree(QImage& target);
+    // Draws the object, its components and its children; an object with a cached layer
+    // is drawn through the layer unless the layer is painting it.
+    void paintObject(Object& object, RenderContext& context, bool insideOwnLayer = false);
 
     Services& m_services;
     std::unique_ptr<Object> m_sceneRoot;

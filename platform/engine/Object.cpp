@@ -1,5 +1,6 @@
 #include "platform/engine/Object.h"
 
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Log.h"
 
@@ -22,6 +23,7 @@ Object& Object::addChild(std::unique_ptr<Object> child)
 {
     MV_ASSERT(child && !child->m_parent, "Object::addChild: pass a new object that has no parent yet");
     child->m_parent = this;
+    invalidateLayers();
     Object& ref = *child;
     m_children.push_back(std::move(child));
     if (m_engine)
@@ -61,6 +63,7 @@ void Object::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    invalidateLayers();
     if (m_engine)
         m_engine->requestRepaint();
 }
@@ -70,6 +73,7 @@ void Object::setRect(Rect rect)
     if (m_rect == rect)
         return;
     m_rect = rect;
+    invalidateLayers();
     if (m_engine)
         m_engine->requestRepaint();
 }
@@ -79,6 +83,14 @@ Box Object::box() const
     if (!m_parent)
         return m_engine ? m_engine->canvasBox() : Box { 0, 0, 1620, 1080 };
     return m_rect.resolve(m_parent->box());
+}
+
+void Object::invalidateLayers()
+{
+    for (Object* o = this; o; o = o->m_parent) {
+        if (o->m_layer)
+            o->m_layer->invalidate();
+    }
 }
 
 Engine& Object::engine() const
@@ -91,6 +103,11 @@ Engine& Object::engine() const
 void Object::attachComponent(std::unique_ptr<Component> component)
 {
     component->m_object = this;
+    if (auto* layer = dynamic_cast<CachedLayer*>(component.get())) {
+        MV_ASSERT(!m_layer, "Object::attachComponent: an object takes one cached layer; nest another object");
+        m_layer = layer;
+    }
+    invalidateLayers();
     Component& ref = *component;
     m_components.push_back(std::move(component));
     if (m_engine && !ref.m_awoken) {

@@ -10,6 +10,7 @@
 
 namespace Platform {
 
+class CachedLayer;
 class Engine;
 
 // A node of the scene tree. It owns its children and its components; neither is ever
@@ -90,6 +91,11 @@ public:
 
     Weak<Object> weak() { return Weak<Object>(this, m_life); }
 
+    // The cached layer on this object, if it has one.
+    CachedLayer* layer() const { return m_layer; }
+    // What this object draws changed: every cached layer that holds it paints again.
+    void invalidateLayers();
+
 private:
     friend class Engine;
 
@@ -105,6 +111,7 @@ private:
     bool m_detached { false };
     Object* m_parent { nullptr };
     Engine* m_engine { nullptr };
+    CachedLayer* m_layer { nullptr };
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     std::shared_ptr<char> m_life { std::make_shared<char>() };

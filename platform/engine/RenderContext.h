@@ -21,6 +21,7 @@ public:
 
     QPainter& painter() { return m_painter; }
     float scale() const { return m_scale; }
+    int framebufferHeight() const { return m_height; }
 
     QRectF toPixels(Box const& b) const
     {

@@ -23,13 +23,14 @@ void Button::press()
 
 void Button::pressBegan(Vec2)
 {
-    m_pressed = m_interactable;
+    // Shown pressed at once, also inside a cached layer.
+    assignAndRepaint(m_pressed, m_interactable);
 }
 
 void Button::pressEnded(Vec2, bool inside)
 {
     bool wasPressed = m_pressed;
-    m_pressed = false;
+    assignAndRepaint(m_pressed, false);
     if (inside && wasPressed && m_interactable)
         press();
 }

@@ -26,8 +26,15 @@ void Panel::render(RenderContext& context)
             p.drawRoundedRect(s, r + i, r + i);
         }
     }
+    bool const bordered = m_borderWidth > 0 && m_border.a > 0;
+    if (r <= 0 && !bordered) {
+        // A plain rectangle (a background, a bar, a veil over the screen) is filled as
+        // one, without the outline of a path.
+        p.fillRect(area, RenderContext::qcolor(m_fill));
+        return;
+    }
     p.setBrush(RenderContext::qcolor(m_fill));
-    if (m_borderWidth > 0 && m_border.a > 0)
+    if (bordered)
         p.setPen(QPen(RenderContext::qcolor(m_border), context.toPixels(m_borderWidth)));
     else
         p.setPen(Qt::NoPen);

@@ -32,12 +32,13 @@ void Toggle::onValueChanged(
 
 void Toggle::pressBegan(Vec2)
 {
-    m_pressed = m_interactable;
+    assignAndRepaint(m_pressed, m_interactable);
 }
 
 void Toggle::pressEnded(Vec2, bool inside)
 {
-    bool wasPressed = std::exchange(m_pressed, false);
+    bool wasPressed = m_pressed;
+    assignAndRepaint(m_pressed, false);
     if (inside && wasPressed && m_interactable)
         setIsOn(!m_isOn);
 }

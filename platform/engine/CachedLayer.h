@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <array>
+#include <functional>
+
+namespace Platform {
+
+// Keeps what its object and everything under it draw as one picture, painted again only
+// when something in that part of the tree changes: a component asks for a repaint, an
+// object is shown, hidden, moved, added or destroyed, or the object's box, the frame's
+// size or its scale is new. Every other frame puts the picture on the screen in one go,
+// at the object's place in the drawing order, so a part of a scene that does not change
+// (the points of a test, a model figure, a title bar) costs one copy a frame however much
+// it holds. The picture covers the boxes of the objects under it and a margin round them,
+// so what is cached is what those objects draw inside their boxes, as every control does.
+//
+// A picture is kept for each of the last two sizes drawn at (a window's and a capture's).
+class CachedLayer : public Component {
+public:
+    CachedLayer();
+    ~CachedLayer() override;
+
+    // An opaque layer covers its whole box, so that nothing under it shows: its picture
+    // starts from what lay under it when it was painted and is then copied, not blended.
+    void setOpaque(bool opaque);
+    bool opaque() const { return m_opaque; }
+
+    // Something under the layer changed: its picture is painted again when next drawn.
+    void invalidate() { ++m_generation; }
+    // How many times the picture has been painted, for tests and benchmarks.
+    long long paintCount() const { return m_paintCount; }
+
+    // Draws the layer into the context: the kept picture when it still holds, otherwise
+    // a new one painted by `paintContent` into a context of its own.
+    void draw(RenderContext& context, std::function<void(RenderContext&)> const& paintContent);
+
+private:
+    struct Picture {
+        QImage image;
+        QPoint origin;
+        QSize target;
+        float scale { 0 };
+        Box box;
+        long long generation { -1 };
+    };
+
+    QRect pictureBounds(RenderContext& context, QSize target) const;
+
+    std::array<Picture, 2> m_pictures;
+    long long m_generation { 0 };
+    long long m_paintCount { 0 };
+    bool m_opaque { false };
+};
+
+} // namespace Platform

@@ -1,0 +1,133 @@
+#include "platform/engine/CachedLayer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Ui.h"
+#include "support/EngineFixture.h"
+
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+// A scene of two cards side by side, the left one under a cached layer, with a label
+// and a button on it; the right one drawn directly.
+struct LayerScene : Testing::EngineFixture {
+    CachedLayer* layer { nullptr };
+    Object* cached { nullptr };
+    Panel* card { nullptr };
+    Label* label { nullptr };
+    Panel* outside { nullptr };
+
+    LayerScene()
+    {
+        auto& root = engine->sceneRoot();
+        cached = &root.addChild("cached", Rect::anchored(0, 0, 400, 540, 700, 900));
+        layer = &cached->add<CachedLayer>();
+        auto& cardObject = Ui::panel(*cached, "card", Rect::fill(20), Color::rgb(200, 220, 255), 24);
+        card = cardObject.get<Panel>();
+        label = Ui::label(cardObject, "caption", Rect::anchored(0.5f, 1, 0, -100, 600, 90), "First",
+            Theme::textHeading, Theme::text())
+                    .get<Label>();
+        Ui::button(cardObject, "press", Rect::anchored(0.5f, 0, 0, 120, 300, Theme::buttonHeight), "Go",
+            Button::Style::Primary);
+        outside = Ui::panel(
+            root, "outside", Rect::anchored(0, 0, 1200, 540, 500, 500), Color::rgb(255, 200, 0), 0)
+                      .get<Panel>();
+    }
+
+    // The frame drawn with the layer, and the same frame drawn directly.
+    std::pair<QImage, QImage> withAndWithout()
+    {
+        QImage with = engine->framebuffer().copy();
+        layer->setEnabled(false);
+        QImage without = engine->framebuffer().copy();
+        layer->setEnabled(true);
+        return { with, without };
+    }
+};
+
+} // namespace
+
+// The layer is painted once and then only when something in it changes; a change beside
+// it, or a frame in which nothing changed, leaves its picture as it was.
+TEST(CachedLayer, PaintsAgainOnlyWhenSomethingUnderItChanges)
+{
+    LayerScene s;
+    s.frames(1);
+    ASSERT_EQ(s.layer->paintCount(), 1);
+    s.frames(3);
+    s.engine->framebuffer();
+    EXPECT_EQ(s.layer->paintCount(), 1) << "frames that change nothing";
+    s.outside->setFill(Color::rgb(0, 200, 0));
+    s.frames(1);
+    EXPECT_EQ(s.layer->paintCount(), 1) << "a change outside the layer";
+
+    auto* press = s.engine->find("press");
+    std::vector<std::pair<char const*, std::function<void()>>> const changes {
+        { "a label's new text", [&] { s.label->setText("Second"); } },
+        { "a panel's new colour", [&] { s.card->setFill(Color::rgb(255, 230, 230)); } },
+        { "an object hidden", [&] { press->setActive(false); } },
+        { "an object shown", [&] { press->setActive(true); } },
+        { "an object moved", [&] { press->setRect(Rect::anchored(0.5f, 0, 0, 200, 300, 90)); } },
+        { "a child added", [&] { Ui::panel(*s.cached, "dot", Rect::centered(60, 60, 40, 40), {}, 20); } },
+        { "a child destroyed", [&] { s.engine->destroy(*s.engine->find("dot")); } },
+        { "a component switched off", [&] { s.card->setEnabled(false); } },
+        { "the layer's object moved", [&] { s.cached->setRect(Rect::anchored(0, 0, 380, 540, 700, 900)); } },
+        { "a new resolution", [&] { s.engine->setResolution(1200, 800); } },
+    };
+    for (auto const& [what, change] : changes) {
+        long long before = s.layer->paintCount();
+        change();
+        s.frames(2);
+        EXPECT_EQ(s.layer->paintCount(), before + 1) << what;
+        auto [with, without] = s.withAndWithout();
+        EXPECT_TRUE(with == without) << "after " << what << " the screen is what direct drawing gives";
+    }
+}
+
+// A finger on a button of the layer shows the press at once and lifts it again.
+TEST(CachedLayer, APressOnAControlInsideShowsAtOnce)
+{
+    LayerScene s;
+    s.frames(1);
+    auto* press = s.engine->find("press");
+    QImage before = s.engine->framebuffer().copy();
+    Vec2 at = s.engine->canvasToScreen(press->box().center());
+    s.engine->queueInput({ InputEvent::Type::TouchDown, 0, at });
+    s.frames(1);
+    auto [down, downDirect] = s.withAndWithout();
+    EXPECT_FALSE(down == before) << "the pressed look shows";
+    EXPECT_TRUE(down == downDirect);
+    s.engine->queueInput({ InputEvent::Type::TouchUp, 0, at });
+    s.frames(1);
+    EXPECT_TRUE(s.engine->framebuffer() == before);
+}
+
+// The window's size and the capture's each keep their picture, and both are what direct
+// drawing gives, also at a scale that puts the boxes between pixels.
+TEST(CachedLayer, AWindowSizeAndTheCaptureSizeEachMatchDirectDrawing)
+{
+    LayerScene s;
+    s.engine->setDisplaySize(1001, 667);
+    s.frames(1);
+    QImage window = s.engine->displayImage().copy();
+    QImage capture = s.engine->framebuffer().copy();
+    s.frames(1);
+    long long painted = s.layer->paintCount();
+    EXPECT_EQ(painted, 2) << "one picture per size";
+    s.engine->framebuffer();
+    s.frames(1);
+    EXPECT_EQ(s.layer->paintCount(), painted) << "taking a capture again paints nothing new";
+
+    s.layer->setEnabled(false);
+    s.frames(1);
+    EXPECT_TRUE(s.engine->displayImage() == window);
+    EXPECT_TRUE(s.engine->framebuffer() == capture);
+}
