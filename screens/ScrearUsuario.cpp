@@ -13,6 +13,8 @@
 #include "screens/Encabezado.h"
 #include "screens/OpenMobileKeyboard.h"
 
+#include <algorithm>
+
 using namespace Platform;
 
 namespace {
@@ -158,6 +160,37 @@ void ScrearUsuario::cargarPaciente()
         campoObervaciones->setText(paciente.observaciones);
 }
 
+namespace {
+
+std::string sinBlancos(std::string const& texto)
+{
+    auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    auto desde = std::find_if_not(texto.begin(), texto.end(), blanco);
+    auto hasta = std::find_if_not(texto.rbegin(), texto.rend(), blanco).base();
+    return desde < hasta ? std::string(desde, hasta) : std::string {};
+}
+
+} // namespace
+
+void ScrearUsuario::AnyoEscrito(std::string const& texto)
+{
+    std::string anyo = sinBlancos(texto);
+    if (anyo.empty()) {
+        if (anyoIncorrecto)
+            anyoIncorrecto->setActive(false);
+        return;
+    }
+    bool cifras = anyo.size() == 4
+        && std::all_of(anyo.begin(), anyo.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // The list holds exactly the years that can be chosen, from this one back to 1900.
+    int opcion = cifras && ddAnyo ? opcionConTexto(*ddAnyo, anyo) : 0;
+    if (anyoIncorrecto)
+        anyoIncorrecto->setActive(opcion == 0);
+    if (opcion == 0)
+        return;
+    ddAnyo->setValue(opcion);
+}
+
 void ScrearUsuario::Dropdowns()
 {
     if (!ddDia || !ddMes || !ddAnyo)
@@ -165,6 +198,12 @@ void ScrearUsuario::Dropdowns()
     diaNac = ddDia->selectedText();
     anyoNac = ddAnyo->selectedText();
     mes = Numbers::formatInt(ddMes->value());
+    // A year chosen in the list replaces whatever was typed.
+    if (campoAnyo && sinBlancos(campoAnyo->text()) != anyoNac) {
+        campoAnyo->setTextWithoutNotify({});
+        if (anyoIncorrecto)
+            anyoIncorrecto->setActive(false);
+    }
     int dia = ddDia->value();
     int m = ddMes->value();
     // Any year may hold a 29 February: the form does not know leap years.
@@ -325,8 +364,22 @@ void ScrearUsuario::buildScene(Object& root)
     form.ddMes = desplegable("ddMes", 48 + 190 + 16 + 144, 288);
     form.ddAnyo = desplegable("ddAnyo", 48 + 684 - 87, 174);
 
-    titulo(tarjeta, 2, izquierda, 474, 684);
-    auto& sexo = Ui::dropdown(tarjeta, "ddSexo", Rect::centered(48 + 170, 400, 340, 88));
+    // Under the year list, a field to type the year in instead of scrolling to it.
+    auto& escribaAnyo = Ui::label(tarjeta, "", Rect::centered(48 + 247, 466, 494, 88), "", Theme::textBody,
+        Theme::textMuted(), Label::Align::Right);
+    texto(escribaAnyo, 15);
+    auto& anyo = Ui::inputField(tarjeta, "campoAnyo", Rect::centered(48 + 684 - 87, 466, 174, 88));
+    anyo.add<OpenMobileKeyboard>();
+    form.campoAnyo = anyo.get<InputField>();
+    form.campoAnyo->setCharacterLimit(8);
+    form.campoAnyo->onEndEdit("AnyoEscrito", [&form](std::string const& t) { form.AnyoEscrito(t); });
+    auto& anyoMal = tarjeta.addChild("anyoIncorrecto", Rect::centered(izquierda, 378, 684, 84));
+    texto(Ui::label(anyoMal, "", Rect::fill(), "", Theme::textBody, Theme::danger(), Label::Align::Left), 16);
+    anyoMal.setActive(false);
+    form.anyoIncorrecto = &anyoMal;
+
+    titulo(tarjeta, 2, izquierda, 302, 684);
+    auto& sexo = Ui::dropdown(tarjeta, "ddSexo", Rect::centered(48 + 170, 230, 340, 88));
     form.ddSexo = sexo.get<Dropdown>();
     form.ddSexo->setFirstOptionIsPlaceholder(true);
     form.ddSexo->onValueChanged("Dropdowns", [&form](int) { form.Dropdowns(); });

@@ -34,6 +34,9 @@ public:
     void PedirConfirmacionBorrado();
     void CancelarBorrado();
     void CambiarTextos();
+    // A year typed in full picks that year in the year list; anything else (letters, a
+    // year to come, one before 1900) says so and leaves the chosen year as it was.
+    void AnyoEscrito(std::string const& texto);
 
     bool modoCrear() const;
 
@@ -47,6 +50,9 @@ public:
     Platform::InputField* campoNombre { nullptr };
     Platform::InputField* campoPatologia { nullptr };
     Platform::InputField* campoObervaciones { nullptr };
+    Platform::InputField* campoAnyo { nullptr };
+    // Says which years can be typed, while a typed one is not among them.
+    Platform::Object* anyoIncorrecto { nullptr };
     Platform::Object* fechaIncorrecta { nullptr };
     Platform::Object* faltanCampos { nullptr };
     Platform::Object* nombreRepetido { nullptr };

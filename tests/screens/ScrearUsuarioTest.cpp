@@ -234,3 +234,34 @@ TEST(ScrearUsuario, SavingAPatientDeletedMeanwhileKeepsTheFormAndOffersToStoreIt
     EXPECT_EQ(stored[0].patologia, "Artrosis severa");
     EXPECT_EQ(stored[0].fechaNacimiento, "5/3/1980");
 }
+
+TEST(ScrearUsuario, ATypedYearIsPickedAndABadOneIsRefusedWithANoticeChangingNothing)
+{
+    Formulario f;
+    f.crear();
+    auto& anyo = f.dd("ddAnyo");
+    // Typed and ended with Return, as a keyboard does: 1958 is option 1 + 2024 - 1958 = 67.
+    f.pasos("type campoAnyo 1958\nexpect hidden anyoIncorrecto\nexpect text ddAnyo 1958\n");
+    EXPECT_EQ(anyo.value(), 67);
+    EXPECT_EQ(f.form().anyoNac, "1958") << "the date the form stores follows the list";
+    // A year chosen in the list afterwards replaces the typed one.
+    f.pasos("select ddAnyo 45\n");
+    EXPECT_EQ(f.de<InputField>("campoAnyo").text(), "");
+    f.pasos("type campoAnyo 1958\n");
+
+    // The clock stands in 2024: 2025 is a year to come.
+    for (char const* malo : { "19x8", "abcd", "2025", "1899", "958", "19580", "-1958", "1958.0" }) {
+        f.pasos(std::string("type campoAnyo \"") + malo + "\"\n");
+        EXPECT_TRUE(f.visible("anyoIncorrecto")) << malo;
+        EXPECT_EQ(anyo.value(), 67) << malo << " changed the chosen year";
+        EXPECT_EQ(f.form().anyoNac, "1958") << malo;
+    }
+    f.pasos("expect text anyoIncorrecto \"Type a year between 1900 and this one, in four figures.\"\n");
+    // The bounds themselves are years, and blanks around the figures do not count; an
+    // emptied field takes the notice away and keeps the year.
+    f.pasos("type campoAnyo \" 1900 \"\nexpect hidden anyoIncorrecto\nexpect text ddAnyo 1900\n");
+    EXPECT_EQ(f.form().anyoNac, "1900");
+    f.pasos(
+        "type campoAnyo 2024\nexpect text ddAnyo 2024\ntype campoAnyo x\nexpect visible anyoIncorrecto\n");
+    f.pasos("type campoAnyo \"\"\nexpect hidden anyoIncorrecto\nexpect text ddAnyo 2024\n");
+}
