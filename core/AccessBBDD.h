@@ -159,6 +159,9 @@ public:
     // The quality figures of the session's runs that have them, by the runs' rowids.
     std::map<long long, RunQuality> selectRunQuality(int idSesion);
     bool deleteEjercicios(int idSesion, int idEjercicio);
+    // One saved run of the session, by its rowid, with its touch log; false (logged) when
+    // the session holds no such run or it cannot be deleted.
+    bool deleteEjercicio(int idSesion, long long rowid);
     std::vector<Ejercicio> selectEjercicio(int idSesion, int idEjercicio);
     std::vector<Ejercicio> selectEjercicio(int idSesion);
 

@@ -261,6 +261,28 @@ bool AccessBBDD::deleteEjercicios(int idSesion, int idEjercicio)
     }
 }
 
+bool AccessBBDD::deleteEjercicio(int idSesion, long long rowid)
+{
+    auto* db = writeConnection("deleteEjercicio");
+    if (!db)
+        return false;
+    try {
+        // The session is part of the key, so that a stale rowid never takes another
+        // session's run.
+        SQLite::Statement remove(*db, "DELETE FROM Ejercicio WHERE rowid = ? AND idSesion = ?");
+        remove.bind(1, static_cast<int64_t>(rowid));
+        remove.bind(2, idSesion);
+        if (remove.exec() == 1)
+            return true;
+        Platform::Log::line("AccessBBDD deleteEjercicio: session " + std::to_string(idSesion) + " holds no run "
+            + std::to_string(rowid));
+        return false;
+    } catch (std::exception const& e) {
+        noteFailure("deleteEjercicio", e);
+        return false;
+    }
+}
+
 namespace {
 // Storage order is insertion order; the rowid makes that explicit.
 std::vector<Ejercicio> readEjercicios(

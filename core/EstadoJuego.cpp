@@ -153,6 +153,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "TamanoPantalla", &sTamanoPantalla },
         { "Pausa", &sPausa },
         { "Progreso", &sProgreso },
+        { "BorrarRepeticion", &sBorrarRepeticion },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();

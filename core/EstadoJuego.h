@@ -72,6 +72,8 @@ public:
     std::string sPausa;
     // The progress across sessions (key "Progreso").
     std::string sProgreso;
+    // The hub's question before deleting one saved repetition (key "BorrarRepeticion").
+    std::string sBorrarRepeticion;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

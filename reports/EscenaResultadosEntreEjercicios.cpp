@@ -110,7 +110,8 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
 
     // The saved repetitions: heading, caption bar, rows, and deleting them.
     auto& medias = tarjeta(parent, "TarjetaMedias", Rect::centered(468, 568, 840, 736));
-    c.texto(medias, 0, Rect::anchored(0.5f, 1, 0, -48, 784, 56), Theme::textLarge, Theme::text())
+    // The heading leaves the top right corner to deleting every saved repetition.
+    c.texto(medias, 0, Rect::anchored(0, 1, 28 + 220, -48, 440, 56), Theme::textLarge, Theme::text())
         .setBold(true);
     c.tabla(medias, "", Rect::anchored(0.5f, 1, 309, -80, 0, 0), 4);
     hub.rowTemplate = [](Object& parent, std::string const& name, std::string const& prefix) -> Object& {
@@ -175,7 +176,10 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
         Button::Style::Secondary);
     c.alHub(saltar, "Skip");
     auto& borrar = c.boton(medias, "sceneButtons[4]", 10,
-        Rect::anchored(0, 0, 24 + 160, 64, 320, Theme::minTouch), Button::Style::Secondary);
+        Rect::anchored(1, 1, -28 - 150, -48, 300, Theme::minTouch), Button::Style::Secondary);
+    // Each saved repetition under the means, with a delete of its own; the hub places it.
+    auto& guardadas = Ui::scrollList(medias, "listaGuardadas", Rect::anchored(0.5f, 0, 0, 200, 784, 300), 8);
+    hub.listaGuardadas = guardadas.get<ScrollList>();
     c.alHub(borrar, "PreguntarBorrado");
     for (auto* b : { &terminar, &empezar, &siguiente, &saltar, &borrar })
         hub.sceneButtons.push_back(b->get<Button>());
@@ -186,8 +190,8 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     capa.setActive(false);
     hub.confirmarBorrado = &capa;
     auto& dialogo = tarjeta(capa, "confirmarBorradoTarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, 720, 380));
-    c.texto(dialogo, 13, Rect::anchored(0.5f, 1, 0, -110, 620, 150), Theme::textLarge, Theme::text(),
-        Label::Align::Center);
+    hub.preguntaBorrado = &c.texto(dialogo, 13, Rect::anchored(0.5f, 1, 0, -110, 620, 150), Theme::textLarge,
+        Theme::text(), Label::Align::Center);
     auto& cancelar = c.boton(dialogo, "CancelarBorrado", 15,
         Rect::anchored(0.5f, 0, -160, 80, 290, Theme::buttonHeight), Button::Style::Secondary);
     c.alHub(cancelar, "CancelarBorrado");

@@ -13,10 +13,12 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Theme.h"
 #include "reports/LecturaResultados.h"
 #include "reports/ResultsBlock.h"
 #include "reports/ResultsTable.h"
+#include "reports/SavedRunsList.h"
 #include "screens/SessionNavigation.h"
 
 #include <algorithm>
@@ -276,6 +278,22 @@ void sResultadosEntreEjercicios::ActualizarResultados(std::vector<Object*> const
             CheckNextButton(id);
     }
     SetGrapgic(filas);
+    pintarGuardadas();
+}
+
+void sResultadosEntreEjercicios::pintarGuardadas()
+{
+    if (!listaGuardadas)
+        return;
+    // Under the caption bar and the means rows, 60 units each, down to the card's foot.
+    float const arriba = 150 + 30 * unidadTabla * LecturaResultados::variables(idEjercicio) + 24;
+    float const alto = std::max(SavedRunsList::altoFila, 736 - 24 - arriba);
+    listaGuardadas->object().setRect(Rect::anchored(0.5f, 1, 0, -arriba - alto / 2, 784, alto));
+    SavedRunsList::mostrar(*listaGuardadas, filasGuardadas(idEjercicio), idEjercicio, textos(), m_borrable,
+        [w = weak<sResultadosEntreEjercicios>()](int i) {
+            if (auto* h = w.get())
+                h->PreguntarBorrarRepeticion(i);
+        });
 }
 
 void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows, int id)
@@ -371,6 +389,10 @@ void sResultadosEntreEjercicios::ToggleButtons(bool t)
 {
     for (auto* b : sceneButtons)
         b->setInteractable(t);
+    if (m_borrable != t) {
+        m_borrable = t;
+        pintarGuardadas();
+    }
 }
 
 void sResultadosEntreEjercicios::volverASoloMedias()
@@ -440,11 +462,31 @@ void sResultadosEntreEjercicios::Skip()
 
 void sResultadosEntreEjercicios::PreguntarBorrado()
 {
+    m_borrarUna.reset();
+    if (preguntaBorrado)
+        preguntaBorrado->setText(pieza(textos(), 40));
+    confirmarBorrado->setActive(true);
+}
+
+void sResultadosEntreEjercicios::PreguntarBorrarRepeticion(int i)
+{
+    auto const& filas = filasGuardadas(idEjercicio);
+    if (i < 0 || i >= static_cast<int>(filas.size()) || !m_borrable)
+        return;
+    auto const& fila = filas[static_cast<size_t>(i)];
+    m_borrarUna = fila.rowid;
+    auto* estado = EstadoJuego::estadoJuego;
+    std::string pregunta = estado ? estado->sBorrarRepeticion : std::string();
+    pregunta = Text::replaceAll(pregunta, "{0}", std::to_string(i + 1));
+    pregunta = Text::replaceAll(pregunta, "{1}", SavedRunsList::resumen(fila, idEjercicio, textos()));
+    if (preguntaBorrado)
+        preguntaBorrado->setText(pregunta);
     confirmarBorrado->setActive(true);
 }
 
 void sResultadosEntreEjercicios::CancelarBorrado()
 {
+    m_borrarUna.reset();
     confirmarBorrado->setActive(false);
 }
 
@@ -474,7 +516,11 @@ void sResultadosEntreEjercicios::DeleteData()
 {
     confirmarBorrado->setActive(false);
     auto* estado = EstadoJuego::estadoJuego;
-    if (estado && estado->acceso && idEjercicio >= 0) {
+    auto una = std::exchange(m_borrarUna, std::nullopt);
+    if (estado && estado->acceso && una) {
+        if (!estado->acceso->deleteEjercicio(estado->usuarioActual.idSesion, *una))
+            Log::line("sResultadosEntreEjercicios: the saved repetition could not be deleted");
+    } else if (estado && estado->acceso && idEjercicio >= 0) {
         if (!estado->acceso->deleteEjercicios(estado->usuarioActual.idSesion, idEjercicio))
             Log::line("sResultadosEntreEjercicios: the saved repetitions could not be deleted");
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class Button;
 class Chart;
 class Label;
 class Object;
+class ScrollList;
 } // namespace Platform
 
 // The hub of the current exercise, "S5ResultadosEntreEjercicios": the means of the
@@ -25,7 +27,8 @@ class Object;
 // "media[i][k]" (k the column), those of the pending table "filaRep[i]" with
 // "ultima[i][k]"; the buttons are "sceneButtons[0]" (finish), "[1]" (start or repeat),
 // "[2]" (move on), "[3]" (skip) and "[4]" (delete), plus "Accept", "Decline" and, in the
-// confirmation, "DeleteData" and "CancelarBorrado".
+// confirmation, "DeleteData" and "CancelarBorrado". The saved repetitions are listed one by
+// one in "listaGuardadas" (see SavedRunsList), each with its own delete.
 // The scene itself is built by EscenaResultadosEntreEjercicios.
 class sResultadosEntreEjercicios : public Platform::Component {
 public:
@@ -53,8 +56,10 @@ public:
     void Decline();
     void Skip();
     void DeleteData();
-    // The confirmation that deleting asks for.
+    // The confirmation that deleting asks for: of every saved repetition, or of the one in
+    // row i of the saved list.
     void PreguntarBorrado();
+    void PreguntarBorrarRepeticion(int i);
     void CancelarBorrado();
     // The way back to the patient list: at once, or after asking when a measured
     // repetition is still pending, so that nothing measured is dropped without a word.
@@ -98,6 +103,9 @@ public:
     Platform::Label* tPaciente { nullptr };
     // Shown over the chart while no repetition is saved.
     Platform::Object* graficoVacio { nullptr };
+    // The saved repetitions one by one, under the means, and the deleting question.
+    Platform::ScrollList* listaGuardadas { nullptr };
+    Platform::Label* preguntaBorrado { nullptr };
 
     // Canvas units per unit of the table layout, in which a row is 30 high.
     static constexpr float unidadTabla = 2.0f;
@@ -110,10 +118,16 @@ private:
     void olvidarFilas() { m_filasLeidas = false; }
     void volverASoloMedias();
     bool hayPendiente() const;
+    // Lists the saved repetitions, under the means rows of the exercise.
+    void pintarGuardadas();
     // A pending repetition in which no variable was measured (every count 0).
     bool pendienteSinMedidas();
 
     std::vector<Ejercicio> m_filas;
     int m_idFilas { -1 };
     bool m_filasLeidas { false };
+    // The rowid of the one repetition that the open question would delete; none when it
+    // asks about them all.
+    std::optional<long long> m_borrarUna;
+    bool m_borrable { true };
 };

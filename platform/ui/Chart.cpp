@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QValueAxis>
@@ -32,11 +33,29 @@ QFont chartFont(float pixelSize, bool bold = false)
     return font;
 }
 
+// The top of a value axis from 0 that holds `top`, in at most four steps of 1, 2, 2.5 or
+// 5 times a power of ten, and its number of ticks.
+std::pair<double, int> roundAxis(double top)
+{
+    double const magnitude = std::pow(10.0, std::floor(std::log10(top / 4)));
+    double step = 10 * magnitude;
+    for (double m : { 1.0, 2.0, 2.5, 5.0 }) {
+        if (top / (m * magnitude) <= 4 + 1e-9) {
+            step = m * magnitude;
+            break;
+        }
+    }
+    int const steps = std::max(1, static_cast<int>(std::ceil(top / step - 1e-9)));
+    return { steps * step, steps + 1 };
+}
+
 } // namespace
 
 struct Chart::Impl {
     QGraphicsScene scene;
     QChart* chart { nullptr };
+    QBarCategoryAxis* x { nullptr };
+    QValueAxis* y { nullptr };
     // The plot as last painted, for each size it is drawn at (the window's and the
     // captured frame's), kept until the data change.
     struct Painted {
@@ -59,9 +78,14 @@ struct Chart::Impl {
     void paint(ChartData const& data, QSize size, float scale)
     {
         chart->removeAllSeries();
-        for (auto* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
+        // The axes are made once and kept: an axis taken out of the chart leaves its drawing
+        // in the scene until Qt's event loop deletes it, so a repaint within the same frame
+        // (a repetition deleted on the hub) drew the old axis labels under the new ones.
+        if (!x) {
+            x = new QBarCategoryAxis();
+            y = new QValueAxis();
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
         }
 
         auto* bars = new QBarSeries();
@@ -92,12 +116,7 @@ struct Chart::Impl {
         QStringList categories;
         for (auto const& c : data.categories)
             categories << QString::fromStdString(c);
-        auto* x = new QBarCategoryAxis();
-        x->append(categories.isEmpty() ? QStringList { " " } : categories);
-        auto* y = new QValueAxis();
-        // Room above the tallest bar for its value label.
-        y->setRange(0, top > 0 ? top * 1.18 : 1.0);
-        y->applyNiceNumbers();
+        x->setCategories(categories.isEmpty() ? QStringList { " " } : categories);
         y->setLabelFormat("%.4g");
         for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y) }) {
             axis->setLabelsFont(chartFont(Theme::textSmall * 0.85f * scale));
@@ -108,13 +127,22 @@ struct Chart::Impl {
         x->setGridLineVisible(false);
         // Five categories share the width; a label is better smaller than cut short.
         x->setTruncateLabels(false);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(x);
         bars->attachAxis(y);
+        // Room above the tallest bar for its value label, in round steps, set after
+        // attaching (which fits the range to the bars).
+        auto [yMax, yTicks] = roundAxis(top > 0 ? top * 1.18 : 1.0);
+        y->setRange(0, yMax);
+        y->setTickCount(yTicks);
 
         chart->setMargins(QMargins(0, 0, 0, 0));
         chart->setGeometry(0, 0, size.width(), size.height());
+        // Qt lays a chart out when its event loop gets to it; the picture is taken now, so
+        // the layout is done now, or a repaint at an unchanged size kept the last one.
+        if (auto* layout = chart->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter p(&picture);

@@ -350,6 +350,26 @@ TEST_F(AccessBBDDTest, ExerciseRowsAreSelectedInStorageOrderAndDeletedPerExercis
     EXPECT_EQ(db.selectEjercicio(otherSesion, 0).size(), 1u);
 }
 
+TEST_F(AccessBBDDTest, OneSavedRunIsDeletedByItsRowidWithinItsSessionOnly)
+{
+    AccessBBDD db(dir.path().string());
+    int sesion = db.createSesion(std::to_string(addUser(db, "Ana")), "0;", "D", 0, "", 0);
+    int otra = db.createSesion(std::to_string(addUser(db, "Bob")), "0;", "D", 0, "", 0);
+    long long primera = db.createEjercicio(Ejercicio(0, sesion, "10;1;"), 0);
+    long long segunda = db.createEjercicio(Ejercicio(0, sesion, "14;1;"), 0);
+    long long deOtra = db.createEjercicio(Ejercicio(0, otra, "9;1;"), 0);
+
+    Platform::Log::beginCapture();
+    EXPECT_FALSE(db.deleteEjercicio(sesion, deOtra))
+        << "another session's run is not this session's to delete";
+    EXPECT_FALSE(db.deleteEjercicio(sesion, segunda + 100));
+    EXPECT_TRUE(Platform::Log::contains("holds no run"));
+    EXPECT_TRUE(db.deleteEjercicio(sesion, primera));
+    EXPECT_EQ(rows("select rowid, resultados from Ejercicio order by rowid"),
+        (Rows { { std::to_string(segunda), "14;1;" }, { std::to_string(deOtra), "9;1;" } }));
+    EXPECT_FALSE(db.deleteEjercicio(sesion, primera)) << "deleted once";
+}
+
 TEST_F(AccessBBDDTest, DeletingAPatientRemovesTheirSessionsAndResultsOnly)
 {
     AccessBBDD db(dir.path().string());

@@ -282,3 +282,100 @@ TEST(ResultadosEntreEjercicios, ARunThatMeasuredNothingIsNotOfferedForAcceptButF
     s.irAlHub();
     EXPECT_TRUE(s.pulsable("Accept"));
 }
+
+TEST(ResultadosEntreEjercicios, DeletingOneRepetitionAsksThenTakesThatRunAndItsTouchLogOnly)
+{
+    HubConFilas s(0, { "10;1;0;0;", "14;1;0;0;", "6;1;0;0;" });
+    EXPECT_EQ(s.texto("media[0][0]"), "10.0") << "(10 + 14 + 6) / 3 taps";
+    EXPECT_EQ(s.texto("media[0][1]"), "3");
+    EXPECT_EQ(s.texto("guardada[1][0]"), "Repetition 2");
+    EXPECT_EQ(s.texto("guardada[1][1]"), "Taps (n) 14");
+    auto filas = s.guardadas(0);
+    ASSERT_EQ(filas.size(), 3u);
+    {
+        SQLite::Database db(s.estado().acceso->path(), SQLite::OPEN_READWRITE);
+        for (auto const& f : filas)
+            db.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) VALUES (" + std::to_string(f.rowid)
+                + ", 0, 'down', 700, 700, 0)");
+    }
+
+    s.pulsar("borrarGuardada[1]");
+    EXPECT_TRUE(s.visible("confirmarBorrado"));
+    EXPECT_EQ(s.texto("t_text[13]"), "Delete repetition 2 (Taps (n) 14)? This cannot be undone.");
+    s.pulsar("CancelarBorrado");
+    EXPECT_EQ(s.guardadas(0).size(), 3u);
+    // Asking about them all after cancelling one asks about them all.
+    s.pulsar("sceneButtons[4]");
+    EXPECT_EQ(
+        s.texto("t_text[13]"), "Delete every saved repetition of this exercise? This cannot be undone.");
+    s.pulsar("CancelarBorrado");
+
+    s.pulsar("borrarGuardada[1]");
+    s.pulsar("DeleteData");
+    auto quedan = s.guardadas(0);
+    ASSERT_EQ(quedan.size(), 2u);
+    EXPECT_EQ(quedan[0].rowid, filas[0].rowid);
+    EXPECT_EQ(quedan[1].rowid, filas[2].rowid);
+    EXPECT_FALSE(s.visible("confirmarBorrado"));
+    EXPECT_EQ(s.texto("media[0][0]"), "8.0") << "(10 + 6) / 2 taps";
+    EXPECT_EQ(s.texto("media[0][1]"), "2");
+    EXPECT_EQ(s.grafico().categories, (std::vector<std::string> { "Repetition 1", "Repetition 2" }));
+    EXPECT_EQ(s.grafico().series.at(0).values, (std::vector<float> { 10, 6 }));
+    EXPECT_EQ(s.texto("guardada[1][1]"), "Taps (n) 6");
+    EXPECT_FALSE(s.visible("guardada[2]"));
+    {
+        SQLite::Database db(s.estado().acceso->path());
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(run) FROM (SELECT run FROM TouchEvent ORDER BY run)")
+                      .getString(),
+            std::to_string(filas[0].rowid) + "," + std::to_string(filas[2].rowid));
+    }
+
+    // The last ones go one by one, and the hub is back where nothing was saved.
+    s.pulsar("borrarGuardada[1]");
+    s.pulsar("DeleteData");
+    s.pulsar("borrarGuardada[0]");
+    s.pulsar("DeleteData");
+    EXPECT_TRUE(s.guardadas(0).empty());
+    EXPECT_EQ(s.texto("media[0][0]"), "-");
+    EXPECT_EQ(s.texto("media[0][1]"), "0");
+    EXPECT_FALSE(s.visible("guardada[0]"));
+    EXPECT_FALSE(s.pulsable("sceneButtons[2]"));
+    EXPECT_EQ(s.texto("t_text[7]"), "Start");
+}
+
+TEST(ResultadosEntreEjercicios, EachSavedRowSaysWhatItsRepetitionMeasured)
+{
+    struct {
+        int id;
+        char const* fila;
+        char const* dice;
+    } const casos[] = {
+        // Taps of the thumb, index and little finger; the middle and ring were not tested.
+        { 1, "4;6;0;0;2;1;1;0;0;1;", "Thumb 4 \u00b7 Index 6 \u00b7 Little 2" },
+        // Pinch minima, maxima and counts per finger; the ring finger was not tested.
+        { 2, "1;2;3;4;8;9;10;11;1;1;0;2;0;0;0;0;",
+            "Index 1.0 / 8.0 \u00b7 Middle 2.0 / 9.0 \u00b7 Little 4.0 / 11.0" },
+        { 3, "3.46;12.04;1;0.8;", "Minimum area (cm\u00b2) 3.5 \u00b7 Maximum area (cm\u00b2) 12.0" },
+        { 5, "21.5;32;1;", "Time (s) 21.50 \u00b7 Points pressed (n) 32" },
+        // Nothing measured at all.
+        { 0, "0;0;", "-" },
+    };
+    for (auto const& c : casos) {
+        HubConFilas s(c.id, { c.fila });
+        EXPECT_EQ(s.texto("guardada[0][1]"), c.dice) << c.id;
+    }
+}
+
+TEST(ResultadosEntreEjercicios, WhileARepetitionIsPendingNoSavedOneCanBeDeleted)
+{
+    HubConFilas s(0, { "10;1;0;0;" });
+    s.datos().LastTask = Ejercicio(0, 0);
+    s.datos().numToques = 30;
+    s.datos().repetitions[0] = 1;
+    s.irAlHub();
+    EXPECT_TRUE(s.visible("borrarGuardada[0]"));
+    EXPECT_FALSE(s.pulsable("borrarGuardada[0]"));
+    s.pulsar("Accept");
+    EXPECT_TRUE(s.pulsable("borrarGuardada[0]"));
+    EXPECT_EQ(s.texto("guardada[1][1]"), "Taps (n) 30");
+}

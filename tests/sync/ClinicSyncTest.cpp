@@ -231,6 +231,27 @@ TEST_F(ClinicSyncTest, ADeactivatedOrDeletedPatientIsSoOnEveryTablet)
     (void)kept;
 }
 
+TEST_F(ClinicSyncTest, ASavedRunDeletedAloneOnTheHubGoesOnEveryTabletAndTheOthersStay)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int s1 = a.addSession(a.addPatient("Marta"));
+    a.addRun(s1, 0, "10;1;");
+    a.addRun(s1, 0, "14;1;");
+    a.addRun(s1, 0, "6;1;");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "3");
+    long long middle = std::stoll(a.one("SELECT rowid FROM Ejercicio WHERE resultados = '14;1;'"));
+    ASSERT_TRUE(AccessBBDD(a.folder()).deleteEjercicio(s1, middle));
+    auto pushed = a.sync();
+    ASSERT_EQ(pushed.outcome, Outcome::Done);
+    EXPECT_EQ(pushed.pushed.deletions, 1);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    EXPECT_EQ(b.rows("SELECT resultados FROM Ejercicio ORDER BY rowid"),
+        (std::vector<std::vector<std::string>> { { "10;1;" }, { "6;1;" } }));
+    EXPECT_EQ(server.admin("SELECT resultados FROM marevo.run WHERE deleted"), "14;1;\n");
+}
+
 TEST_F(ClinicSyncTest, ThePatientsAffectedArmFollowsThePatientAndTheLaterChangeWins)
 {
     SyncTablet a("tablet-a", server), b("tablet-b", server);
