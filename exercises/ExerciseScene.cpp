@@ -203,3 +203,9 @@ void ExerciseScene::noteFingertips(int count)
     if (auto* datos = collector())
         datos->touchRecorder().noteFingertips(count);
 }
+
+void ExerciseScene::setClinicianTurn(bool turn)
+{
+    if (auto* datos = collector())
+        datos->touchRecorder().setClinicianTurn(turn);
+}

@@ -113,6 +113,9 @@ public:
     void startTouchLog(double start);
     void stopTouchLog(double end);
     void noteFingertips(int count);
+    // Between two measured windows the clinician's presses on controls are part of the
+    // test, not touches the run left out.
+    void setClinicianTurn(bool turn);
 
     // What the patient sees must follow the fingers closely, so every frame is drawn.
     bool measures() const override { return true; }

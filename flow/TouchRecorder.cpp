@@ -1,10 +1,26 @@
 #include "flow/TouchRecorder.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 #include <algorithm>
 
 using Platform::InputEvent;
+
+namespace {
+
+// The pause control and the pause window's buttons; their objects carry these names.
+bool pausesTheRun(Platform::Engine& engine, Platform::Vec2 screen)
+{
+    auto* target = engine.pressTargetAt(engine.screenToCanvas(screen));
+    for (auto* o = target ? &target->object() : nullptr; o; o = o->parent()) {
+        if (o->name() == "bPause" || o->name() == "VentanaPAusa")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void TouchRecorder::start(Platform::Engine& engine, double start)
 {
@@ -63,18 +79,31 @@ void TouchRecorder::keepEvents(Platform::Engine& engine)
         double const at = e.time.value_or(engine.time());
         if (at < m_start || (m_end && at > *m_end))
             continue;
+        auto const& roles = engine.touchRoles();
         if (phase == TouchSample::Phase::Down) {
             if (m_fingersDown >= fingerLimit) {
                 m_leftOut.push_back(e.fingerId);
                 ++m_log.quality.ignoredTouches;
             } else {
                 ++m_fingersDown;
+                if (roles.beganOnControl(e.fingerId)
+                    && (!m_clinicianTurn || pausesTheRun(engine, e.position)))
+                    m_onControl.push_back(e.fingerId);
             }
         } else if (phase == TouchSample::Phase::Up) {
-            if (auto it = std::find(m_leftOut.begin(), m_leftOut.end(), e.fingerId); it != m_leftOut.end())
+            if (auto it = std::find(m_leftOut.begin(), m_leftOut.end(), e.fingerId); it != m_leftOut.end()) {
                 m_leftOut.erase(it);
-            else
+            } else {
                 m_fingersDown = std::max(0, m_fingersDown - 1);
+                // Whether a press on a control was the clinician's is settled by its lift:
+                // a touch landing while it is down makes it one of the patient's fingers.
+                if (auto it = std::find(m_onControl.begin(), m_onControl.end(), e.fingerId);
+                    it != m_onControl.end()) {
+                    m_onControl.erase(it);
+                    if (roles.isClinician(e.fingerId))
+                        ++m_log.quality.ignoredTouches;
+                }
+            }
         }
         m_log.samples.push_back({ e.fingerId, phase, e.position.x, e.position.y, (at - m_start) * 1000,
             e.pressure, e.contactSize });

@@ -55,6 +55,8 @@ void CalculoArea::start()
     }
     CambiarTextos();
     requireDensity();
+    // The clinician chooses fingers and moves on while the patient's hand measures.
+    setClinicianTurn(true);
     startTouchLog(now());
 }
 

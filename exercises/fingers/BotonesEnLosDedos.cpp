@@ -352,6 +352,7 @@ void BotonesEnLosDedos::openWindow()
     m_windowOpen = true;
     // The run's log runs from its first finger's ten seconds to the end of the scene.
     startTouchLog(m_windowStart);
+    setClinicianTurn(false);
     for (auto const& dedo : dedosActivados) {
         if (dedo.queDedo == dedoActual)
             setButtonInteractable(botonesToques[dedo.queToque], true);
@@ -383,6 +384,7 @@ void BotonesEnLosDedos::endFingerTest()
     }
     cuantaAtrasToques = false;
     m_windowOpen = false;
+    setClinicianTurn(true);
     tiempoToques = 10;
     if (auto* datos = collector(); datos && dedoActual >= 0) {
         // A finger that cannot move is a result too: every finished count is one.

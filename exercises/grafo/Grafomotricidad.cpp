@@ -160,7 +160,9 @@ void Grafomotricidad::start()
     if (canvasTr)
         computeCanvasFactors();
     escena = figuraActual();
-    // The four figures are one run: its log starts with the first.
+    // The four figures are one run: its log starts with the first. Each figure is drawn
+    // by the patient alone; once it is finished the clinician moves on.
+    setClinicianTurn(false);
     startTouchLog(now());
 
     auto* estado = EstadoJuego::estadoJuego;
@@ -389,6 +391,7 @@ void Grafomotricidad::saltar()
 
 void Grafomotricidad::terminarFigura()
 {
+    setClinicianTurn(true);
     if (PanelResultados)
         PanelResultados->setActive(true);
     mostrarCargando();

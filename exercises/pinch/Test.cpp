@@ -30,6 +30,8 @@ void Test::start()
     computeCanvasFactors();
     CambiarTextos();
     requireDensity();
+    // The clinician chooses fingers and moves on while the patient's hand measures.
+    setClinicianTurn(true);
     startTouchLog(now());
 }
 
