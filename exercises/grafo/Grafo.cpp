@@ -55,10 +55,6 @@ void Grafo::start()
         return;
     }
     auto& picture = *imagen[figura];
-    if (auto* image = picture.get<Image>(); image && !archivosImagen[figura].empty()) {
-        auto const& file = archivosImagen[figura];
-        image->setPicture(file.front() == '/' ? file : engine().services().resourcePath(file));
-    }
     MV_ASSERT(picture.parent() == &object(), "Grafo::start: make the pictures children of the Grafo object");
     float width = maxPoints[1] - maxPoints[0];
     float height = maxPoints[3] - maxPoints[2];
@@ -68,4 +64,10 @@ void Grafo::start()
     picture.setRect(
         Rect::anchored(0.5f, 0.5f, centre.x, centre.y, width + 2 * marginX, height + 2 * marginY));
     picture.setActive(true);
+    // The model is a large picture: decoded and scaled on the worker thread while the
+    // figure shows its loading sign, so that the figure's first frame does not wait for it.
+    if (auto* image = picture.get<Image>(); image && !archivosImagen[figura].empty()) {
+        auto const& file = archivosImagen[figura];
+        image->setPictureInBackground(file.front() == '/' ? file : engine().services().resourcePath(file));
+    }
 }

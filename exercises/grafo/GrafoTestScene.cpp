@@ -6,6 +6,7 @@
 #include "exercises/grafo/Grafomotricidad.h"
 #include "exercises/grafo/Grid.h"
 #include "flow/CambioEscena.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InkLayer.h"
@@ -59,6 +60,8 @@ void GrafoTestScene::buildScene(Object& root)
 
     // Under the ink: the page and the model.
     auto& fondo = root.addChild("fondo");
+    // The page and the model change only when a figure starts: one picture, copied.
+    fondo.add<CachedLayer>().setOpaque(true);
     Ui::panel(fondo, "pagina", Rect::fill(), Theme::surface(), 0);
     auto& grafoObject = fondo.addChild("Grafo");
     auto& grafo = grafoObject.add<Grafo>();

@@ -257,9 +257,9 @@ void TestPurdue::buildScene(Object& root)
     float const bottom = 40 + diameter / 2;
     float const top = 1080 - headerHeight - 40 - diameter / 2;
     // Drawn once and again only when a point changes, so that a frame of the test costs
-    // the same whatever the points look like.
+    // the same whatever the points look like. Nothing but the background lies under them.
     auto& puntos = canvas.addChild("puntos");
-    puntos.add<CachedLayer>();
+    puntos.add<CachedLayer>().setOpaque(true);
     for (int i = 0; i < numeroPuntos; ++i) {
         int row = i / 8;
         int column = i % 8;

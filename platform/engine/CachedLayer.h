@@ -26,8 +26,11 @@ public:
     CachedLayer();
     ~CachedLayer() override;
 
-    // An opaque layer covers its whole box, so that nothing under it shows: its picture
-    // starts from what lay under it when it was painted and is then copied, not blended.
+    // An opaque layer's picture starts from what lay under it when it was painted and is
+    // copied, not blended, so that it is what direct drawing gives to the last pixel: for
+    // a layer that covers what lies under it, or that lies over what never changes (the
+    // background). Under a layer that is not opaque, the edges of shapes may round one
+    // level of a colour differently.
     void setOpaque(bool opaque);
     bool opaque() const { return m_opaque; }
 

@@ -21,6 +21,12 @@ public:
 
     // False (and a log line) when the file cannot be read; the image then draws nothing.
     bool setPicture(std::string const& path);
+    // The same, with the file decoded and scaled to the sizes it is drawn at on the
+    // worker thread: the image draws nothing until a later frame hands the picture over,
+    // so that a large picture costs the frame that shows it nothing. Place the object
+    // first, since the sizes are worked out from its box as it stands.
+    void setPictureInBackground(std::string const& path);
+    bool loadingInBackground() const { return m_loading > 0; }
     bool hasPicture() const;
     std::string const& path() const { return m_path; }
     void setPreserveAspect(bool preserve) { assignAndRepaint(m_preserveAspect, preserve); }
@@ -31,8 +37,12 @@ public:
 
     void render(RenderContext&) override;
 
+    // The pixels a picture of `picture` pixels covers when drawn into `area`.
+    static QSize drawnSize(QSizeF area, QSize picture, bool preserveAspect);
+
 private:
     QImage const& scaledTo(QSize size);
+    void adopt(QImage image, std::vector<QImage> scaled);
 
     std::string m_path;
     QImage m_image;
@@ -42,6 +52,9 @@ private:
     bool m_preserveAspect { true };
     float m_opacity { 1 };
     float m_rotation { 0 };
+    // The background load in flight, if any; a newer picture set meanwhile wins.
+    long long m_loading { 0 };
+    long long m_loads { 0 };
 };
 
 } // namespace Platform

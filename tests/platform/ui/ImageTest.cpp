@@ -57,3 +57,36 @@ TEST(Image, DrawsItsPictureAtEverySizeAndTheFileAsItNowIs)
     f.frames(1);
     EXPECT_EQ(f.engine->framebuffer().pixel(300, 780), QColor(0, 200, 0).rgb());
 }
+
+// A picture loaded on the worker thread shows from the frame that hands it over, scaled
+// there for the window and the capture alike, as the same picture set at once shows; a
+// picture set meanwhile wins over the load in flight.
+TEST(Image, APictureLoadedInTheBackgroundShowsAsOneSetAtOnce)
+{
+    Testing::EngineFixture f;
+    f.engine->setDisplaySize(1001, 667);
+    auto large = writePicture(f.dir.file("model.png"), { 900, 600 }, QColor(0, 0, 200));
+    auto& image
+        = *Ui::image(f.engine->sceneRoot(), "model", Rect::centered(300, 300, 200, 200), large).get<Image>();
+    f.frames(1);
+    QImage window = f.engine->displayImage().copy();
+    QImage capture = f.engine->framebuffer().copy();
+
+    image.setPicture("");
+    image.setPictureInBackground(large);
+    EXPECT_FALSE(image.hasPicture()) << "nothing until a frame hands it over";
+    f.frames(1);
+    ASSERT_TRUE(image.hasPicture());
+    // Drawn from what the worker scaled: the file is not read again.
+    std::filesystem::remove(large);
+    f.frames(1);
+    EXPECT_TRUE(f.engine->displayImage() == window);
+    EXPECT_TRUE(f.engine->framebuffer() == capture);
+
+    auto red = writePicture(f.dir.file("red.png"), { 20, 20 }, QColor(200, 0, 0));
+    image.setPictureInBackground(f.dir.file("model.png"));
+    image.setPicture(red);
+    f.frames(2);
+    EXPECT_EQ(image.path(), red);
+    EXPECT_EQ(f.engine->framebuffer().pixel(300, 780), QColor(200, 0, 0).rgb()) << "the picture set last";
+}
