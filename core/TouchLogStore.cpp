@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <cmath>
+#include <string>
 
 void TouchLogStore::addTables(SQLite::Database& db)
 {
@@ -31,30 +32,60 @@ void TouchLogStore::addTables(SQLite::Database& db)
     transaction.commit();
 }
 
+namespace {
+
+// Rows per INSERT: SQLite's cost is mostly per statement step, so a run's rows go in
+// steps of this many; the run's rowid is bound once per step as ?1.
+constexpr size_t rowsPerStep = 100;
+
+std::string insertRows(size_t rows)
+{
+    std::string sql = "INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure, size) VALUES ";
+    for (size_t i = 0; i < rows; ++i)
+        sql += i ? ", (?1, ?, ?, ?, ?, ?, ?, ?)" : "(?1, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+void bindRows(SQLite::Statement& insert, long long run, TouchSample const* samples, size_t rows)
+{
+    insert.bind(1, static_cast<int64_t>(run));
+    int at = 2;
+    for (size_t i = 0; i < rows; ++i) {
+        auto const& s = samples[i];
+        insert.bind(at++, s.finger);
+        insert.bindNoCopy(at++, TouchSample::phaseName(s.phase));
+        // Whole pixels and whole milliseconds are what the devices report, and SQLite
+        // keeps such values in two or three bytes instead of eight.
+        insert.bind(at++, static_cast<int64_t>(std::lround(s.x)));
+        insert.bind(at++, static_cast<int64_t>(std::lround(s.y)));
+        insert.bind(at++, static_cast<int64_t>(std::llround(s.t)));
+        if (s.pressure)
+            insert.bind(at++, static_cast<double>(*s.pressure));
+        else
+            insert.bind(at++);
+        if (s.size)
+            insert.bind(at++, static_cast<double>(*s.size));
+        else
+            insert.bind(at++);
+    }
+    insert.exec();
+    insert.reset();
+}
+
+} // namespace
+
 void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& log)
 {
-    // Whole pixels and whole milliseconds are what the devices report, and SQLite keeps
-    // such values in two or three bytes instead of eight.
-    SQLite::Statement insert(db,
-        "INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure, size) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (auto const& s : log.samples) {
-        insert.bind(1, static_cast<int64_t>(run));
-        insert.bind(2, s.finger);
-        insert.bindNoCopy(3, TouchSample::phaseName(s.phase));
-        insert.bind(4, std::round(static_cast<double>(s.x)));
-        insert.bind(5, std::round(static_cast<double>(s.y)));
-        insert.bind(6, std::round(s.t));
-        if (s.pressure)
-            insert.bind(7, static_cast<double>(*s.pressure));
-        else
-            insert.bind(7);
-        if (s.size)
-            insert.bind(8, static_cast<double>(*s.size));
-        else
-            insert.bind(8);
-        insert.exec();
-        insert.reset();
+    auto const& samples = log.samples;
+    size_t const whole = samples.size() / rowsPerStep * rowsPerStep;
+    if (whole) {
+        SQLite::Statement insert(db, insertRows(rowsPerStep));
+        for (size_t i = 0; i < whole; i += rowsPerStep)
+            bindRows(insert, run, samples.data() + i, rowsPerStep);
+    }
+    if (size_t rest = samples.size() - whole) {
+        SQLite::Statement insert(db, insertRows(rest));
+        bindRows(insert, run, samples.data() + whole, rest);
     }
     auto const& q = log.quality;
     SQLite::Statement quality(db,

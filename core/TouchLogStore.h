@@ -18,7 +18,8 @@ class TouchLogStore {
 public:
     // Creates what is missing; a file of an older version gains the tables empty.
     static void addTables(SQLite::Database& db);
-    // Writes the run's log inside the caller's transaction, through one prepared statement.
+    // Writes the run's log inside the caller's transaction: one prepared statement takes a
+    // hundred rows a step, bound value by value, and one more takes the rest.
     static void store(SQLite::Database& db, long long run, TouchLog const& log);
     static std::vector<TouchSample> readSamples(SQLite::Database& db, long long run);
     // The quality figures of every run of the session that has them, by rowid.

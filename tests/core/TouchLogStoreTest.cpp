@@ -108,3 +108,37 @@ TEST(TouchLogStore, ALogThatCannotBeWrittenLeavesNoRunEither)
     EXPECT_EQ(count(file, "SELECT count(*) FROM Ejercicio"), 0) << "the run and its log are one write";
     EXPECT_EQ(count(file, "SELECT count(*) FROM RunQuality"), 0);
 }
+
+TEST(TouchLogStore, ALongLogIsStoredWholeInItsOrderAcrossTheStepsOfAHundredRows)
+{
+    // 250 events: two whole steps and a rest of 50, each event told apart by its values.
+    Testing::TempDir dir;
+    AccessBBDD db(dir.path().string());
+    int user = db.createUser("Ana", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+    int sesion = db.createSesion(std::to_string(user), "0;", "D", 0, "01/01/2024 10:00", 0);
+    TouchLog log;
+    for (int i = 0; i < 250; ++i) {
+        TouchSample s { i % 10, i % 3 == 0 ? TouchSample::Phase::Down : TouchSample::Phase::Move,
+            static_cast<float>(i), static_cast<float>(1000 - i), 2.0 * i };
+        if (i % 2)
+            s.pressure = 0.25f;
+        log.samples.push_back(s);
+    }
+    long long other = db.createEjercicio(Ejercicio(0, sesion, "1;1;0.2;0.2;"), 0, &log);
+    long long run = db.createEjercicio(Ejercicio(0, sesion, "1;1;0.2;0.2;"), 0, &log);
+    ASSERT_GT(other, 0);
+    ASSERT_GT(run, other);
+    auto samples = db.selectTouchLog(run);
+    ASSERT_EQ(samples.size(), 250u);
+    for (int i = 0; i < 250; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(samples[i].finger, i % 10);
+        EXPECT_EQ(samples[i].phase, log.samples[i].phase);
+        EXPECT_EQ(samples[i].x, i);
+        EXPECT_EQ(samples[i].y, 1000 - i);
+        EXPECT_EQ(samples[i].t, 2 * i);
+        EXPECT_EQ(samples[i].pressure.has_value(), i % 2 == 1);
+        EXPECT_FALSE(samples[i].size);
+    }
+    EXPECT_EQ(count(dir.file("dudodacionManos.db"), "SELECT count(*) FROM TouchEvent"), 500);
+}
