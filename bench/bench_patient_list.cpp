@@ -93,9 +93,10 @@ BENCHMARK(PatientListFirstStartOnAnOlderFile)->Apply(sizes)->Unit(benchmark::kMi
 
 // One keystroke in the search field and the frame that shows its result: the typed
 // text alternates between `from` and `from` plus one letter.
-void keystrokes(benchmark::State& state, std::string const& from, std::string const& letter)
+void keystrokes(benchmark::State& state, std::string const& folder, std::string const& from,
+    std::string const& letter)
 {
-    auto app = openOn(ClinicFiles::instance().folder(static_cast<int>(state.range(0))));
+    auto app = openOn(folder);
     auto& engine = app->engine();
     engine.loadSceneNow("S2buscarUsuario");
     engine.runFrames(2, 1.0 / 60);
@@ -120,14 +121,21 @@ void keystrokes(benchmark::State& state, std::string const& from, std::string co
 // "a" and Backspace in turn: nearly every patient matches each time.
 void SearchKeystroke(benchmark::State& state)
 {
-    keystrokes(state, "", "a");
+    keystrokes(state, ClinicFiles::instance().folder(static_cast<int>(state.range(0))), "", "a");
 }
 BENCHMARK(SearchKeystroke)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The same in a clinic with its history: two finished sessions of six runs per patient.
+void SearchKeystrokeWithHistory(benchmark::State& state)
+{
+    keystrokes(state, ClinicFiles::instance().history(static_cast<int>(state.range(0))).folder, "", "a");
+}
+BENCHMARK(SearchKeystrokeWithHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A name being typed: "lopez" and "lopez 1", so an accent-blind match among many.
 void SearchKeystrokeNarrowing(benchmark::State& state)
 {
-    keystrokes(state, "lopez ", "1");
+    keystrokes(state, ClinicFiles::instance().folder(static_cast<int>(state.range(0))), "lopez ", "1");
 }
 BENCHMARK(SearchKeystrokeNarrowing)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

@@ -262,6 +262,11 @@ std::vector<Usuario> AccessBBDD::listarUsuarios()
 
 void AccessBBDD::close()
 {
+    // The list as this run left it, for the next start to take at once.
+    if (m_db && m_indexLoaded && m_indexChanged && !m_integrityPending && m_damageFound.empty())
+        PatientIndexStore::keepCopy(
+            *m_db, m_index, [this](std::exception const& e) { noteFailure("close", e); });
+    m_indexChanged = false;
     m_integrityPending = false;
     // Every statement is released when its operation returns, so closing cannot find
     // one still open.

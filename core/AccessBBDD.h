@@ -208,6 +208,9 @@ private:
     std::unique_ptr<SQLite::Database> m_db;
     PatientIndex m_index;
     bool m_indexLoaded { false };
+    // This program changed the list since it was read: the copy kept for the next start
+    // is stored again when the file is closed.
+    bool m_indexChanged { false };
     int64_t m_indexDataVersion { -1 };
     bool m_indexBusy { false };
     std::unordered_multimap<std::string, int> m_cleanNames;

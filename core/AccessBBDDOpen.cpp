@@ -221,8 +221,9 @@ SQLite::Database* AccessBBDD::writeConnection(char const* operation)
 
 void AccessBBDD::markDamaged(std::string const& reason)
 {
-    // Closed at once, so that nothing, not even a rollback, is written into the file,
-    // and its patients are no longer listed.
+    // Closed at once, so that nothing, not even a rollback or the copy of the list, is
+    // written into the file, and its patients are no longer listed.
+    m_indexChanged = false;
     close();
     m_state = OpenState::Damaged;
     auto now = Platform::Clock::now();

@@ -57,6 +57,7 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
     };
     if (PatientIndexStore::load(*m_db, m_index, note)) {
         m_indexLoaded = true;
+        m_indexChanged = false;
         m_indexDataVersion = version;
     }
     // A damaged file shows no patient; the list says why instead.
@@ -84,7 +85,7 @@ std::optional<Usuario> AccessBBDD::selectUsuario(int idUser)
             return std::nullopt;
         return Usuario(query.getColumn(0).getInt(), textOf(query.getColumn(1)), query.getColumn(2).getInt(),
             Platform::NameText::clean(textOf(query.getColumn(3))),
-                Platform::NameText::cleanLines(textOf(query.getColumn(4))), textOf(query.getColumn(5)));
+            Platform::NameText::cleanLines(textOf(query.getColumn(4))), textOf(query.getColumn(5)));
     } catch (std::exception const& e) {
         Platform::Log::line(std::string("AccessBBDD selectUsuario: ") + e.what());
         return std::nullopt;
@@ -97,8 +98,10 @@ void AccessBBDD::indexPut(int idUser, std::string const& nombre, bool onlyIfList
         return;
     auto entry = PatientIndexStore::entryFor(idUser, nombre);
     PatientIndexStore::store(*m_db, entry, [this](std::exception const& e) { noteFailure("indexPut", e); });
-    if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser)))
+    if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser))) {
         m_index.put(std::move(entry));
+        m_indexChanged = true;
+    }
 }
 
 void AccessBBDD::indexRemove(int idUser)
@@ -107,6 +110,8 @@ void AccessBBDD::indexRemove(int idUser)
         return;
     PatientIndexStore::forget(
         *m_db, idUser, [this](std::exception const& e) { noteFailure("indexRemove", e); });
-    if (m_indexLoaded)
+    if (m_indexLoaded && m_index.positionOf(idUser)) {
         m_index.remove(idUser);
+        m_indexChanged = true;
+    }
 }

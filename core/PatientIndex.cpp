@@ -1,5 +1,7 @@
 #include "core/PatientIndex.h"
 
+#include "platform/services/NameKeys.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -14,6 +16,34 @@ bool before(std::string_view keyA, std::string_view nameA, std::string_view keyB
     if (int c = keyA.compare(keyB); c != 0)
         return c < 0;
     return nameA < nameB;
+}
+
+template<typename T> std::string_view bytesOf(std::vector<T> const& v)
+{
+    return { reinterpret_cast<char const*>(v.data()), v.size() * sizeof(T) };
+}
+
+// A stored vector of 32-bit numbers; false when the bytes are not a whole number of them.
+template<typename T> bool readInto(std::string_view bytes, std::vector<T>& out)
+{
+    if (bytes.size() % sizeof(T) != 0)
+        return false;
+    out.resize(bytes.size() / sizeof(T));
+    if (!bytes.empty())
+        std::memcpy(out.data(), bytes.data(), bytes.size());
+    return true;
+}
+
+// Ends that grow and stop at the end of their bytes.
+bool endsFit(std::vector<uint32_t> const& ends, size_t bytes)
+{
+    uint32_t last = 0;
+    for (auto end : ends) {
+        if (end < last)
+            return false;
+        last = end;
+    }
+    return last == bytes;
 }
 
 std::string terminated(std::string_view form)
@@ -95,6 +125,48 @@ void PatientIndex::append(
     m_search.ends.push_back(static_cast<uint32_t>(m_search.bytes.size()));
 }
 
+void PatientIndex::dropKeys()
+{
+    m_keys.clear();
+    m_keys.bytes.shrink_to_fit();
+    m_keys.ends.shrink_to_fit();
+}
+
+PatientIndex::PackedParts<std::string_view> PatientIndex::packed() const
+{
+    return { bytesOf(m_ids), m_names.bytes, bytesOf(m_names.ends), m_search.bytes, bytesOf(m_search.ends) };
+}
+
+bool PatientIndex::assignPacked(Packed&& packed)
+{
+    std::vector<int> ids;
+    Column names;
+    Column search;
+    if (!readInto(packed.ids, ids) || !readInto(packed.nameEnds, names.ends)
+        || !readInto(packed.formEnds, search.ends))
+        return false;
+    names.bytes = std::move(packed.names);
+    search.bytes = std::move(packed.forms);
+    if (names.ends.size() != ids.size() || search.ends.size() != ids.size()
+        || !endsFit(names.ends, names.bytes.size()) || !endsFit(search.ends, search.bytes.size()))
+        return false;
+    // Every form ends in its zero byte and holds no other, so that no match runs from one
+    // name into the next.
+    uint32_t begin = 0;
+    for (auto end : search.ends) {
+        if (end == begin || search.bytes[end - 1] != '\0'
+            || std::memchr(search.bytes.data() + begin, '\0', end - 1 - begin))
+            return false;
+        begin = end;
+    }
+    m_ids = std::move(ids);
+    m_names = std::move(names);
+    m_search = std::move(search);
+    m_keys.clear();
+    ++m_generation;
+    return true;
+}
+
 bool PatientIndex::inOrder(size_t a, size_t b) const
 {
     return !before(m_keys.at(b), m_names.at(b), m_keys.at(a), m_names.at(a));
@@ -144,9 +216,13 @@ size_t PatientIndex::placeFor(std::string_view sortKey, std::string_view nombre)
 {
     size_t low = 0;
     size_t high = m_ids.size();
+    bool const keyed = hasKeys();
+    std::string made;
     while (low < high) {
         size_t mid = low + (high - low) / 2;
-        if (before(m_keys.at(mid), m_names.at(mid), sortKey, nombre))
+        if (!keyed)
+            made = Platform::NameKeys::sortKey(m_names.at(mid));
+        if (before(keyed ? m_keys.at(mid) : std::string_view(made), m_names.at(mid), sortKey, nombre))
             low = mid + 1;
         else
             high = mid;
@@ -164,16 +240,19 @@ std::optional<size_t> PatientIndex::positionOf(int idUser) const
 
 void PatientIndex::put(Entry entry)
 {
+    bool const keyed = hasKeys();
     if (auto old = positionOf(entry.idUser)) {
         m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(*old));
         m_names.erase(*old);
-        m_keys.erase(*old);
+        if (keyed)
+            m_keys.erase(*old);
         m_search.erase(*old);
     }
     size_t at = placeFor(entry.sortKey, entry.nombre);
     m_ids.insert(m_ids.begin() + static_cast<std::ptrdiff_t>(at), entry.idUser);
     m_names.insert(at, entry.nombre);
-    m_keys.insert(at, entry.sortKey);
+    if (keyed)
+        m_keys.insert(at, entry.sortKey);
     m_search.insert(at, terminated(entry.searchForm));
     ++m_generation;
 }
@@ -183,9 +262,11 @@ void PatientIndex::remove(int idUser)
     auto at = positionOf(idUser);
     if (!at)
         return;
+    bool const keyed = hasKeys();
     m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(*at));
     m_names.erase(*at);
-    m_keys.erase(*at);
+    if (keyed)
+        m_keys.erase(*at);
     m_search.erase(*at);
     ++m_generation;
 }

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// The active patients in list order, with what ordering and searching need kept beside
-// each name: its collation key and its search form (Platform::NameKeys). Names, keys and
-// forms are packed in one buffer each, so that a hundred thousand patients take a few
-// megabytes and a search is one pass over one buffer.
+// The active patients in list order, with what searching needs kept beside each name: its
+// search form (Platform::NameKeys). Names and forms are packed in one buffer each, so that
+// a hundred thousand patients take a few megabytes and a search is one pass over one
+// buffer. The collation keys that put the names in order are kept only while the index is
+// being filled; a patient put in later finds its place by the keys of the few names its
+// search passes.
 class PatientIndex {
 public:
     struct Entry {
@@ -29,6 +31,9 @@ public:
     void reserve(size_t entries, size_t nameBytes, size_t keyBytes, size_t formBytes);
     void append(int idUser, std::string_view nombre, std::string_view sortKey, std::string_view searchForm);
     void finishAppending();
+    // Lets go of the collation keys once the index is in order (and they are stored).
+    void dropKeys();
+    bool hasKeys() const { return m_keys.ends.size() == m_ids.size(); }
     // Lists the patient at its place by name, or moves it there when it is listed already.
     void put(Entry entry);
     void remove(int idUser);
@@ -37,6 +42,7 @@ public:
     bool empty() const { return m_ids.empty(); }
     int idAt(size_t position) const { return m_ids[position]; }
     std::string_view nameAt(size_t position) const { return m_names.at(position); }
+    // Only while hasKeys().
     std::string_view sortKeyAt(size_t position) const { return m_keys.at(position); }
     std::string_view searchFormAt(size_t position) const
     {
@@ -54,6 +60,25 @@ public:
 
     // Grows with every change, so that a list drawn from the index can tell it is stale.
     uint64_t generation() const { return m_generation; }
+
+    // The index as five byte strings, to be stored and handed back to assignPacked: the
+    // ids, the names end to end, where each name ends, the search forms each followed by
+    // a zero byte, and where each form ends (ids and ends as 32-bit numbers in the
+    // machine's own order).
+    template<typename Bytes> struct PackedParts {
+        Bytes ids;
+        Bytes names;
+        Bytes nameEnds;
+        Bytes forms;
+        Bytes formEnds;
+    };
+    using Packed = PackedParts<std::string>;
+    // The index's own bytes, valid until it changes.
+    PackedParts<std::string_view> packed() const;
+    // Replaces everything with a packed index, taking its names and forms over without a
+    // copy; false, and the index left as it was, when the pieces do not fit together (a
+    // stored copy damaged or of another shape).
+    bool assignPacked(Packed&& packed);
 
 private:
     // Strings stored end to end; ends[i] is where string i ends.

@@ -15,7 +15,8 @@ class Database;
 // instead of making a hundred thousand of them again. The table is only a cache: rows
 // that are missing, belong to an older name or to other rules are made anew when the
 // list is read, so a file written without it, or by a program that does not know it,
-// lists exactly as before.
+// lists exactly as before. Beside the keys it keeps a copy of the whole list, in its order,
+// which a start takes as it is when the patients have not changed since it was stored.
 class PatientIndexStore {
 public:
     // Every failure is logged and handed to it too, so that the caller can tell a
@@ -28,7 +29,16 @@ public:
     // can be written.
     static bool load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});
 
+    // Stores the list as it is for the next start, which takes it as long as the patient
+    // table still holds exactly the patients it lists, under the same names. Only logs a
+    // failure.
+    static void keepCopy(
+        SQLite::Database& db, PatientIndex const& index, FailureNote const& noteFailure = {});
+
     static PatientIndex::Entry entryFor(int idUser, std::string nombre);
+    // How long the copy's own connection waits for another program's lock before the list
+    // is made from the patient table instead.
+    static constexpr int copyBusyTimeoutMs = 3000;
     // Both only log a failure: the next load repairs what they could not write.
     static void store(
         SQLite::Database& db, PatientIndex::Entry const& entry, FailureNote const& noteFailure = {});

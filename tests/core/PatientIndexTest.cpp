@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -145,6 +146,7 @@ TEST_F(PatientIndexTest, KeysMadeUnderOtherRulesAreMadeAgain)
         auto other = raw();
         other.exec("update PatientNameOrderVersion set version = 'older rules'");
         other.exec("update PatientNameOrder set sortKey = x'01' where nombre = 'Bea'");
+        other.exec("update PatientListCopy set rules = 'older rules'");
     }
     AccessBBDD db(dir.path().string());
     EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea" }));
@@ -166,6 +168,77 @@ TEST_F(PatientIndexTest, AKeyTableOfAnotherShapeIsLeftAloneAndTheListStillShows)
     EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Carmen" }));
 }
 
+// A start takes the list as the last run stored it only while the patient table holds
+// exactly the patients it lists: whatever another program changed in between shows.
+TEST_F(PatientIndexTest, TheListKeptFromTheLastRunIsTakenOnlyWhileThePatientsAreTheSame)
+{
+    struct Case {
+        char const* what;
+        char const* edit;
+        Names listed;
+    };
+    Case const cases[] = {
+        { "nothing changed", "", { "Ana", "Bea", "Juan" } },
+        { "a rename of the same length", "update User set nombre = 'Eva' where nombre = 'Ana'",
+            { "Bea", "Eva", "Juan" } },
+        { "two names swapped between their patients",
+            "update User set nombre = 'x' where nombre = 'Ana'; update User set nombre = 'Ana' where nombre "
+            "= "
+            "'Bea'; update User set nombre = 'Bea' where nombre = 'x'",
+            { "Ana", "Bea", "Juan" } },
+        { "a patient made inactive", "update User set activo = 0 where nombre = 'Bea'", { "Ana", "Juan" } },
+        { "an inactive patient made active", "update User set activo = 1 where nombre = 'Hidden'",
+            { "Ana", "Bea", "Hidden", "Juan" } },
+        { "a patient added", "insert into User (nombre, activo) values ('Álvaro', 1)",
+            { "Álvaro", "Ana", "Bea", "Juan" } },
+        { "a patient deleted", "delete from User where nombre = 'Juan'", { "Ana", "Bea" } },
+        { "a copy whose pieces do not fit", "update PatientListCopy set nameEnds = x'0100'",
+            { "Ana", "Bea", "Juan" } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dbPath());
+        {
+            AccessBBDD db(dir.path().string());
+            for (auto const* nombre : { "Juan", "Ana", "Hidden", "Bea" })
+                add(db, nombre);
+            raw().exec("update User set activo = 0 where nombre = 'Hidden'");
+            ASSERT_EQ(listed(db), (Names { "Ana", "Bea", "Juan" }));
+        }
+        if (*c.edit)
+            raw().exec(c.edit);
+        AccessBBDD db(dir.path().string());
+        EXPECT_EQ(listed(db), c.listed);
+        // The pick goes by id: a tap on a listed name is that name's patient.
+        auto const& index = db.patientIndex();
+        for (size_t i = 0; i < index.size(); ++i)
+            EXPECT_EQ(index.nameAt(i), db.selectUsuario(index.idAt(i))->nombre);
+    }
+}
+
+// This program's own patient writes reach the copy that the next start takes: the keys
+// table, emptied in between, is not needed to list them.
+TEST_F(PatientIndexTest, ThisProgramsWritesAreInTheCopyTheNextStartTakes)
+{
+    {
+        AccessBBDD db(dir.path().string());
+        add(db, "Bea");
+        int juan = add(db, "Juan");
+        ASSERT_EQ(listed(db), (Names { "Bea", "Juan" }));
+        add(db, "Álvaro");
+        ASSERT_TRUE(db.UpdateUser("Zoë", "", 1, "", "", "", 1, 0, juan));
+    }
+    raw().exec("delete from PatientNameOrder");
+    AccessBBDD db(dir.path().string());
+    EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Zoë" }));
+    EXPECT_EQ(found(db, "zoe"), (Names { "Zoë" }));
+    EXPECT_EQ(scalar("select count(*) from PatientNameOrder"), "0") << "the keys were made again";
+    // A patient put in a list taken from the copy, which holds no keys, finds its place.
+    add(db, "Carmen");
+    add(db, "Ángel");
+    EXPECT_EQ(listed(db), (Names { "Álvaro", "Ángel", "Bea", "Carmen", "Zoë" }));
+}
+
 TEST(PatientIndex, SearchAndEditsAgreeWithAPlainScanAndAFreshSort)
 {
     // Names of one to three syllables from a small set, so that matches are dense for
@@ -183,18 +256,30 @@ TEST(PatientIndex, SearchAndEditsAgreeWithAPlainScanAndAFreshSort)
     }
     PatientIndex index;
     index.assign(entries);
+    // The same index as a start takes it from the stored copy: without its keys, which
+    // the edits then make for the few names they pass.
+    PatientIndex copied;
+    {
+        auto bytes = index.packed();
+        PatientIndex::Packed packed { std::string(bytes.ids), std::string(bytes.names),
+            std::string(bytes.nameEnds), std::string(bytes.forms), std::string(bytes.formEnds) };
+        ASSERT_TRUE(copied.assignPacked(std::move(packed)));
+        ASSERT_FALSE(copied.hasKeys());
+    }
 
-    // Edits: every tenth renamed, every seventh removed, some added; the result must be
-    // what sorting the final set from scratch gives.
+    // Edits: every tenth renamed, every seventh removed; the result must be what sorting
+    // the final set from scratch gives.
     for (int id = 10; id <= 3000; id += 10) {
         auto name = "renamed " + std::to_string(id);
-        index.put({ id, name, Platform::NameKeys::sortKey(name), Platform::NameKeys::searchForm(name) });
+        for (auto* i : { &index, &copied })
+            i->put({ id, name, Platform::NameKeys::sortKey(name), Platform::NameKeys::searchForm(name) });
         entries[static_cast<size_t>(id - 1)].nombre = name;
     }
     std::vector<PatientIndex::Entry> finalSet;
     for (auto& e : entries) {
         if (e.idUser % 7 == 0) {
             index.remove(e.idUser);
+            copied.remove(e.idUser);
             continue;
         }
         finalSet.push_back({ e.idUser, e.nombre, Platform::NameKeys::sortKey(e.nombre),
@@ -203,8 +288,12 @@ TEST(PatientIndex, SearchAndEditsAgreeWithAPlainScanAndAFreshSort)
     PatientIndex fresh;
     fresh.assign(finalSet);
     ASSERT_EQ(index.size(), fresh.size());
-    for (size_t i = 0; i < index.size(); ++i)
+    ASSERT_EQ(copied.size(), fresh.size());
+    for (size_t i = 0; i < index.size(); ++i) {
         ASSERT_EQ(index.idAt(i), fresh.idAt(i)) << "position " << i;
+        ASSERT_EQ(copied.idAt(i), fresh.idAt(i)) << "position " << i << " of the copy";
+        ASSERT_EQ(copied.searchFormAt(i), fresh.searchFormAt(i)) << "position " << i << " of the copy";
+    }
 
     for (auto const* search : { "a", "an", "jose", "rí", "z 1", "renamed 3", "ñe", "xyz", "0" }) {
         auto form = Platform::NameKeys::searchForm(search);
