@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <xlsxwriter.h>
 
@@ -19,25 +21,29 @@ namespace {
 constexpr int maxSheetNameLength = 31;
 constexpr int maxTextLength = 32767;
 
+// A touch log gives a sheet hundreds of thousands of numeric cells, so a cell is kept
+// small: its text or date stands in a list of the sheet, and its format in a list of the
+// workbook, each by its place.
 struct Cell {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         Text,
         Number,
         Date,
     };
-    Kind kind { Kind::Text };
     int row { 0 };
     int column { 0 };
-    std::string text;
-    double number { 0 };
-    Clock::LocalDateTime date;
-    std::string format;
+    Kind kind { Kind::Text };
     bool bold { false };
+    std::uint16_t format { 0 }; // 0 is the general format
+    std::uint32_t item { 0 }; // the text's or the date's place in its list
+    double number { 0 };
 };
 
 struct Sheet {
     std::string name;
     std::vector<Cell> cells;
+    std::vector<std::string> texts;
+    std::vector<Clock::LocalDateTime> dates;
     std::map<int, double> widths;
 };
 
@@ -91,6 +97,18 @@ QString fitSheetName(QString name, QString const& suffix)
 
 struct Workbook::Impl {
     std::vector<Sheet> sheets;
+    // Number and date formats by their place; the first is the general format.
+    std::vector<std::string> formats { std::string() };
+
+    std::uint16_t format(std::string const& numberFormat)
+    {
+        auto found = std::find(formats.begin(), formats.end(), numberFormat);
+        if (found != formats.end())
+            return static_cast<std::uint16_t>(found - formats.begin());
+        MV_ASSERT(formats.size() < 0xffff, "Workbook: use fewer than 65535 number formats");
+        formats.push_back(numberFormat);
+        return static_cast<std::uint16_t>(formats.size() - 1);
+    }
 };
 
 Workbook::Workbook()
@@ -113,7 +131,7 @@ Workbook::SheetId Workbook::addSheet(std::string const& name)
     auto chosen = fitSheetName(base, {});
     for (int n = 2; taken(chosen); ++n)
         chosen = fitSheetName(base, QStringLiteral(" (%1)").arg(n));
-    m_impl->sheets.push_back({ chosen.toStdString(), {}, {} });
+    m_impl->sheets.push_back({ chosen.toStdString(), {}, {}, {}, {} });
     return static_cast<SheetId>(m_impl->sheets.size() - 1);
 }
 
@@ -141,13 +159,15 @@ void Workbook::checkCell(char const* function, SheetId sheet, int row, int colum
 void Workbook::setText(SheetId sheet, int row, int column, std::string const& text, bool bold)
 {
     checkCell("Workbook::setText", sheet, row, column);
+    auto& s = m_impl->sheets[static_cast<std::size_t>(sheet)];
     Cell cell;
     cell.kind = Cell::Kind::Text;
     cell.row = row;
     cell.column = column;
-    cell.text = cellText(text);
     cell.bold = bold;
-    m_impl->sheets[static_cast<std::size_t>(sheet)].cells.push_back(std::move(cell));
+    cell.item = static_cast<std::uint32_t>(s.texts.size());
+    s.texts.push_back(cellText(text));
+    s.cells.push_back(cell);
 }
 
 void Workbook::setNumber(SheetId sheet, int row, int column, double value, std::string const& numberFormat)
@@ -163,8 +183,8 @@ void Workbook::setNumber(SheetId sheet, int row, int column, double value, std::
     cell.row = row;
     cell.column = column;
     cell.number = value;
-    cell.format = numberFormat;
-    m_impl->sheets[static_cast<std::size_t>(sheet)].cells.push_back(std::move(cell));
+    cell.format = m_impl->format(numberFormat);
+    m_impl->sheets[static_cast<std::size_t>(sheet)].cells.push_back(cell);
 }
 
 void Workbook::setDate(
@@ -180,13 +200,15 @@ void Workbook::setDate(
             + std::to_string(row + 1) + ", column " + std::to_string(column + 1));
         return;
     }
+    auto& s = m_impl->sheets[static_cast<std::size_t>(sheet)];
     Cell cell;
     cell.kind = Cell::Kind::Date;
     cell.row = row;
     cell.column = column;
-    cell.date = value;
-    cell.format = dateFormat;
-    m_impl->sheets[static_cast<std::size_t>(sheet)].cells.push_back(std::move(cell));
+    cell.format = m_impl->format(dateFormat);
+    cell.item = static_cast<std::uint32_t>(s.dates.size());
+    s.dates.push_back(value);
+    s.cells.push_back(cell);
 }
 
 void Workbook::setColumnWidth(SheetId sheet, int column, double width)
@@ -213,21 +235,27 @@ bool Workbook::save(std::string const& path)
         return fail(
             "cannot make a temporary folder for " + path + ": " + scratch.errorString().toStdString());
     auto built = QFile::encodeName(scratch.filePath(QStringLiteral("workbook.xlsx"))).toStdString();
-    lxw_workbook* book = workbook_new(built.c_str());
+    auto scratchPath = QFile::encodeName(scratch.path()).toStdString();
+    // Row by row, each row going to a file in the private folder once the next begins,
+    // so that a long touch log does not sit in memory a second time.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratchPath.data();
+    lxw_workbook* book = workbook_new_opt(built.c_str(), &options);
     if (!book)
         return fail("cannot start the workbook for " + path);
 
-    std::map<std::pair<bool, std::string>, lxw_format*> formats;
-    auto formatFor = [&](bool bold, std::string const& numberFormat) -> lxw_format* {
-        if (!bold && numberFormat.empty())
+    std::map<std::pair<bool, std::uint16_t>, lxw_format*> formats;
+    auto formatFor = [&](bool bold, std::uint16_t numberFormat) -> lxw_format* {
+        if (!bold && numberFormat == 0)
             return nullptr;
         auto& format = formats[{ bold, numberFormat }];
         if (!format) {
             format = workbook_add_format(book);
             if (bold)
                 format_set_bold(format);
-            if (!numberFormat.empty())
-                format_set_num_format(format, numberFormat.c_str());
+            if (numberFormat != 0)
+                format_set_num_format(format, m_impl->formats[numberFormat].c_str());
         }
         return format;
     };
@@ -240,7 +268,11 @@ bool Workbook::save(std::string const& path)
         if (status != LXW_NO_ERROR && problem.empty())
             problem = what + ": " + lxw_strerror(status);
     };
-    for (auto const& sheet : m_impl->sheets) {
+    for (auto& sheet : m_impl->sheets) {
+        // The rows go in order; a cell written twice keeps the later value.
+        std::stable_sort(sheet.cells.begin(), sheet.cells.end(), [](Cell const& a, Cell const& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
         lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
         if (!worksheet) {
             problem = "cannot add the sheet \"" + sheet.name + "\"";
@@ -256,7 +288,7 @@ bool Workbook::save(std::string const& path)
             switch (cell.kind) {
             case Cell::Kind::Text:
                 check(worksheet_write_string(
-                          worksheet, row, column, cell.text.c_str(), formatFor(cell.bold, {})),
+                          worksheet, row, column, sheet.texts[cell.item].c_str(), formatFor(cell.bold, 0)),
                     "cannot write a text cell of \"" + sheet.name + "\"");
                 break;
             case Cell::Kind::Number:
@@ -265,7 +297,7 @@ bool Workbook::save(std::string const& path)
                     "cannot write a number cell of \"" + sheet.name + "\"");
                 break;
             case Cell::Kind::Date: {
-                auto const& d = cell.date;
+                auto const& d = sheet.dates[cell.item];
                 lxw_datetime when { d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second) };
                 check(worksheet_write_datetime(worksheet, row, column, &when, formatFor(false, cell.format)),
                     "cannot write a date cell of \"" + sheet.name + "\"");
