@@ -154,10 +154,13 @@ public:
     // Stores the run, and its touch log and quality figures when given, in one
     // transaction; the new row's rowid, or 0 (logged) when nothing was stored.
     long long createEjercicio(Ejercicio const& ejer, int actualizado, TouchLog const* log = nullptr);
-    // A stored run's touches in the order they happened; none for a run without a log.
-    std::vector<TouchSample> selectTouchLog(long long run);
-    // The quality figures of the session's runs that have them, by the runs' rowids.
-    std::map<long long, RunQuality> selectRunQuality(int idSesion);
+    // A stored run's touches in the order they happened (empty for a run without a log);
+    // none, logged, when they cannot be read, so that an export never passes a part for
+    // the whole.
+    std::optional<std::vector<TouchSample>> selectTouchLog(long long run);
+    // The quality figures of the session's runs that have them, by the runs' rowids;
+    // none, logged, when they cannot be read.
+    std::optional<std::map<long long, RunQuality>> selectRunQuality(int idSesion);
     bool deleteEjercicios(int idSesion, int idEjercicio);
     // One saved run of the session, by its rowid, with its touch log; false (logged) when
     // the session holds no such run or it cannot be deleted.

@@ -218,29 +218,29 @@ long long AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado, To
     }
 }
 
-std::vector<TouchSample> AccessBBDD::selectTouchLog(long long run)
+std::optional<std::vector<TouchSample>> AccessBBDD::selectTouchLog(long long run)
 {
     auto* db = connection("selectTouchLog");
     if (!db)
-        return {};
+        return std::nullopt;
     try {
         return TouchLogStore::readSamples(*db, run);
     } catch (std::exception const& e) {
         noteFailure("selectTouchLog", e);
-        return {};
+        return std::nullopt;
     }
 }
 
-std::map<long long, RunQuality> AccessBBDD::selectRunQuality(int idSesion)
+std::optional<std::map<long long, RunQuality>> AccessBBDD::selectRunQuality(int idSesion)
 {
     auto* db = connection("selectRunQuality");
     if (!db)
-        return {};
+        return std::nullopt;
     try {
         return TouchLogStore::readQuality(*db, idSesion);
     } catch (std::exception const& e) {
         noteFailure("selectRunQuality", e);
-        return {};
+        return std::nullopt;
     }
 }
 

@@ -154,6 +154,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "Pausa", &sPausa },
         { "Progreso", &sProgreso },
         { "BorrarRepeticion", &sBorrarRepeticion },
+        { "CalidadDatos", &sCalidadDatos },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();

@@ -74,6 +74,9 @@ public:
     std::string sProgreso;
     // The hub's question before deleting one saved repetition (key "BorrarRepeticion").
     std::string sBorrarRepeticion;
+    // A run's data quality and its raw touches: warnings, workbook captions, the export's
+    // button and notices (key "CalidadDatos").
+    std::string sCalidadDatos;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

@@ -40,9 +40,6 @@ struct RunQuality {
     int ignoredTouches { 0 };
     // Pinch and flexion-extension: the fingertips the run measured with.
     std::optional<int> fingertips;
-
-    // Whether anything here deserves a warning beside the run.
-    bool flagged() const { return stalledFrames > 0 || ignoredTouches > 0 || density <= 0; }
 };
 
 struct TouchLog {

@@ -157,16 +157,23 @@ std::string ResultsCsv::nombreFichero(
     return parteNombre + "_Dudodation_" + fecha + sufijo + extension;
 }
 
-std::optional<std::string> ResultsCsv::escribir(
-    std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion, int orden)
+bool ResultsCsv::prepararCarpeta(std::string const& carpeta, std::string const& quien)
 {
     std::error_code ec;
     std::filesystem::create_directories(carpeta, ec);
     if (ec || !std::filesystem::is_directory(carpeta, ec)) {
-        Platform::Log::line("ResultsCsv: the folder " + carpeta + " cannot be made: "
+        Platform::Log::line(quien + ": the folder " + carpeta + " cannot be made: "
             + (ec ? ec.message() : std::string("it is not a folder")) + "; nothing was exported");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<std::string> ResultsCsv::escribir(
+    std::string const& carpeta, std::string const& nombre, std::string const& fechaSesion, int orden)
+{
+    if (!prepararCarpeta(carpeta, "ResultsCsv"))
+        return std::nullopt;
     std::string ruta = carpeta + "/" + nombreFichero(nombre, fechaSesion, orden);
     if (!Platform::AtomicFile::write(ruta, contenido())) {
         Platform::Log::line("ResultsCsv: the results could not be written to " + ruta);

@@ -40,6 +40,9 @@ public:
     // extension, so that its file never replaces theirs.
     static std::string nombreFichero(std::string const& nombre, std::string const& fechaSesion, int orden = 0,
         char const* extension = ".csv");
+    // Makes the export folder when it is missing; false, with a log line naming `quien`
+    // (the export), when it cannot be made or is not a folder.
+    static bool prepararCarpeta(std::string const& carpeta, std::string const& quien);
     // Writes the file under carpeta (created when missing), replacing one of that name.
     // The full path, or none with a log line when the folder or the file cannot be
     // written; a file already there is then left as it was.

@@ -213,32 +213,49 @@ void ResultsScene::buildScene(Object& root)
     visor.setActive(false);
     pantalla.rowTemplate = &plantillaFila;
 
-    // The bar of exports: the CSV, the report and sharing (bound and shown by the report's
-    // components), the saved path and the notice of a failed export.
+    // Under the blocks of tabs 1 to 3, the warnings of their flagged runs; the drawing tab
+    // has room for one line beside its viewer.
+    for (int p = 1; p < 4; ++p) {
+        Rect const donde = p == 3 ? Rect::anchored(0, 0, 40 + 310, 4 + 19, 620, 38)
+                                  : Rect::anchored(0, 0, 56 + 722, 24 + 84, 1444, 168);
+        pantalla.avisosCalidad[p]
+            = &pantalla.panelsGO[p]->addChild("avisosCalidad[" + std::to_string(p) + "]", donde);
+        pantalla.avisosCalidad[p]->setActive(false);
+    }
+
+    // The bar of exports: the CSV, the workbook, the touches, the report and sharing (bound
+    // and shown by the report's components), the saved path and the notice of a failed export.
     auto& exportar = c.boton(canvas, "bExportar", 7,
-        Rect::anchored(0, 0, 48 + 120, 70, 240, Theme::buttonHeight), Button::Style::Primary);
+        Rect::anchored(0, 0, 48 + 90, 70, 180, Theme::buttonHeight), Button::Style::Primary);
     exportar.get<Button>()->onPress("printCsvDudodation", [&pantalla] { pantalla.printCsvDudodation(); });
     auto& libro = c.boton(canvas, "bExportWorkbook", 23,
-        Rect::anchored(0, 0, 304 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 240 + 95, 70, 190, Theme::buttonHeight), Button::Style::Secondary);
     libro.get<Button>()->onPress("printWorkbook", [&pantalla] { pantalla.printWorkbook(); });
+    auto& toques
+        = Ui::button(canvas, "bExportTouches", Rect::anchored(0, 0, 442 + 105, 70, 210, Theme::buttonHeight),
+            "", Button::Style::Secondary, Theme::textBody);
+    toques.get<Button>()->onPress("printTouches", [&pantalla] { pantalla.printTouches(); });
+    if (auto* estado = EstadoJuego::estadoJuego)
+        toques.children().front()->get<Label>()->setText(Text::part(estado->sCalidadDatos, ';', 30));
     auto& informe = c.boton(canvas, "buttonPrintDudodation", 8,
-        Rect::anchored(0, 0, 560 + 120, 70, 240, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 664 + 95, 70, 190, Theme::buttonHeight), Button::Style::Secondary);
     informe.setActive(false);
     auto& compartir = c.boton(canvas, "bCompartir", 9,
-        Rect::anchored(0, 0, 816 + 100, 70, 200, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 866 + 80, 70, 160, Theme::buttonHeight), Button::Style::Secondary);
     compartir.setActive(false);
     auto& abrirPdf
         = Ui::button(canvas, "pdfButton", Rect::anchored(1, 0, -48 - 40, 70, 80, Theme::buttonHeight), "",
             Button::Style::Quiet, Theme::textBody);
     pantalla.pdfButton = &abrirPdf;
 
-    auto& progreso = Ui::button(canvas, "bProgress", Rect::anchored(0, 0, 1032 + 90, 70, 180, Theme::buttonHeight),
-        "", Button::Style::Secondary, Theme::textBody);
+    auto& progreso
+        = Ui::button(canvas, "bProgress", Rect::anchored(0, 0, 1038 + 85, 70, 170, Theme::buttonHeight), "",
+            Button::Style::Secondary, Theme::textBody);
     progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
     if (auto* estado = EstadoJuego::estadoJuego)
         progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));
 
-    Rect const zonaRuta = Rect::anchored(0, 0, 1228 + 126, 70, 252, 96);
+    Rect const zonaRuta = Rect::anchored(0, 0, 1220 + 130, 70, 260, 96);
     auto& ruta = Ui::label(
         canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);
@@ -247,8 +264,10 @@ void ResultsScene::buildScene(Object& root)
     auto& aviso = Ui::panel(
         canvas, "avisoExportacion", zonaRuta, Theme::danger().withAlpha(0.1f).over(Theme::background()), 14);
     aviso.setActive(false);
-    c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
+    auto& textoAviso = c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
     pantalla.avisoExportacion = &aviso;
+    // Each export puts its own words of why here; the name is the notice's own.
+    pantalla.avisoExportacionTexto = &textoAviso;
 
     ReportControls::addTo(canvas, pantalla);
 }

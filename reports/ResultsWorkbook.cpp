@@ -4,10 +4,11 @@
 #include "platform/services/Log.h"
 #include "platform/services/Workbook.h"
 #include "reports/LecturaResultados.h"
+#include "reports/ResultsCsv.h"
 #include "reports/ResultsTable.h"
+#include "reports/TouchSheets.h"
 
 #include <algorithm>
-#include <filesystem>
 
 using Platform::Workbook;
 
@@ -132,18 +133,14 @@ void ResultsWorkbook::construir(Workbook& libro, Datos const& d)
         }
         libro.setColumnWidth(hoja, 0, 14);
     }
+    TouchSheets::add(libro, d.corridas, d.nombres, d.Q);
 }
 
 std::optional<std::string> ResultsWorkbook::escribir(
     std::string const& carpeta, std::string const& nombreFichero, Datos const& datos)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (ec || !std::filesystem::is_directory(carpeta, ec)) {
-        Platform::Log::line("ResultsWorkbook: the folder " + carpeta + " cannot be made: "
-            + (ec ? ec.message() : std::string("it is not a folder")) + "; nothing was exported");
+    if (!ResultsCsv::prepararCarpeta(carpeta, "ResultsWorkbook"))
         return std::nullopt;
-    }
     Workbook libro;
     construir(libro, datos);
     std::string ruta = carpeta + "/" + nombreFichero;

@@ -2,6 +2,7 @@
 
 #include "core/Ejercicio.h"
 #include "core/Usuario.h"
+#include "reports/SessionTouches.h"
 
 #include <array>
 #include <optional>
@@ -16,7 +17,8 @@ class Workbook;
 // and columns of the results CSV, in typed cells (numbers as numbers, the session date
 // as a date, text as text and never a formula), so that a spreadsheet in any language
 // reads them the same way; then one sheet per exercise measured, listing every stored run
-// of the session with its values and repetition counts.
+// of the session with its values and repetition counts; then the runs' data quality and a
+// sheet of raw touches per run (TouchSheets).
 class ResultsWorkbook {
 public:
     struct Datos {
@@ -28,6 +30,8 @@ public:
         std::optional<int> edad;
         std::string brazo; // "Right arm", "Brazo izquierdo" ...; empty when unknown
         std::array<std::vector<Ejercicio>, 6> filas; // each exercise's stored runs in order
+        std::vector<std::string> Q; // the "CalidadDatos" entry, split
+        std::vector<SessionTouches::Run> corridas; // the runs with their touches
     };
 
     static void construir(Platform::Workbook& libro, Datos const& datos);

@@ -14,12 +14,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
 #include "reports/PatientAge.h"
+#include "reports/QualityMarks.h"
 #include "reports/ResultsBlock.h"
 #include "reports/ResultsTable.h"
-#include "reports/ResultsWorkbook.h"
+#include "reports/RunWarnings.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Platform;
 
@@ -52,6 +55,7 @@ SResultados::SResultados()
     bind("bInicio", [this] { bInicio(); });
     bind("bProgress", [this] { bProgress(); });
     bind("printCsvDudodation", [this] { printCsvDudodation(); });
+    bind("printTouches", [this] { printTouches(); });
     bind("CambiarTextos", [this] { CambiarTextos(); });
     bind("checkExerciseFinished", [this] { checkExerciseFinished(); });
 }
@@ -66,6 +70,12 @@ std::vector<std::string> SResultados::textosTablas() const
 {
     auto* e = estado();
     return e ? Text::split(e->sResultadosEntreEjercicios, ';') : std::vector<std::string> {};
+}
+
+std::vector<std::string> SResultados::textosCalidad() const
+{
+    auto* e = estado();
+    return e ? Text::split(e->sCalidadDatos, ';') : std::vector<std::string> {};
 }
 
 std::vector<Ejercicio> const& SResultados::filasDe(int idEjercicio) const
@@ -121,6 +131,29 @@ void SResultados::start()
     for (int id = 0; id < 6; ++id)
         SetPanel(id);
     csv.terminar(pieza(textosPantalla(), 22), textoBrazo(brazoSesion));
+    mostrarAvisosCalidad();
+}
+
+void SResultados::mostrarAvisosCalidad()
+{
+    auto* e = estado();
+    auto* db = acceso();
+    auto calidad = db && e ? db->selectRunQuality(e->usuarioActual.idSesion) : std::nullopt;
+    auto const corridas
+        = SessionTouches::runs(m_filasPorEjercicio, calidad.value_or(std::map<long long, RunQuality> {}));
+    auto const Q = textosCalidad();
+    std::array<std::string, 6> nombres;
+    for (int id = 0; id < 6; ++id)
+        nombres[id] = e ? Text::part(e->sNombreEjercicios, ';', id) : std::string();
+    // Page p holds the blocks of exercises 2p - 2 and 2p - 1.
+    for (int p = 1; p < 4; ++p) {
+        if (!avisosCalidad[p])
+            continue;
+        auto lineas
+            = QualityMarks::lines(corridas, 2 * p - 2, 2 * p - 1, Q, pieza(textosTablas(), 39), nombres);
+        QualityMarks::fill(*avisosCalidad[p], "[" + std::to_string(p) + "]", lineas,
+            pieza(Q, RunWarnings::MoreWarnings), p == 3 ? 38 : 56, Theme::textSmall);
+    }
 }
 
 std::string SResultados::textoBrazo(std::string const& brazo) const
@@ -345,67 +378,6 @@ void SResultados::ActualizarResultados(std::vector<Object*> const& rows, int id)
     auto* e = estado();
     csv.anadirEjercicio(
         id, textosTablas(), e ? Text::part(e->sNombreEjercicios, ';', id) : std::string(), filas, medias);
-}
-
-Label* SResultados::etiquetaRuta() const
-{
-    Object* o = resultsParent[9];
-    if (!o)
-        return nullptr;
-    if (auto* l = o->get<Label>())
-        return l;
-    return o->getInChildren<Label>();
-}
-
-void SResultados::printCsvDudodation()
-{
-    auto* e = estado();
-    if (!e)
-        return;
-    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
-    auto* db = acceso();
-    int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
-    auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden);
-    if (avisoExportacion)
-        avisoExportacion->setActive(!ruta);
-    if (!ruta)
-        return;
-    if (auto* l = etiquetaRuta()) {
-        l->setText(pieza(textosPantalla(), 1) + *ruta);
-        // A report that failed hid the label; the path of this file must be seen.
-        l->object().setActive(true);
-    }
-}
-
-void SResultados::printWorkbook()
-{
-    auto* e = estado();
-    if (!e)
-        return;
-    ResultsWorkbook::Datos datos;
-    datos.S = textosPantalla();
-    datos.T = textosTablas();
-    for (int id = 0; id < 6; ++id) {
-        datos.nombres[id] = Text::part(e->sNombreEjercicios, ';', id);
-        datos.filas[id] = filasDe(id);
-    }
-    datos.paciente = e->usuarioActual;
-    datos.edad = edad;
-    datos.brazo = textoBrazo(brazoSesion);
-    auto* db = acceso();
-    int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
-    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
-    auto ruta = ResultsWorkbook::escribir(carpeta,
-        ResultsCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden, ".xlsx"),
-        datos);
-    if (avisoExportacion)
-        avisoExportacion->setActive(!ruta);
-    if (!ruta)
-        return;
-    if (auto* l = etiquetaRuta()) {
-        l->setText(pieza(textosPantalla(), 1) + *ruta);
-        l->object().setActive(true);
-    }
 }
 
 void SResultados::bAtras()

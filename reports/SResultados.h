@@ -30,8 +30,9 @@ class Object;
 // the dictionary labels (the patient values are "valor[11]" to "valor[15]"),
 // "dSesiones", "ifObservaciones", "observations", "Headers[id][k]" the block captions,
 // "fila[id][i]" a block row with the labels "valor[id][i][k]", "rutaGuardada" the saved
-// path, "avisoExportacion" the failed-export notice, the arm in "valor[22]", and the
-// buttons "bAtras", "bInicio", "bExportar", "bExportWorkbook" and "bProgress".
+// path, "avisoExportacion" the failed-export notice (its text in "texts[20]"), the arm in "valor[22]", the
+// buttons "bAtras", "bInicio", "bExportar", "bExportWorkbook", "bExportTouches" and "bProgress", and on tab
+// pages 1 to 3 the warnings of flagged runs, "calidad[p][k]" with their texts "calidadTexto[p][k]".
 class SResultados : public Platform::Component {
 public:
     SResultados();
@@ -50,8 +51,11 @@ public:
         std::vector<std::string> const& textos);
     void ActualizarResultados(std::vector<Platform::Object*> const& panels, int idEjercicio);
     void printCsvDudodation();
-    // The same results as a typed workbook, beside the CSV in "Reports_Excel".
+    // The same results as a typed workbook, beside the CSV in "Reports_Excel", with the
+    // runs' data quality and their raw touches.
     void printWorkbook();
+    // The session's raw touch logs as one CSV file in "Reports_Excel" (TouchCsv).
+    void printTouches();
 
     // Back to the patient list, and to the start screen.
     void bAtras();
@@ -91,8 +95,11 @@ public:
     Platform::Object* pdfButton { nullptr };
     // Entry 9 holds the label that says where a file was saved.
     std::array<Platform::Object*, 10> resultsParent {};
-    // Shown when an export could not be written.
+    // Shown when an export could not be written, with the words of why.
     Platform::Object* avisoExportacion { nullptr };
+    Platform::Label* avisoExportacionTexto { nullptr };
+    // Under the blocks of tab pages 1 to 3: the warnings of the flagged runs shown there.
+    std::array<Platform::Object*, 4> avisosCalidad {};
     // The corners of the area a tab capture takes: lower left, upper right.
     std::array<Platform::Object*, 2> screenshotLimits {};
 
@@ -112,6 +119,10 @@ private:
     void leerObservaciones();
     void asegurarFicheroSesion();
     Platform::Label* etiquetaRuta() const;
+    std::vector<std::string> textosCalidad() const;
+    // The saved path after an export, or the notice with `aviso` after one that failed.
+    void informarExportacion(std::optional<std::string> const& ruta, std::string const& aviso);
+    void mostrarAvisosCalidad();
 
     std::vector<Ejercicio> m_filas;
     std::array<std::vector<Ejercicio>, 6> m_filasPorEjercicio;

@@ -3,6 +3,7 @@
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
 #include "reports/LecturaResultados.h"
+#include "reports/QualityMarks.h"
 #include "reports/ResultsTable.h"
 
 using namespace Platform;
@@ -64,8 +65,10 @@ std::string SavedRunsList::resumen(Ejercicio const& fila, int id, std::vector<st
 }
 
 void SavedRunsList::mostrar(ScrollList& lista, std::vector<Ejercicio> const& filas, int id,
-    std::vector<std::string> const& t, bool borrable, std::function<void(int)> borrar)
+    std::vector<std::string> const& t, bool borrable, std::function<void(int)> borrar,
+    std::vector<std::string> avisos)
 {
+    avisos.resize(filas.size());
     std::vector<std::string> valores;
     valores.reserve(filas.size());
     for (auto const& f : filas)
@@ -73,16 +76,18 @@ void SavedRunsList::mostrar(ScrollList& lista, std::vector<Ejercicio> const& fil
     std::string const palabra = pieza(t, piezaRepeticion);
     std::string const borrarTexto = pieza(t, piezaBorrar);
     lista.setRows(static_cast<int>(filas.size()), altoFila,
-        [valores = std::move(valores), palabra, borrarTexto, borrable, borrar = std::move(borrar)](int i) {
+        [valores = std::move(valores), avisos = std::move(avisos), palabra, borrarTexto, borrable,
+            borrar = std::move(borrar)](int i) {
             if (i < 0 || i >= static_cast<int>(valores.size()))
                 return std::unique_ptr<Object>();
             return fila(i, palabra + " " + std::to_string(i + 1), valores[static_cast<size_t>(i)],
-                borrarTexto, borrable, borrar);
+                avisos[static_cast<size_t>(i)], borrarTexto, borrable, borrar);
         });
 }
 
 std::unique_ptr<Object> SavedRunsList::fila(int i, std::string const& numero, std::string const& valores,
-    std::string const& borrarTexto, bool borrable, std::function<void(int)> const& borrar)
+    std::string const& aviso, std::string const& borrarTexto, bool borrable,
+    std::function<void(int)> const& borrar)
 {
     std::string const nombre = "guardada[" + std::to_string(i) + "]";
     auto o = std::make_unique<Object>(nombre, Rect::centered(0, 0, 760, altoFila));
@@ -100,6 +105,24 @@ std::unique_ptr<Object> SavedRunsList::fila(int i, std::string const& numero, st
                    .get<Label>();
     // Five fingers take two lines; a longer line shrinks rather than lose a finger.
     v.setWrap(true);
+    if (!aviso.empty()) {
+        // The number and the values take the upper half; the reason, beside its mark, the
+        // lower half from the number to the delete control.
+        for (auto* l : { &n, &v }) {
+            Rect arriba = l->object().rect();
+            arriba.anchorMin.y = 0.5f;
+            l->object().setRect(arriba);
+        }
+        auto& zona = o->addChild("avisoGuardada[" + std::to_string(i) + "]",
+            { { 0, 0 }, { 1, 0.5f }, { -94, 4 }, { -220, -8 }, { 0.5f, 0.5f } });
+        float const lado = 26;
+        QualityMarks::mark(zona, "marcaGuardada[" + std::to_string(i) + "]", lado, Theme::textSmall * 0.8f);
+        auto& razon = *Ui::label(zona, nombre + "[2]",
+            { { 0, 0 }, { 1, 1 }, { (lado + 8) / 2, 0 }, { -(lado + 8), 0 }, { 0.5f, 0.5f } }, aviso,
+            Theme::textSmall * 0.85f, Theme::text(), Label::Align::Left)
+                           .get<Label>();
+        razon.setWrap(false);
+    }
     auto& b = Ui::button(*o, "borrarGuardada[" + std::to_string(i) + "]",
         Rect::anchored(1, 0.5f, -8 - 84, 0, 168, Theme::minTouch), borrarTexto, Button::Style::Secondary,
         Theme::textBody);

@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Theme.h"
 #include "reports/LecturaResultados.h"
+#include "reports/QualityMarks.h"
 #include "reports/ResultsBlock.h"
 #include "reports/ResultsTable.h"
 #include "reports/SavedRunsList.h"
@@ -289,11 +290,14 @@ void sResultadosEntreEjercicios::pintarGuardadas()
     float const arriba = 150 + 30 * unidadTabla * LecturaResultados::variables(idEjercicio) + 24;
     float const alto = std::max(SavedRunsList::altoFila, 736 - 24 - arriba);
     listaGuardadas->object().setRect(Rect::anchored(0.5f, 1, 0, -arriba - alto / 2, 784, alto));
-    SavedRunsList::mostrar(*listaGuardadas, filasGuardadas(idEjercicio), idEjercicio, textos(), m_borrable,
+    auto const& filas = filasGuardadas(idEjercicio);
+    SavedRunsList::mostrar(
+        *listaGuardadas, filas, idEjercicio, textos(), m_borrable,
         [w = weak<sResultadosEntreEjercicios>()](int i) {
             if (auto* h = w.get())
                 h->PreguntarBorrarRepeticion(i);
-        });
+        },
+        QualityMarks::savedReasons(idEjercicio, filas));
 }
 
 void sResultadosEntreEjercicios::UpdateLastRep(std::vector<Object*> const& rows, int id)

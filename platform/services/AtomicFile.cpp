@@ -40,18 +40,18 @@ thread_local std::string lastFailureText;
 std::string causeOf(int error, QString const& folder, std::string const& reason)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return "the disk is full";
+        return AtomicFile::diskFull;
     if (error == EROFS || error == EACCES || error == EPERM)
-        return "the folder is read-only";
-    struct statvfs disk {};
+        return AtomicFile::folderReadOnly;
+    struct statvfs disk { };
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0) {
         if (disk.f_flag & ST_RDONLY)
-            return "the folder is read-only";
+            return AtomicFile::folderReadOnly;
         if (disk.f_bavail == 0)
-            return "the disk is full";
+            return AtomicFile::diskFull;
     }
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        return "the folder is read-only";
+        return AtomicFile::folderReadOnly;
     return reason;
 }
 

@@ -29,6 +29,10 @@ public:
     // disk is full", "the folder is read-only", or the system's own reason. Empty after a
     // write that worked.
     static std::string lastFailure();
+    // The two failures a clinician can mend, as lastFailure() words them, so that a screen
+    // can say them in its own language.
+    static constexpr char const* diskFull = "the disk is full";
+    static constexpr char const* folderReadOnly = "the folder is read-only";
 
     // The points between the calls that make a file, for tests that stop the program
     // at each of them and look at what a crash there leaves.

@@ -118,8 +118,15 @@ Workbook::Workbook()
 
 Workbook::~Workbook() = default;
 
-Workbook::SheetId Workbook::addSheet(std::string const& name)
+Workbook::SheetId Workbook::addSheet(std::string const& name, std::string const& suffix)
 {
+    auto kept = QString::fromStdString(cellText(suffix));
+    for (auto& c : kept) {
+        if (QStringView(u"[]:*?/\\'").contains(c))
+            c = u'_';
+    }
+    MV_ASSERT(
+        kept.size() < maxSheetNameLength - 5, "Workbook::addSheet: keep the suffix to a few characters");
     auto base = sheetNameText(name);
     auto taken = [this](QString const& candidate) {
         for (auto const& s : m_impl->sheets) {
@@ -128,9 +135,9 @@ Workbook::SheetId Workbook::addSheet(std::string const& name)
         }
         return false;
     };
-    auto chosen = fitSheetName(base, {});
+    auto chosen = fitSheetName(base, kept);
     for (int n = 2; taken(chosen); ++n)
-        chosen = fitSheetName(base, QStringLiteral(" (%1)").arg(n));
+        chosen = fitSheetName(base, kept + QStringLiteral(" (%1)").arg(n));
     m_impl->sheets.push_back({ chosen.toStdString(), {}, {}, {}, {} });
     return static_cast<SheetId>(m_impl->sheets.size() - 1);
 }

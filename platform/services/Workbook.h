@@ -26,8 +26,9 @@ public:
     // A new sheet at the end. Spreadsheets refuse some names (longer than 31 characters,
     // holding []:*?/\ or repeating another sheet's name in any case), so the name is
     // made acceptable: those characters become "_", it is shortened, and a repeated name
-    // gets " (2)", " (3)" ...; sheetName() tells the name it got.
-    SheetId addSheet(std::string const& name);
+    // gets " (2)", " (3)" ...; sheetName() tells the name it got. A suffix (a repetition
+    // number) stays whole: the name before it is what is shortened.
+    SheetId addSheet(std::string const& name, std::string const& suffix = {});
     std::string const& sheetName(SheetId sheet) const;
     int sheetCount() const;
 

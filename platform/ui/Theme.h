@@ -22,6 +22,8 @@ struct Theme {
     static Color disabledText() { return Color::rgb(152, 147, 160); }
     static Color success() { return Color::rgb(32, 142, 96); }
     static Color danger() { return Color::rgb(196, 40, 52); }
+    // A mark that asks for a second look rather than telling of a failure.
+    static Color warning() { return Color::rgb(214, 126, 0); }
     static Color header() { return Color::rgb(44, 36, 58); }
 
     static constexpr float textSmall = 24;

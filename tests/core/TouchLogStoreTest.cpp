@@ -47,7 +47,7 @@ TEST(TouchLogStore, ARunIsStoredWithItsTouchesAndQualityAndDeletedWithThem)
 
     // Places in whole pixels and times in whole milliseconds, in the order given; pressure
     // and size only where the device gave them.
-    auto samples = db.selectTouchLog(run);
+    auto samples = db.selectTouchLog(run).value();
     ASSERT_EQ(samples.size(), 5u);
     EXPECT_EQ(samples[0].x, 810);
     EXPECT_EQ(samples[0].y, 540);
@@ -59,10 +59,10 @@ TEST(TouchLogStore, ARunIsStoredWithItsTouchesAndQualityAndDeletedWithThem)
     EXPECT_FLOAT_EQ(samples[0].pressure.value_or(-1), 0.5f);
     EXPECT_FLOAT_EQ(samples[0].size.value_or(-1), 40.f);
     EXPECT_FALSE(samples[1].pressure);
-    EXPECT_TRUE(db.selectTouchLog(bare).empty());
+    EXPECT_TRUE(db.selectTouchLog(bare).value().empty());
     EXPECT_EQ(count(file, "SELECT count(*) FROM TouchEvent WHERE phase NOT IN ('down', 'move', 'up')"), 0);
 
-    auto quality = db.selectRunQuality(sesion);
+    auto quality = db.selectRunQuality(sesion).value();
     ASSERT_EQ(quality.size(), 1u);
     auto const& q = quality.at(run);
     EXPECT_EQ(q.stalledFrames, 2);
@@ -71,7 +71,6 @@ TEST(TouchLogStore, ARunIsStoredWithItsTouchesAndQualityAndDeletedWithThem)
     EXPECT_FALSE(q.densityMeasured);
     EXPECT_EQ(q.ignoredTouches, 1);
     EXPECT_FALSE(q.fingertips);
-    EXPECT_TRUE(q.flagged());
 
     // Deleting the exercise's runs takes their logs along, and a later run that gets the
     // same rowid starts with none.
@@ -79,8 +78,8 @@ TEST(TouchLogStore, ARunIsStoredWithItsTouchesAndQualityAndDeletedWithThem)
     EXPECT_EQ(count(file, "SELECT count(*) FROM TouchEvent"), 0);
     EXPECT_EQ(count(file, "SELECT count(*) FROM RunQuality"), 0);
     long long again = db.createEjercicio(Ejercicio(0, sesion, "1;1;0.2;0.2;"), 0);
-    EXPECT_TRUE(db.selectTouchLog(again).empty());
-    EXPECT_TRUE(db.selectRunQuality(sesion).empty());
+    EXPECT_TRUE(db.selectTouchLog(again).value().empty());
+    EXPECT_TRUE(db.selectRunQuality(sesion).value().empty());
 
     // So does deleting the patient.
     auto second = twoTaps();

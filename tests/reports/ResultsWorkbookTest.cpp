@@ -24,7 +24,7 @@ TEST(ResultsWorkbook, TheExportHoldsTypedCellsAndASheetOfRunsPerExercise)
 
     auto libro = Testing::readWorkbook(ruta);
     ASSERT_TRUE(libro.ok) << libro.error;
-    ASSERT_EQ(libro.sheets.size(), 3u) << "the results, then tapping and pinch";
+    ASSERT_EQ(libro.sheets.size(), 4u) << "the results, then tapping and pinch, then the runs' quality";
     auto const& r = libro.sheets[0];
     EXPECT_EQ(r.name, "Resultados de la sesión");
     EXPECT_EQ(libro.sheets[1].name, "Tapping");

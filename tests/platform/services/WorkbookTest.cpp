@@ -73,6 +73,7 @@ TEST(Workbook, SheetNamesAreMadeAcceptableAndKeptApart)
     struct Case {
         char const* wanted;
         char const* got;
+        char const* suffix = "";
     };
     Case const cases[] = {
         { "Pinch [1/2]: a*b?", "Pinch _1_2__ a_b_" },
@@ -82,9 +83,13 @@ TEST(Workbook, SheetNamesAreMadeAcceptableAndKeptApart)
         // 31 characters at most, the suffix included.
         { "Flexion-extension of every finger", "Flexion-extension of every fing" },
         { "Flexion-extension of every finger!", "Flexion-extension of every (2)" },
+        // A repetition's number stays whole; the name before it is shortened.
+        { "Movimientos analíticos de los dedos", "Movimientos analíticos de los 1", " 1" },
+        { "Movimientos analíticos de los dedos", "Movimientos analíticos de 1 (2)", " 1" },
+        { "Pinch", "Pinch _2", " /2" },
     };
     for (auto const& c : cases)
-        EXPECT_EQ(book.sheetName(book.addSheet(c.wanted)), c.got) << c.wanted;
+        EXPECT_EQ(book.sheetName(book.addSheet(c.wanted, c.suffix)), c.got) << c.wanted;
     ASSERT_TRUE(book.save(path)) << book.error();
     auto read = Testing::readWorkbook(path);
     ASSERT_TRUE(read.ok) << read.error;
