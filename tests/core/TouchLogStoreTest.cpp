@@ -127,7 +127,7 @@ TEST(TouchLogStore, ALongLogIsStoredWholeInItsOrderAcrossTheStepsOfAHundredRows)
     long long run = db.createEjercicio(Ejercicio(0, sesion, "1;1;0.2;0.2;"), 0, &log);
     ASSERT_GT(other, 0);
     ASSERT_GT(run, other);
-    auto samples = db.selectTouchLog(run);
+    auto samples = db.selectTouchLog(run).value();
     ASSERT_EQ(samples.size(), 250u);
     for (int i = 0; i < 250; ++i) {
         SCOPED_TRACE(i);
