@@ -88,10 +88,15 @@ void WindowHost::scriptFrame(double dt)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     reportDisplay();
     followDisplaySize();
-    // The script's frame time is the engine's; the tick is now on the steady clock, so
-    // that events arriving before the next frame are placed after it by what they waited.
-    m_lastNanos = m_clock.nsecsElapsed();
-    m_engine.frame(dt);
+    // The tick is now on the steady clock, so that events arriving before the next frame
+    // are placed after it by what they waited. A frame that ran late is taken as long as
+    // it was: with the script's fixed step the engine's clock would fall behind the
+    // events' stamps and squeeze the times between them.
+    qint64 now = m_clock.nsecsElapsed();
+    double const real = m_scriptStarted ? std::max(0.0, (now - m_lastNanos) / 1e9) : dt;
+    m_scriptStarted = true;
+    m_lastNanos = now;
+    m_engine.frame(real);
     // Painted at once, so that what the window shows always matches the frame just run.
     if (m_engine.drewLastFrame())
         repaint();

@@ -25,7 +25,7 @@ struct Vec2;
 class WindowHost : public QWidget {
 public:
     // Who runs the frames: the window's own timer at the display's refresh rate with the
-    // real frame time, or a scenario, one fixed step at a time through scriptFrame.
+    // real frame time, or a scenario, one step at a time through scriptFrame.
     enum class Pacing {
         Display,
         Script,
@@ -34,7 +34,9 @@ public:
 
     // One frame of a scenario: the window's pending events (its input included), the
     // display's size and density as the window shows the frame now, the frame, and its
-    // picture on the window.
+    // picture on the window. The frame is as long as it really was since the last one
+    // (the first one `dt`), as in use, so that the engine's clock keeps to the steady
+    // clock the window system's events are mapped onto even when the machine is busy.
     void scriptFrame(double dt);
     // Waits, handling the window's events, until the window system shows the window or
     // the time runs out; false when it never showed.
@@ -102,6 +104,7 @@ private:
     int m_idleFrames { 0 };
     QElapsedTimer m_clock;
     qint64 m_lastNanos { 0 };
+    bool m_scriptStarted { false };
     bool m_mouseDown { false };
     // The fingers that Qt reported down and not yet up, for a cancel that names none.
     std::vector<int> m_fingersDown;

@@ -15,8 +15,9 @@ packages=(
     postgresql-15 openssl
     # reading workbooks back cell by cell
     python3 python3-openpyxl
-    # scenarios played in a real window, on an X server the test starts itself
-    xvfb xauth
+    # scenarios played in a real window, on an X server the test starts itself; clicks
+    # sent into it, and the listener (built with xcb) of the server's own event times
+    xvfb xauth xdotool libxcb1-dev
     # running: the window's platform plugins and the interface's fonts; the Noto fonts
     # show names typed in other scripts and emoji
     qt6-qpa-plugins fonts-dejavu-core fonts-open-sans fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
