@@ -12,6 +12,7 @@
 #include "reports/ProgressScene.h"
 #include "reports/ResultsScene.h"
 #include "screens/CambioTextosEjercicios.h"
+#include "screens/RecentlyDeleted.h"
 #include "screens/SBuscarUsuario.h"
 #include "screens/ScrearUsuario.h"
 #include "screens/Slogin.h"
@@ -44,6 +45,7 @@ std::vector<std::string> SceneList::names()
         "S5ResultadosEntreEjercicios",
         "S9resultados",
         "PatientProgress",
+        "RecentlyDeleted",
     };
 }
 
@@ -71,4 +73,5 @@ void SceneList::registerAll(Platform::Engine& engine)
     engine.registerScene("S5ResultadosEntreEjercicios", &EscenaResultadosEntreEjercicios::buildScene);
     engine.registerScene("S9resultados", &ResultsScene::buildScene);
     engine.registerScene("PatientProgress", &ProgressScene::buildScene);
+    engine.registerScene("RecentlyDeleted", &RecentlyDeleted::buildScene);
 }

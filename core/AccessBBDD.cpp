@@ -89,6 +89,7 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
     int actualizado)
 {
     m_lastWriteFailure = WriteFailure::None;
+    m_duplicateIsDeleted = false;
     auto* db = writeConnection("createUser");
     if (!db) {
         m_lastWriteFailure = WriteFailure::Storage;
@@ -108,6 +109,7 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
             Platform::Log::line("AccessBBDD createUser: patient " + std::to_string(other)
                 + " already has a name that reads as \"" + nombre + "\"");
             m_lastWriteFailure = WriteFailure::DuplicateName;
+            m_duplicateIsDeleted = isRecentlyDeleted(other);
             return -1;
         }
         SQLite::Statement insert(*db,
@@ -146,6 +148,7 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
     int actualizado, int idUser)
 {
     m_lastWriteFailure = WriteFailure::None;
+    m_duplicateIsDeleted = false;
     auto* db = writeConnection("UpdateUser");
     if (!db) {
         m_lastWriteFailure = WriteFailure::Storage;
@@ -164,6 +167,7 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
             Platform::Log::line("AccessBBDD UpdateUser: patient " + std::to_string(other)
                 + " already has a name that reads as \"" + nombre + "\"");
             m_lastWriteFailure = WriteFailure::DuplicateName;
+            m_duplicateIsDeleted = isRecentlyDeleted(other);
             return false;
         }
         SQLite::Statement update(*db,
@@ -195,6 +199,13 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
     }
 }
 
+bool AccessBBDD::isRecentlyDeleted(int idUser)
+{
+    SQLite::Statement query(*m_db, "select activo = 0 from User where idUser = ?");
+    query.bind(1, idUser);
+    return query.executeStep() && query.getColumn(0).getInt();
+}
+
 bool AccessBBDD::BorrarUsuario(int idUser)
 {
     auto* db = writeConnection("BorrarUsuario");
@@ -204,31 +215,7 @@ bool AccessBBDD::BorrarUsuario(int idUser)
         // A patient half deleted (sessions gone, results left behind) helps nobody, so
         // either every row goes or none does.
         SQLite::Transaction transaction(*db);
-        std::vector<int> sesiones;
-        SQLite::Statement query(*db, "select idSesion from Sesion WHERE idUser=?");
-        query.bind(1, idUser);
-        while (query.executeStep())
-            sesiones.push_back(query.getColumn(0).getInt());
-
-        SQLite::Statement deleteUser(*db, "DELETE FROM user WHERE idUser=?");
-        deleteUser.bind(1, idUser);
-        deleteUser.exec();
-
-        SQLite::Statement deleteSesiones(*db, "DELETE FROM sesion WHERE idUser=?");
-        deleteSesiones.bind(1, idUser);
-        deleteSesiones.exec();
-
-        SQLite::Statement deleteEjercicios(*db, "DELETE FROM Ejercicio WHERE idSesion=?");
-        for (int idSesion : sesiones) {
-            deleteEjercicios.reset();
-            deleteEjercicios.bind(1, idSesion);
-            deleteEjercicios.exec();
-        }
-        if (db->tableExists("PatientAffectedArm")) {
-            SQLite::Statement deleteMark(*db, "DELETE FROM PatientAffectedArm WHERE idUser=?");
-            deleteMark.bind(1, idUser);
-            deleteMark.exec();
-        }
+        removePatientRows(*db, idUser);
         transaction.commit();
         cleanNameRemove(idUser);
         indexRemove(idUser);
@@ -236,6 +223,38 @@ bool AccessBBDD::BorrarUsuario(int idUser)
     } catch (std::exception const& e) {
         noteFailure("BorrarUsuario", e);
         return false;
+    }
+}
+
+void AccessBBDD::removePatientRows(SQLite::Database& db, int idUser)
+{
+    std::vector<int> sesiones;
+    SQLite::Statement query(db, "select idSesion from Sesion WHERE idUser=?");
+    query.bind(1, idUser);
+    while (query.executeStep())
+        sesiones.push_back(query.getColumn(0).getInt());
+
+    SQLite::Statement deleteUser(db, "DELETE FROM user WHERE idUser=?");
+    deleteUser.bind(1, idUser);
+    deleteUser.exec();
+
+    SQLite::Statement deleteSesiones(db, "DELETE FROM sesion WHERE idUser=?");
+    deleteSesiones.bind(1, idUser);
+    deleteSesiones.exec();
+
+    SQLite::Statement deleteEjercicios(db, "DELETE FROM Ejercicio WHERE idSesion=?");
+    for (int idSesion : sesiones) {
+        deleteEjercicios.reset();
+        deleteEjercicios.bind(1, idSesion);
+        deleteEjercicios.exec();
+    }
+    // The patient's own rows in the side tables go with it.
+    for (char const* table : { "PatientAffectedArm", "PatientDeleted" }) {
+        if (!db.tableExists(table))
+            continue;
+        SQLite::Statement deleteSide(db, std::string("DELETE FROM ") + table + " WHERE idUser=?");
+        deleteSide.bind(1, idUser);
+        deleteSide.exec();
     }
 }
 

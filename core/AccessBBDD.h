@@ -82,6 +82,9 @@ public:
     // for a new, empty database. False (and the file kept) when no copy exists.
     bool startFresh();
     WriteFailure lastWriteFailure() const { return m_lastWriteFailure; }
+    // After a DuplicateName: the patient that holds the name is in "Recently deleted", so
+    // the list does not show it.
+    bool lastDuplicateIsDeleted() const { return m_duplicateIsDeleted; }
     // A failure that showed the file damaged after it was opened closes it as a damaged
     // file (copied aside) before anything else is read or written. Screens call it when
     // they start; every operation does it first.
@@ -109,6 +112,32 @@ public:
         int actualizado, int idUser);
     // Removes the patient, the patient's sessions and their exercise rows, all or nothing.
     bool BorrarUsuario(int idUser);
+
+    // "Recently deleted": a deleted patient is first only made inactive (activo 0), with
+    // the moment noted in a table of its own beside User, so that it can be restored with
+    // every session for keptDeletedMs; after that it is deleted as BorrarUsuario does.
+    static constexpr int64_t keptDeletedMs = 30LL * 24 * 60 * 60 * 1000;
+    struct DeletedPatient {
+        int idUser { -1 };
+        std::string nombre;
+        // None for a patient made inactive elsewhere before the moment was noted.
+        std::optional<int64_t> deletedAtMs;
+        int sesiones { 0 };
+    };
+    // Takes the patient off the list, keeping every row of it. False (logged) when there is
+    // no such active patient or it cannot be written.
+    bool deactivateUser(int idUser, int64_t deletedAtMs);
+    // Lists it again, with everything it had. False (logged) when there is no such patient
+    // in "Recently deleted" or it cannot be written.
+    bool restoreUser(int idUser);
+    // The patients in "Recently deleted", the latest deleted first.
+    std::vector<DeletedPatient> listDeletedUsers();
+    // Deletes for good, each in a transaction of its own, the patients deleted keptDeletedMs
+    // or longer before nowMs; one found inactive without its moment gets nowMs as its moment,
+    // so that it too is kept the whole time. On a connection of its own, on any thread: the
+    // number deleted, or -1 (logged) when the file could not be written.
+    static int purgeDeletedUsers(
+        std::string const& path, int64_t nowMs, int busyTimeoutMs = defaultBusyTimeoutMs);
     std::vector<Usuario> listarUsuarios();
     // The active patients in list order, with their search forms: read on first use and
     // again whenever another connection has changed the file since; this connection's
@@ -190,6 +219,11 @@ private:
     // treated form of nombre; 0 when there is none. Throws on database failures.
     int sameNameAs(std::string const& nombre, int exceptIdUser);
     void noteFailure(char const* operation, std::exception const& e);
+    // Throws on database failures.
+    bool isRecentlyDeleted(int idUser);
+    // Every row of the patient, its sessions and their runs, and its side rows. Throws on
+    // database failures; the caller holds the transaction.
+    static void removePatientRows(SQLite::Database& db, int idUser);
     void noteWriteFailure(char const* operation, std::exception const& e);
     // The treated names by patient, read once and again only when another connection
     // has changed the file; this connection's own writes keep them in step.
@@ -208,6 +242,7 @@ private:
     std::string m_damagedCopy;
     std::string m_damageFound;
     WriteFailure m_lastWriteFailure { WriteFailure::None };
+    bool m_duplicateIsDeleted { false };
     std::unique_ptr<SQLite::Database> m_db;
     PatientIndex m_index;
     bool m_indexLoaded { false };

@@ -137,6 +137,11 @@ void deletePatient(SQLite::Database& db, int64_t idUser)
     SQLite::Statement remove(db, "DELETE FROM User WHERE idUser = ?");
     remove.bind(1, static_cast<int64_t>(idUser));
     remove.exec();
+    for (char const* table : { "PatientAffectedArm", "PatientDeleted" }) {
+        SQLite::Statement side(db, std::string("DELETE FROM ") + table + " WHERE idUser = ?");
+        side.bind(1, static_cast<int64_t>(idUser));
+        side.exec();
+    }
 }
 
 // A name the server gives a picture: a plain file name, never a path.
@@ -270,8 +275,18 @@ ClinicSync::Result ClinicSync::pull(Session& session)
                         if (local)
                             write.bind(8, static_cast<int64_t>(*local));
                         write.exec();
-                        noteRow(cache, "User", local ? *local : db.getLastInsertRowid(), guid, *r[1],
-                            std::stoll(*r[9]));
+                        int64_t const idUser = local ? *local : db.getLastInsertRowid();
+                        noteRow(cache, "User", idUser, guid, *r[1], std::stoll(*r[9]));
+                        // A patient deleted on another tablet waits in Recently deleted from
+                        // the moment of that edit, as it does there; one restored is listed.
+                        bool const inactive = r[8] && std::stoll(*r[8]) == 0;
+                        auto& deleted = cache.get(inactive
+                                ? "INSERT OR IGNORE INTO PatientDeleted(idUser, deletedAt) VALUES (?, ?)"
+                                : "DELETE FROM PatientDeleted WHERE idUser = ?");
+                        deleted.bind(1, idUser);
+                        if (inactive)
+                            deleted.bind(2, static_cast<int64_t>(std::stoll(*r[9])));
+                        deleted.exec();
                         ++result.pulled.patients;
                     } catch (SQLite::Exception const& e) {
                         if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/RegularFile.h"
 #include "platform/services/Services.h"
@@ -155,6 +156,7 @@ void EstadoJuego::setLenguage(int currentLen)
         { "Progreso", &sProgreso },
         { "BorrarRepeticion", &sBorrarRepeticion },
         { "CalidadDatos", &sCalidadDatos },
+        { "RecentlyDeleted", &sRecentlyDeleted },
     };
     for (auto const& e : entries) {
         std::string value = m_dictionary.count() > 0 ? m_dictionary.text(currentLen, e.key) : std::string();
@@ -208,8 +210,12 @@ void EstadoJuego::openDatabase()
     auto finding = std::make_shared<std::string>();
     engine().runInBackground(
         weak(),
-        [finding, path = acceso->path()] {
+        [finding, path = acceso->path(), now = Platform::Clock::nowMs()] {
             *finding = AccessBBDD::checkIntegrity(path);
+            // Patients whose thirty days in Recently deleted are over go here, off the
+            // frame, however many sessions and touches they hold; never in a damaged file.
+            if (*finding == "ok")
+                AccessBBDD::purgeDeletedUsers(path, now);
             return true;
         },
         [this, finding, opening](bool) {

@@ -77,6 +77,8 @@ public:
     // A run's data quality and its raw touches: warnings, workbook captions, the export's
     // button and notices (key "CalidadDatos").
     std::string sCalidadDatos;
+    // The patients deleted in the last thirty days (key "RecentlyDeleted").
+    std::string sRecentlyDeleted;
 
     std::vector<std::map<std::string, std::string>> languages;
     std::map<std::string, std::string> obj;

@@ -88,6 +88,9 @@ void SyncSchema::ensure(SQLite::Database& db, std::string const& tabletName)
     }
     // The progress screen's affected arm, a per-patient setting that travels with the
     // patient: each change is noted with its time, and the later change wins.
+    // When a patient went to Recently deleted, here or, by its edit, on another tablet.
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS PatientDeleted(idUser INTEGER PRIMARY KEY, deletedAt INTEGER NOT NULL)");
     db.exec("CREATE TABLE IF NOT EXISTS PatientAffectedArm(idUser INTEGER PRIMARY KEY, brazo TEXT);"
             "CREATE TABLE IF NOT EXISTS SyncSetting(idUser INTEGER NOT NULL, key TEXT NOT NULL, editedAt "
             "INTEGER NOT "

@@ -42,6 +42,7 @@ SBuscarUsuario::SBuscarUsuario()
     bind("bSiguiente", [this] { bSiguiente(); });
     bind("bResultados", [this] { bResultados(); });
     bind("bProgress", [this] { bProgress(); });
+    bind("bRecentlyDeleted", [this] { bRecentlyDeleted(); });
     bind("CambiarTextos", [this] { CambiarTextos(); });
     bind("Reintentar", [this] { Reintentar(); });
     bind("EmpezarBaseNueva", [this] { EmpezarBaseNueva(); });
@@ -58,6 +59,7 @@ void SBuscarUsuario::start()
     filtrar();
     m_otrosPintados = false;
     dibujar(false);
+    contarBorrados();
     if (auto* control = engine().findComponent<ControlEjercicios>("ControlEjercicios")) {
         control->dejarSesion();
         engine().destroy(control->object());
@@ -85,6 +87,18 @@ void SBuscarUsuario::seguirAlIndice(bool preguntarAlArchivo)
     // The clinician stays where the list was scrolled to, and the pick stays painted.
     filtrar();
     dibujar(true);
+    contarBorrados();
+}
+
+void SBuscarUsuario::contarBorrados()
+{
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!butBorrados || !estado)
+        return;
+    size_t n = estado->acceso ? estado->acceso->listDeletedUsers().size() : 0;
+    std::string caption = Text::part(estado->sRecentlyDeleted, ';', 13);
+    if (auto* label = butBorrados->caption())
+        label->setText(n ? caption + " (" + std::to_string(n) + ")" : caption);
 }
 
 void SBuscarUsuario::seguirAlElegido(PatientIndex const& actual)
@@ -324,6 +338,11 @@ void SBuscarUsuario::bProgress()
     engine().loadScene("PatientProgress");
 }
 
+void SBuscarUsuario::bRecentlyDeleted()
+{
+    engine().loadScene("RecentlyDeleted");
+}
+
 void SBuscarUsuario::buildScene(Object& root)
 {
     auto& navegacion = CambioEscena::addTo(root);
@@ -422,6 +441,12 @@ void SBuscarUsuario::buildScene(Object& root)
     progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
     if (auto* estado = EstadoJuego::estadoJuego)
         progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));
+
+    auto& borrados = Ui::button(acciones, "butBorrados",
+        Rect::anchored(0.5f, 0, 0, 24 + Theme::buttonHeight / 2, 424, Theme::buttonHeight), "",
+        Button::Style::Quiet, Theme::textBody);
+    borrados.get<Button>()->onPress("bRecentlyDeleted", [&pantalla] { pantalla.bRecentlyDeleted(); });
+    pantalla.butBorrados = borrados.get<Button>();
 
     pantalla.butSiguiente = siguiente.get<Button>();
     pantalla.butEditar = editar.get<Button>();

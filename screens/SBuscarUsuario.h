@@ -42,6 +42,8 @@ public:
     void bSiguiente();
     void bResultados();
     void bProgress();
+    // To the patients deleted in the last thirty days, to restore one or delete it for good.
+    void bRecentlyDeleted();
     void CambiarTextos();
     // The database notice's two ways on: open this screen again, or, for a damaged file,
     // start a new database once the clinician chose it.
@@ -58,6 +60,8 @@ public:
     Platform::Button* butResultados { nullptr };
     // To the picked patient's progress across sessions, beside the results.
     Platform::Button* butProgreso { nullptr };
+    // Its caption counts the patients there.
+    Platform::Button* butBorrados { nullptr };
     std::function<std::unique_ptr<Platform::Object>()> plantillaUsuario;
     Platform::Object* parentScroll { nullptr };
     // Shown instead of the list when there is no patient, or none matches the search.
@@ -88,6 +92,8 @@ private:
     void seguirAlElegido(PatientIndex const& actual);
     // Draws m_mostrados.
     void dibujar(bool conservarDesplazamiento);
+    // The way to Recently deleted says how many patients are there.
+    void contarBorrados();
     // True when the database is open; otherwise shows the notice that says why.
     bool mostrarEstadoBaseDatos();
 

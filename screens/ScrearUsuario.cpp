@@ -264,6 +264,13 @@ void ScrearUsuario::bSiguiente()
         bool borrado = fallo == AccessBBDD::WriteFailure::PatientGone;
         if (nombreRepetido)
             nombreRepetido->setActive(repetido);
+        // A name held by a patient in Recently deleted, which the list does not show: the
+        // notice says where it is, so that it can be restored rather than made twice.
+        if (repetido && tTextos.size() > 9 && tTextos[9]) {
+            tTextos[9]->setText(estado->acceso->lastDuplicateIsDeleted()
+                    ? Text::part(estado->sRecentlyDeleted, ';', 15)
+                    : Text::part(estado->sCreateUserText, ';', 9));
+        }
         if (pacienteBorrado)
             pacienteBorrado->setActive(borrado);
         if (errorGuardar)
@@ -300,7 +307,8 @@ void ScrearUsuario::bDelete()
 {
     auto* estado = EstadoJuego::estadoJuego;
     if (estado && estado->acceso && !modoCrear() && estado->usuarioActual.idUser >= 0) {
-        if (estado->acceso->BorrarUsuario(estado->usuarioActual.idUser))
+        // Into Recently deleted, from where it can be restored with all its sessions.
+        if (estado->acceso->deactivateUser(estado->usuarioActual.idUser, Clock::nowMs()))
             estado->setUsuario(Usuario(-1, "", 0, "", "", ""));
         else
             Log::line("ScrearUsuario: the patient could not be deleted; it stays in the list");

@@ -1,5 +1,6 @@
 #include "platform/services/Clock.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -18,6 +19,34 @@ Clock::LocalDateTime Clock::now()
     if (auto const& fixed = fixedTime())
         return *fixed;
     std::time_t seconds = std::time(nullptr);
+    std::tm local {};
+    if (!localtime_r(&seconds, &local))
+        return {};
+    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec };
+}
+
+int64_t Clock::nowMs()
+{
+    if (auto const& fixed = fixedTime()) {
+        std::tm local {};
+        local.tm_year = fixed->year - 1900;
+        local.tm_mon = fixed->month - 1;
+        local.tm_mday = fixed->day;
+        local.tm_hour = fixed->hour;
+        local.tm_min = fixed->minute;
+        local.tm_sec = fixed->second;
+        local.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&local)) * 1000;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Clock::LocalDateTime Clock::localTimeOf(int64_t ms)
+{
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local {};
     if (!localtime_r(&seconds, &local))
         return {};

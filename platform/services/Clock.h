@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ public:
 
     static LocalDateTime now();
     static void setFixed(std::optional<LocalDateTime> fixed);
+    // Milliseconds since 1970 UTC, for times kept and compared across days (a fixed clock
+    // gives its local time's moment).
+    static int64_t nowMs();
+    // The local date and time of such a moment.
+    static LocalDateTime localTimeOf(int64_t ms);
 
     // "dd/MM/yyyy HH:mm", 24-hour clock.
     static std::string formatFechaHora(LocalDateTime const& time);

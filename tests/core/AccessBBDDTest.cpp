@@ -425,3 +425,139 @@ TEST_F(AccessBBDDTest, CloseIsIdempotentAndEndsEveryOperation)
     moved = AccessBBDD(dir.path().string());
     EXPECT_EQ(moved.readLenguage(), 0);
 }
+
+namespace {
+
+// A patient with two sessions, one finished, and three runs, one of them with a touch.
+struct PacienteConSesiones {
+    int idUser;
+    int finalizada;
+    int abierta;
+};
+
+PacienteConSesiones conSesiones(AccessBBDD& db, std::string const& nombre, SQLite::Database raw)
+{
+    int id = db.createUser(nombre, "5/3/1950", 2, "Artrosis", "", "01/01/2024 10:00", 1, 0);
+    int s1 = db.createSesion(std::to_string(id), "0;1;", "D", 0, "02/01/2024 10:00", 0);
+    int s2 = db.createSesion(std::to_string(id), "0;", "I", 0, "03/01/2024 10:00", 0);
+    long long run = db.createEjercicio(Ejercicio(0, s1, "10;1;"), 0);
+    db.createEjercicio(Ejercicio(1, s1, "4;6;0;0;2;1;1;0;0;1;"), 0);
+    db.createEjercicio(Ejercicio(0, s2, "7;1;"), 0);
+    db.setFinalizado(s1);
+    raw.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) VALUES (" + std::to_string(run)
+        + ", 0, 'down', 1, 2, 3)");
+    return { id, s1, s2 };
+}
+
+constexpr int64_t dia = 24LL * 60 * 60 * 1000;
+// 25/12/2026 12:00 UTC.
+constexpr int64_t diciembre = 1798200000000LL;
+
+} // namespace
+
+TEST_F(AccessBBDDTest, ARecentlyDeletedPatientLeavesTheListAndComesBackWithEverySessionAndRun)
+{
+    AccessBBDD db(dir.path().string());
+    addUser(db, "Bea");
+    auto ana = conSesiones(db, "Ana", raw());
+    auto antes = rows("select * from Sesion order by idSesion");
+    auto runsAntes = rows("select rowid, * from Ejercicio order by rowid");
+    ASSERT_EQ(db.patientIndex().size(), 2u);
+
+    ASSERT_TRUE(db.deactivateUser(ana.idUser, diciembre));
+    EXPECT_FALSE(db.deactivateUser(ana.idUser, diciembre + 1)) << "already there; its moment stays";
+    EXPECT_EQ(db.listarUsuarios().size(), 1u);
+    ASSERT_EQ(db.patientIndex().size(), 1u);
+    EXPECT_EQ(db.patientIndex().nameAt(0), "Bea");
+    EXPECT_TRUE(db.patientIndex().find("ana").empty());
+    EXPECT_EQ(rows("select count(*) from PatientNameOrder where idUser = " + std::to_string(ana.idUser)),
+        (Rows { { "0" } }))
+        << "the list's stored keys hold listed patients only";
+    auto borrados = db.listDeletedUsers();
+    ASSERT_EQ(borrados.size(), 1u);
+    EXPECT_EQ(borrados[0].nombre, "Ana");
+    EXPECT_EQ(borrados[0].deletedAtMs, diciembre);
+    EXPECT_EQ(borrados[0].sesiones, 2);
+    // Nothing of it went: the same sessions and runs, the touch log, the name still taken.
+    EXPECT_EQ(rows("select * from Sesion order by idSesion"), antes);
+    EXPECT_EQ(rows("select rowid, * from Ejercicio order by rowid"), runsAntes);
+    EXPECT_EQ(rows("select count(*) from TouchEvent"), (Rows { { "1" } }));
+    EXPECT_EQ(addUser(db, "Ana"), -1);
+
+    ASSERT_TRUE(db.restoreUser(ana.idUser));
+    EXPECT_FALSE(db.restoreUser(ana.idUser)) << "listed already";
+    EXPECT_TRUE(db.listDeletedUsers().empty());
+    ASSERT_EQ(db.patientIndex().size(), 2u);
+    EXPECT_EQ(db.patientIndex().nameAt(0), "Ana");
+    EXPECT_EQ(rows("select * from Sesion order by idSesion"), antes);
+    EXPECT_EQ(rows("select rowid, * from Ejercicio order by rowid"), runsAntes);
+    EXPECT_EQ(rows("select count(*) from TouchEvent"), (Rows { { "1" } }));
+    EXPECT_EQ(rows("select count(*) from PatientDeleted"), (Rows { { "0" } }));
+    ASSERT_EQ(db.selectSesion(ana.idUser).size(), 1u);
+    EXPECT_EQ(db.selectSesion(ana.idUser)[0].idSesion, ana.finalizada);
+    EXPECT_EQ(db.selectEjercicio(ana.finalizada).size(), 2u);
+    EXPECT_EQ(db.selectEjercicio(ana.abierta).size(), 1u);
+
+    // A fresh connection lists it as this one does.
+    AccessBBDD otra(dir.path().string());
+    EXPECT_EQ(otra.patientIndex().size(), 2u);
+}
+
+TEST_F(AccessBBDDTest, DeletingARecentlyDeletedPatientForGoodLeavesNoRowOfIt)
+{
+    AccessBBDD db(dir.path().string());
+    auto bea = conSesiones(db, "Bea", raw());
+    auto ana = conSesiones(db, "Ana", raw());
+    ASSERT_TRUE(db.deactivateUser(ana.idUser, diciembre));
+    ASSERT_TRUE(db.setAffectedArm(ana.idUser, "I"));
+    ASSERT_TRUE(db.BorrarUsuario(ana.idUser));
+    std::string const deAna = std::to_string(ana.idUser);
+    EXPECT_EQ(rows("select nombre from User"), (Rows { { "Bea" } }));
+    EXPECT_EQ(rows("select count(*) from Sesion where idUser = " + deAna), (Rows { { "0" } }));
+    EXPECT_EQ(rows("select count(*) from Ejercicio where idSesion in (" + std::to_string(ana.finalizada)
+                  + ", " + std::to_string(ana.abierta) + ")"),
+        (Rows { { "0" } }));
+    EXPECT_EQ(rows("select count(*) from Ejercicio"), (Rows { { "3" } })) << "Bea's three runs";
+    EXPECT_EQ(rows("select count(*) from TouchEvent"), (Rows { { "1" } })) << "Bea's touch";
+    EXPECT_EQ(rows("select count(*) from PatientDeleted"), (Rows { { "0" } }));
+    EXPECT_EQ(rows("select count(*) from PatientAffectedArm"), (Rows { { "0" } }));
+    EXPECT_TRUE(db.listDeletedUsers().empty());
+    EXPECT_GT(addUser(db, "Ana"), 0) << "the name is free again";
+    (void)bea;
+}
+
+TEST_F(AccessBBDDTest, RecentlyDeletedPatientsAreDeletedForGoodAfterThirtyDaysAndNotBefore)
+{
+    AccessBBDD db(dir.path().string());
+    addUser(db, "Listed");
+    auto ana = conSesiones(db, "Ana", raw());
+    int bob = addUser(db, "Bob");
+    int eva = addUser(db, "Eva");
+    ASSERT_TRUE(db.deactivateUser(ana.idUser, diciembre - 30 * dia));
+    ASSERT_TRUE(db.deactivateUser(bob, diciembre - 30 * dia + 1));
+    // Made inactive by another program, with no moment noted: it starts waiting now.
+    raw().exec("UPDATE User SET activo = 0 WHERE idUser = " + std::to_string(eva));
+
+    std::string const path = dir.file("dudodacionManos.db");
+    // Thirty days to the millisecond for Ana; Bob has one millisecond to go.
+    EXPECT_EQ(AccessBBDD::purgeDeletedUsers(path, diciembre), 1);
+    EXPECT_EQ(rows("select nombre from User order by nombre"), (Rows { { "Bob" }, { "Eva" }, { "Listed" } }));
+    EXPECT_EQ(rows("select count(*) from Sesion"), (Rows { { "0" } }));
+    EXPECT_EQ(rows("select count(*) from Ejercicio"), (Rows { { "0" } }));
+    EXPECT_EQ(rows("select count(*) from TouchEvent"), (Rows { { "0" } }));
+    EXPECT_EQ(rows("select deletedAt from PatientDeleted where idUser = " + std::to_string(eva)),
+        (Rows { { std::to_string(diciembre) } }));
+
+    EXPECT_EQ(AccessBBDD::purgeDeletedUsers(path, diciembre + 1), 1) << "Bob's thirty days are up";
+    EXPECT_EQ(AccessBBDD::purgeDeletedUsers(path, diciembre + 30 * dia - 1), 0);
+    EXPECT_EQ(AccessBBDD::purgeDeletedUsers(path, diciembre + 30 * dia), 1) << "Eva, thirty days after noted";
+    EXPECT_EQ(rows("select nombre from User"), (Rows { { "Listed" } }));
+    EXPECT_EQ(rows("select count(*) from PatientDeleted"), (Rows { { "0" } }));
+    // The program's own connection lists what is left, its index untouched by the purge.
+    EXPECT_EQ(db.patientIndex().size(), 1u);
+    EXPECT_TRUE(db.listDeletedUsers().empty());
+
+    Platform::Log::beginCapture();
+    EXPECT_EQ(AccessBBDD::purgeDeletedUsers(dir.file("missing/dudodacionManos.db"), diciembre), -1);
+    EXPECT_TRUE(Platform::Log::contains("purgeDeletedUsers"));
+}

@@ -189,7 +189,7 @@ TEST(ScrearUsuario, EditingOpensOnTheStoredPatientAndARenameToAnotherPatientIsRe
     EXPECT_EQ(stored[1].fechaNacimiento, "5/3/1980") << "saved unchanged";
 }
 
-TEST(ScrearUsuario, DeletingAsksFirstThenRemovesThePatientWithItsSessionsAndResults)
+TEST(ScrearUsuario, DeletingAsksFirstThenMovesThePatientToRecentlyDeletedWithItsSessionsAndResults)
 {
     Formulario f;
     int juan = f.paciente("Juan");
@@ -205,7 +205,12 @@ TEST(ScrearUsuario, DeletingAsksFirstThenRemovesThePatientWithItsSessionsAndResu
     EXPECT_NE(tapado.message.find("covered"), std::string::npos) << "the question lies over the form";
     f.pasos("click bDelete\nframes 1\nexpect scene S2buscarUsuario\n");
     EXPECT_EQ(f.pacientes(), 0);
-    EXPECT_TRUE(f.db().selectEjercicio(sesion).empty());
+    auto borrados = f.db().listDeletedUsers();
+    ASSERT_EQ(borrados.size(), 1u);
+    EXPECT_EQ(borrados[0].idUser, juan);
+    EXPECT_EQ(borrados[0].deletedAtMs, Clock::nowMs()) << "the form's fixed clock, 20/5/2024 09:30";
+    EXPECT_EQ(borrados[0].sesiones, 1);
+    EXPECT_EQ(f.db().selectEjercicio(sesion).size(), 1u) << "kept, to be restored";
     EXPECT_EQ(f.estado().usuarioActual.idUser, -1);
     f.pasos("expect visible sinPacientes\n");
 }
@@ -264,4 +269,22 @@ TEST(ScrearUsuario, ATypedYearIsPickedAndABadOneIsRefusedWithANoticeChangingNoth
     f.pasos(
         "type campoAnyo 2024\nexpect text ddAnyo 2024\ntype campoAnyo x\nexpect visible anyoIncorrecto\n");
     f.pasos("type campoAnyo \"\"\nexpect hidden anyoIncorrecto\nexpect text ddAnyo 2024\n");
+}
+
+TEST(ScrearUsuario, ANameHeldInRecentlyDeletedSaysWhereThatPatientIs)
+{
+    Formulario f;
+    int juan = f.paciente("Juan");
+    f.paciente("Ana");
+    ASSERT_TRUE(f.db().deactivateUser(juan, Clock::nowMs()));
+    f.crear();
+    f.rellenar("Juan");
+    f.pasos(
+        "click bSiguiente\nwait 0.4\nexpect visible nombreRepetido\nexpect contains tTextos[9] \"Recently "
+        "deleted\"\nexpect scene S2crearUsuario\n");
+    // A listed patient's name is told as before.
+    f.rellenar("Ana");
+    f.pasos("click bSiguiente\nwait 0.4\nexpect visible nombreRepetido\nexpect text tTextos[9] \"Another "
+            "patient already has this name. Add a second surname or an initial to tell them apart.\"\n");
+    EXPECT_EQ(f.pacientes(), 1);
 }

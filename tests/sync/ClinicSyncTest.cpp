@@ -252,6 +252,58 @@ TEST_F(ClinicSyncTest, ASavedRunDeletedAloneOnTheHubGoesOnEveryTabletAndTheOther
     EXPECT_EQ(server.admin("SELECT resultados FROM marevo.run WHERE deleted"), "14;1;\n");
 }
 
+TEST_F(
+    ClinicSyncTest, ARecentlyDeletedPatientWaitsOnEveryTabletFromItsDeletionAndIsRestoredOrPurgedEverywhere)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int ana = a.addPatient("Ana");
+    a.addRun(a.addSession(ana), 0, "12;1;");
+    a.addPatient("Kept");
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    int64_t const moment = 1798200000000LL; // 25/12/2026 12:00 UTC
+    ASSERT_TRUE(AccessBBDD(a.folder()).deactivateUser(ana, moment));
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+
+    // On b it waits as on a: off the list, every row kept, from the edit that deleted it.
+    int anaEnB = std::stoi(b.one("SELECT idUser FROM User WHERE nombre = 'Ana'"));
+    EXPECT_EQ(b.one("SELECT activo FROM User WHERE idUser = " + std::to_string(anaEnB)), "0");
+    EXPECT_EQ(b.one("SELECT deletedAt FROM PatientDeleted WHERE idUser = " + std::to_string(anaEnB)),
+        a.one("SELECT editedAt FROM SyncRow WHERE kind = 'User' AND localId = " + std::to_string(ana)));
+    {
+        AccessBBDD db(b.folder());
+        EXPECT_EQ(db.listarUsuarios().size(), 1u);
+        auto borrados = db.listDeletedUsers();
+        ASSERT_EQ(borrados.size(), 1u);
+        EXPECT_EQ(borrados[0].sesiones, 1);
+        EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "1");
+        // Restored on b: listed again on both.
+        ASSERT_TRUE(db.restoreUser(anaEnB));
+    }
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    EXPECT_EQ(a.one("SELECT activo FROM User WHERE idUser = " + std::to_string(ana)), "1");
+    EXPECT_EQ(a.one("SELECT count(*) FROM PatientDeleted"), "0");
+    EXPECT_EQ(AccessBBDD(a.folder()).listarUsuarios().size(), 2u);
+
+    // Deleted again on a, and thirty days later purged there: gone on b too.
+    ASSERT_TRUE(AccessBBDD(a.folder()).deactivateUser(ana, moment));
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    EXPECT_EQ(b.one("SELECT activo FROM User WHERE idUser = " + std::to_string(anaEnB)), "0");
+    EXPECT_EQ(
+        AccessBBDD::purgeDeletedUsers(a.folder() + "/dudodacionManos.db", moment + AccessBBDD::keptDeletedMs),
+        1);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    ASSERT_EQ(b.sync().outcome, Outcome::Done);
+    EXPECT_EQ(b.rows("SELECT nombre FROM User"), (std::vector<std::vector<std::string>> { { "Kept" } }));
+    EXPECT_EQ(b.one("SELECT count(*) FROM Sesion"), "0");
+    EXPECT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "0");
+    EXPECT_EQ(b.one("SELECT count(*) FROM PatientDeleted"), "0");
+    EXPECT_EQ(server.admin("SELECT nombre FROM marevo.patient WHERE deleted"), "Ana\n");
+}
+
 TEST_F(ClinicSyncTest, ThePatientsAffectedArmFollowsThePatientAndTheLaterChangeWins)
 {
     SyncTablet a("tablet-a", server), b("tablet-b", server);
