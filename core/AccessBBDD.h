@@ -130,7 +130,8 @@ public:
     // Lists it again, with everything it had. False (logged) when there is no such patient
     // in "Recently deleted" or it cannot be written.
     bool restoreUser(int idUser);
-    // The patients in "Recently deleted", the latest deleted first.
+    // The patients in "Recently deleted", the latest deleted first (one made inactive by
+    // another program without its moment shows once purgeDeletedUsers has noted it).
     std::vector<DeletedPatient> listDeletedUsers();
     // Deletes for good, each in a transaction of its own, the patients deleted keptDeletedMs
     // or longer before nowMs; one found inactive without its moment gets nowMs as its moment,

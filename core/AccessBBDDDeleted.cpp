@@ -87,13 +87,17 @@ std::vector<AccessBBDD::DeletedPatient> AccessBBDD::listDeletedUsers()
     if (!db)
         return patients;
     try {
-        bool const noted = db->tableExists("PatientDeleted");
+        // Driven by the few rows of the side table, so that a clinic of a million patients
+        // costs the patient list nothing here. One made inactive without its moment is
+        // noted at the next start-up, and listed from then on.
+        if (!db->tableExists("PatientDeleted"))
+            return patients;
         SQLite::Statement query(*db,
-            std::string("SELECT u.idUser, u.nombre, ") + (noted ? "d.deletedAt" : "NULL")
-                + ", (SELECT count(*) FROM Sesion s WHERE s.idUser = u.idUser) FROM User u "
-                + (noted ? "LEFT JOIN PatientDeleted d ON d.idUser = u.idUser " : "")
-                + "WHERE u.activo = 0 ORDER BY " + (noted ? "d.deletedAt IS NULL, d.deletedAt DESC, " : "")
-                + "u.idUser DESC");
+            "SELECT u.idUser, u.nombre, d.deletedAt, (SELECT count(*) FROM Sesion s WHERE s.idUser = "
+            "u.idUser) "
+            "FROM PatientDeleted d JOIN User u ON u.idUser = d.idUser WHERE u.activo = 0 ORDER BY "
+            "d.deletedAt "
+            "DESC, u.idUser DESC");
         while (query.executeStep()) {
             DeletedPatient p;
             p.idUser = query.getColumn(0).getInt();
