@@ -177,3 +177,23 @@ TEST(EventTimes, AFingersTapCountsWhenItsLiftFallsInsideTheTenSeconds)
         EXPECT_EQ(run.datos().toquesDedos[0], c.counted);
     }
 }
+
+TEST(EventTimes, PausingDuringTheCountdownAndTheTenSecondsShiftsNoTime)
+{
+    // The pause window leaves the clocks running: the clinician opens and closes it in the
+    // countdown (frames 61 to 94) and in the ten seconds (frames 302 to 335), and every
+    // time still counts from the countdown's real zero, 3.49 s after the load.
+    ExerciseRun run("Test_Tapping");
+    play(run,
+        "frames 60\nclick bPause\nexpect visible VentanaPAusa\nframes 30\nclick CerrarPausa\n"
+        "frames 145\ntap 810 540 +7\n"
+        "frames 60\nclick bPause\nexpect visible VentanaPAusa\nframes 30\nclick CerrarPausa\n"
+        "frames 4\ntap 900 600 +12.5\nframes 700\n");
+    auto& datos = run.datos();
+    ASSERT_TRUE(run.component<Toques>("Toques").fin);
+    ASSERT_EQ(datos.numToques, 2);
+    // 239 / 60 + 0.007 - 3.49 = 0.500333 s; then (339 - 239) / 60 + 0.0125 - 0.007 = 1.672167 s.
+    EXPECT_NEAR(datos.tiempoReaccion, 239 / 60.0 + 0.007 - 3.49, 1e-6);
+    EXPECT_NEAR(datos.tiempoToques[0], 239 / 60.0 + 0.007 - 3.49, 1e-6);
+    EXPECT_NEAR(datos.tiempoToques[1], 100 / 60.0 + 0.0055, 1e-6);
+}
