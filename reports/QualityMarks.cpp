@@ -2,6 +2,7 @@
 
 #include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
+#include "flow/DatosQueGuardar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -48,6 +49,20 @@ std::vector<std::string> QualityMarks::savedReasons(int id, std::vector<Ejercici
             reasons[i] = RunWarnings::line(id, found->second, Q);
     }
     return reasons;
+}
+
+void QualityMarks::showPending(Object& container, int id)
+{
+    auto* e = EstadoJuego::estadoJuego;
+    auto* datos = container.engine().findComponent<DatosQueGuardar>("Datos");
+    std::vector<std::string> found;
+    if (e && datos && datos->touchRecorder().started()) {
+        auto why
+            = RunWarnings::line(id, datos->touchRecorder().log().quality, Text::split(e->sCalidadDatos, ';'));
+        if (!why.empty())
+            found.push_back(std::move(why));
+    }
+    fill(container, "Nueva", found, {}, container.rect().size.y, Theme::textSmall);
 }
 
 Object& QualityMarks::mark(Object& parent, std::string name, float side, float textSize)

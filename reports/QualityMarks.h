@@ -32,6 +32,8 @@ public:
     // The reason of each of the exercise's saved runs of the current session, in their
     // order, "" for a run that needs no warning: for the hub's list of them.
     static std::vector<std::string> savedReasons(int idEjercicio, std::vector<Ejercicio> const& filas);
+    // The hub's pending repetition: its warning, from what the collector will store with it.
+    static void showPending(Platform::Object& container, int idEjercicio);
     // The mark alone: a disc `side` across, at the left end of its parent and centred on it.
     static Platform::Object& mark(Platform::Object& parent, std::string name, float side, float textSize);
     static void fill(Platform::Object& container, std::string const& index,

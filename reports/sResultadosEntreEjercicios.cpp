@@ -122,6 +122,8 @@ void sResultadosEntreEjercicios::start()
         LastRepParent->setActive(true);
         chart->setActive(false);
         SetPanel(true, idEjercicio);
+        if (avisoNueva)
+            QualityMarks::showPending(*avisoNueva, idEjercicio);
         // Nothing to keep: the question gives way to saying so, and Repeat is offered.
         if (pendienteSinMedidas()) {
             if (botonAceptar)

@@ -103,6 +103,9 @@ public:
     Platform::Label* tPaciente { nullptr };
     // Shown over the chart while no repetition is saved.
     Platform::Object* graficoVacio { nullptr };
+    // The pending repetition's warning mark and reason, "calidadTextoNueva[0]", when it
+    // has one.
+    Platform::Object* avisoNueva { nullptr };
     // The saved repetitions one by one, under the means, and the deleting question.
     Platform::ScrollList* listaGuardadas { nullptr };
     Platform::Label* preguntaBorrado { nullptr };
