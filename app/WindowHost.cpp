@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -127,7 +128,13 @@ double WindowHost::engineNow() const
 
 void WindowHost::queue(InputEvent event, QInputEvent const& source)
 {
-    event.time = m_eventClocks[source.device()].map(source.timestamp(), engineNow());
+    // The X server and the kernel stamp on the steady clock; its reading now lets a late
+    // delivery keep its stamp exactly.
+    double const arrival = engineNow();
+    double const steadyMs
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+    event.time = m_eventClocks[source.device()].map(source.timestamp(), arrival, steadyMs);
     m_engine.queueInput(std::move(event));
 }
 
