@@ -99,6 +99,11 @@ void SBuscarUsuario::contarBorrados()
     std::string caption = Text::part(estado->sRecentlyDeleted, ';', 13);
     if (auto* label = butBorrados->caption())
         label->setText(n ? caption + " (" + std::to_string(n) + ")" : caption);
+    // An empty list with patients in Recently deleted says where they are.
+    if (tTextos.size() > 8 && tTextos[8]) {
+        tTextos[8]->setText(
+            n ? Text::part(estado->sRecentlyDeleted, ';', 16) : Text::part(estado->sSearchUser, ';', 8));
+    }
 }
 
 void SBuscarUsuario::seguirAlElegido(PatientIndex const& actual)

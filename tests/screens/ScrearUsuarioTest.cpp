@@ -212,7 +212,9 @@ TEST(ScrearUsuario, DeletingAsksFirstThenMovesThePatientToRecentlyDeletedWithIts
     EXPECT_EQ(borrados[0].sesiones, 1);
     EXPECT_EQ(f.db().selectEjercicio(sesion).size(), 1u) << "kept, to be restored";
     EXPECT_EQ(f.estado().usuarioActual.idUser, -1);
-    f.pasos("expect visible sinPacientes\n");
+    f.pasos(
+        "expect visible sinPacientes\nexpect contains sinPacientes \"are in Recently deleted\"\nexpect text "
+        "butBorradosText \"Recently deleted (1)\"\n");
 }
 
 TEST(ScrearUsuario, SavingAPatientDeletedMeanwhileKeepsTheFormAndOffersToStoreItAnew)
