@@ -5,6 +5,7 @@
 #include "exercises/PauseControl.h"
 #include "exercises/feedback/Timer.h"
 #include "flow/CambioEscena.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -40,8 +41,11 @@ Object& ExerciseUi::canvas(Object& root, ExerciseScene& scene)
 
 Object& ExerciseUi::header(Object& canvas, float height)
 {
-    return Ui::panel(canvas, "cabecera",
+    auto& header = Ui::panel(canvas, "cabecera",
         { { 0, 1 }, { 1, 1 }, { 0, -height / 2 }, { 0, height }, { 0.5f, 0.5f } }, Theme::header(), 0);
+    // A solid bar whose texts change at most once a second: one picture, copied.
+    header.add<CachedLayer>().setOpaque(true);
+    return header;
 }
 
 Label& ExerciseUi::title(Object& header, ExerciseScene& scene, int index)
@@ -95,6 +99,8 @@ void ExerciseUi::countdown(Object& canvas, ExerciseScene& scene, Vec2 at, bool v
     auto& circle = Ui::panel(*holder, veil ? "cuentaAtrasCirculo" : "cuentaAtras",
         Rect::anchored(at.x, at.y, 0, 0, diameter, diameter), Theme::primary(), diameter / 2);
     circle.get<Panel>()->setShadow(true);
+    // Its shadow is costly to fill and its number changes once a second.
+    circle.add<CachedLayer>();
     auto& label
         = Ui::label(circle, "contadorText", Rect::fill(), "3", Theme::textTitle * 1.7f, Theme::onPrimary());
     label.get<Label>()->setBold(true);
@@ -106,6 +112,8 @@ Object& ExerciseUi::modalCard(Object& canvas, std::string const& name, Vec2 size
 {
     auto& layer = Ui::panel(canvas, name, Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     layer.get<Panel>()->setBlocksPresses(true);
+    // The veil, the card and its shadow are painted once and put on each frame in one go.
+    layer.add<CachedLayer>();
     auto& card = Ui::panel(
         layer, name + "Tarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, size.x, size.y), Theme::surface(), 28);
     card.get<Panel>()->setShadow(true);

@@ -90,6 +90,7 @@ void GrafoTestScene::buildScene(Object& root)
     test.canvas = &canvas;
     auto& header = Ui::panel(canvas, "cabecera",
         { { 0, 1 }, { 1, 1 }, { 0, -50 }, { 0, 100 }, { 0.5f, 0.5f } }, Theme::header(), 0);
+    header.add<CachedLayer>().setOpaque(true);
     Ui::label(header, "titulo",
         { { 0, 0 }, { 0.6f, 1 }, { Theme::margin, 0 }, { -Theme::margin, 0 }, { 0, 0.5f } }, "",
         Theme::textHeading, Theme::onPrimary(), Label::Align::Left)
@@ -119,6 +120,7 @@ void GrafoTestScene::buildScene(Object& root)
         canvas, "PanelResultados", Rect::anchored(0, 0.5f, 230, 20, 380, 520), Theme::surface(), 28);
     panel.get<Panel>()->setBorder(Theme::border(), 3);
     panel.get<Panel>()->setShadow(true);
+    panel.add<CachedLayer>();
     test.result = Ui::label(
         panel, "result", Rect::anchored(0.5f, 1, 0, -60, 330, 70), "", Theme::textHeading, Theme::text())
                       .get<Label>();
@@ -155,6 +157,7 @@ void GrafoTestScene::buildScene(Object& root)
     // The pause window: its three options lie on the regions the test reads while paused.
     auto& pausa = Ui::panel(canvas, "VentanaPAusa", Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     pausa.get<Panel>()->setBlocksPresses(true);
+    pausa.add<CachedLayer>();
     auto const u = Grafomotricidad::canvasUnits;
     // Below the three options, the ways on that every pause window offers.
     auto& tarjeta = Ui::panel(pausa, "VentanaPAusaTarjeta",

@@ -4,6 +4,7 @@
 #include "platform/engine/RenderContext.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
@@ -14,24 +15,30 @@ namespace {
 // button's outline.
 constexpr float marginUnits = 12;
 
-void unite(Object const& o, bool& any, Box& bounds)
+void uniteShown(Object const& o, bool& any, Box& bounds)
 {
     if (!o.activeSelf() || o.pendingDestroy())
         return;
-    Box b = o.box();
-    if (!any) {
-        bounds = b;
+    // An object that only holds others (the layer's own, often) draws nothing of its own.
+    bool draws = std::any_of(o.components().begin(), o.components().end(),
+        [](auto const& c) { return !dynamic_cast<CachedLayer const*>(c.get()); });
+    if (draws) {
+        bounds = any ? unite(bounds, o.box()) : o.box();
         any = true;
-    } else {
-        float right = std::max(bounds.x + bounds.width, b.x + b.width);
-        float top = std::max(bounds.y + bounds.height, b.y + b.height);
-        bounds.x = std::min(bounds.x, b.x);
-        bounds.y = std::min(bounds.y, b.y);
-        bounds.width = right - bounds.x;
-        bounds.height = top - bounds.y;
     }
     for (auto const& child : o.children())
-        unite(*child, any, bounds);
+        uniteShown(*child, any, bounds);
+}
+
+// The pixels of a box and the margin round it.
+QRect pixelsAround(RenderContext& context, Box const& box)
+{
+    QRectF pixels = context.toPixels(box);
+    float margin = context.toPixels(marginUnits) + 2;
+    return QRect(QPoint(static_cast<int>(std::floor(pixels.left() - margin)),
+                     static_cast<int>(std::floor(pixels.top() - margin))),
+        QPoint(static_cast<int>(std::ceil(pixels.right() + margin)),
+            static_cast<int>(std::ceil(pixels.bottom() + margin))));
 }
 
 } // namespace
@@ -52,62 +59,96 @@ QRect CachedLayer::pictureBounds(RenderContext& context, QSize target) const
 {
     bool any = false;
     Box bounds;
-    unite(object(), any, bounds);
+    uniteShown(object(), any, bounds);
     if (!any)
         return {};
-    QRectF pixels = context.toPixels(bounds);
-    float margin = context.toPixels(marginUnits) + 2;
-    QRect whole(QPoint(static_cast<int>(std::floor(pixels.left() - margin)),
-                    static_cast<int>(std::floor(pixels.top() - margin))),
-        QPoint(static_cast<int>(std::ceil(pixels.right() + margin)),
-            static_cast<int>(std::ceil(pixels.bottom() + margin))));
-    return whole.intersected(QRect(QPoint(0, 0), target));
+    return pixelsAround(context, bounds).intersected(QRect(QPoint(0, 0), target));
+}
+
+void CachedLayer::invalidate()
+{
+    for (auto& p : m_pictures)
+        p.whole = true;
+}
+
+void CachedLayer::invalidate(Box const& part)
+{
+    for (auto& p : m_pictures) {
+        if (p.whole)
+            continue;
+        p.part = p.part ? unite(*p.part, part) : part;
+    }
 }
 
 void CachedLayer::draw(RenderContext& context, std::function<void(RenderContext&)> const& paintContent)
 {
     auto& painter = context.painter();
-    auto* device = painter.device();
-    QSize target(device->width(), device->height());
+    QSize target(painter.device()->width(), painter.device()->height());
     Box box = object().box();
 
     // The second picture is the one drawn last; a new size takes the place of the other.
     if (m_pictures[1].target != target)
         std::swap(m_pictures[0], m_pictures[1]);
     Picture& picture = m_pictures[1];
-    bool const holds = picture.target == target && picture.scale == context.scale() && picture.box == box
-        && picture.generation == m_generation;
-    if (!holds) {
-        // A repaint asked for while the content paints itself paints the picture again
-        // next time, as a frame drawn directly would be drawn again.
-        long long generation = m_generation;
+    if (picture.target != target || picture.scale != context.scale() || picture.box != box)
+        picture.whole = true;
+    if (picture.whole || picture.part) {
+        // What is asked for while the content paints itself (a button tinting its
+        // caption) is painted next time, as a frame drawn directly would be drawn again.
+        bool whole = std::exchange(picture.whole, false);
+        auto part = std::exchange(picture.part, std::nullopt);
         QRect bounds = pictureBounds(context, target);
-        picture.origin = bounds.topLeft();
+        if (!whole && (bounds.topLeft() != picture.origin || bounds.size() != picture.image.size()))
+            whole = true;
+        std::optional<QRect> changed;
+        if (!whole)
+            changed = pixelsAround(context, *part).intersected(bounds);
         picture.target = target;
         picture.scale = context.scale();
         picture.box = box;
-        if (bounds.isEmpty()) {
-            picture.image = {};
-        } else {
-            auto* under = dynamic_cast<QImage*>(device);
-            if (m_opaque && under) {
-                // Painted over what lies under it, the picture is what direct drawing gives.
-                picture.image = under->copy(bounds);
-            } else {
-                picture.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-                picture.image.fill(Qt::transparent);
-            }
-            QPainter layerPainter(&picture.image);
-            layerPainter.setRenderHints(painter.renderHints());
-            layerPainter.translate(-bounds.left(), -bounds.top());
-            RenderContext layerContext(layerPainter, context.scale(), context.framebufferHeight());
-            paintContent(layerContext);
-        }
-        picture.generation = generation;
-        ++m_paintCount;
+        if (!changed || !changed->isEmpty())
+            paint(picture, context, bounds, changed, paintContent);
     }
     if (!picture.image.isNull())
         painter.drawImage(picture.origin, picture.image);
+}
+
+void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, std::optional<QRect> part,
+    std::function<void(RenderContext&)> const& paintContent)
+{
+    ++m_paintCount;
+    if (bounds.isEmpty()) {
+        picture.image = {};
+        picture.origin = {};
+        return;
+    }
+    auto& painter = context.painter();
+    auto* under = dynamic_cast<QImage*>(painter.device());
+    bool const fromUnder = m_opaque && under;
+    QRect area = part.value_or(bounds);
+    if (!part) {
+        picture.origin = bounds.topLeft();
+        picture.image
+            = fromUnder ? under->copy(bounds) : QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    } else {
+        ++m_partialPaintCount;
+    }
+    QPainter layerPainter(&picture.image);
+    layerPainter.translate(-picture.origin.x(), -picture.origin.y());
+    if (part || !fromUnder) {
+        // The part starts again from what lies under an opaque layer, or from nothing.
+        layerPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (fromUnder)
+            layerPainter.drawImage(area.topLeft(), *under, area);
+        else
+            layerPainter.fillRect(area, Qt::transparent);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (part)
+        layerPainter.setClipRect(area);
+    layerPainter.setRenderHints(painter.renderHints());
+    RenderContext layerContext(layerPainter, context.scale(), context.framebufferHeight());
+    paintContent(layerContext);
 }
 
 } // namespace Platform

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -34,10 +35,13 @@ public:
     void setOpaque(bool opaque);
     bool opaque() const { return m_opaque; }
 
-    // Something under the layer changed: its picture is painted again when next drawn.
-    void invalidate() { ++m_generation; }
-    // How many times the picture has been painted, for tests and benchmarks.
+    // Something under the layer changed: its picture is painted again when next drawn,
+    // the whole of it, or only where `part` (a box of the canvas) lies.
+    void invalidate();
+    void invalidate(Box const& part);
+    // How many times the picture has been painted, whole or in part, for tests.
     long long paintCount() const { return m_paintCount; }
+    long long partialPaintCount() const { return m_partialPaintCount; }
 
     // Draws the layer into the context: the kept picture when it still holds, otherwise
     // a new one painted by `paintContent` into a context of its own.
@@ -50,14 +54,17 @@ private:
         QSize target;
         float scale { 0 };
         Box box;
-        long long generation { -1 };
+        bool whole { true };
+        std::optional<Box> part;
     };
 
+    void paint(Picture& picture, RenderContext& context, QRect bounds, std::optional<QRect> part,
+        std::function<void(RenderContext&)> const& paintContent);
     QRect pictureBounds(RenderContext& context, QSize target) const;
 
     std::array<Picture, 2> m_pictures;
-    long long m_generation { 0 };
     long long m_paintCount { 0 };
+    long long m_partialPaintCount { 0 };
     bool m_opaque { false };
 };
 

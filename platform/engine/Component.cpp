@@ -111,8 +111,8 @@ void Component::setEnabled(bool enabled)
 
 void Component::repaint()
 {
-    if (m_object)
-        m_object->invalidateLayers();
+    if (m_object && m_object->underLayer())
+        m_object->invalidateLayers(m_object->box());
     if (isAttached())
         engine().requestRepaint();
 }

@@ -138,7 +138,8 @@ void Engine::destroy(Object& object)
         return;
     object.m_pendingDestroy = true;
     // It is no longer drawn from this frame on, also where a layer holds it.
-    object.invalidateLayers();
+    if (object.underLayer())
+        object.invalidateLayers(object.drawnBounds());
     m_toDestroy.push_back(object.weak());
 }
 

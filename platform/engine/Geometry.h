@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
@@ -56,6 +57,16 @@ struct Box {
     }
     bool operator==(Box const&) const = default;
 };
+
+// The smallest box that holds both.
+inline Box unite(Box const& a, Box const& b)
+{
+    float right = std::max(a.x + a.width, b.x + b.width);
+    float top = std::max(a.y + a.height, b.y + b.height);
+    float x = std::min(a.x, b.x);
+    float y = std::min(a.y, b.y);
+    return { x, y, right - x, top - y };
+}
 
 // Where an object sits inside its parent, in canvas units: the anchors pick a span of
 // the parent (0 to 1 on each axis), `size` is added to that span, and `position` moves

@@ -23,11 +23,12 @@ Object& Object::addChild(std::unique_ptr<Object> child)
 {
     MV_ASSERT(child && !child->m_parent, "Object::addChild: pass a new object that has no parent yet");
     child->m_parent = this;
-    invalidateLayers();
     Object& ref = *child;
     m_children.push_back(std::move(child));
     if (m_engine)
         m_engine->attachTree(ref);
+    if (underLayer())
+        invalidateLayers(ref.drawnBounds());
     return ref;
 }
 
@@ -63,7 +64,8 @@ void Object::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
-    invalidateLayers();
+    if (underLayer())
+        invalidateLayers(drawnBounds());
     if (m_engine)
         m_engine->requestRepaint();
 }
@@ -72,8 +74,13 @@ void Object::setRect(Rect rect)
 {
     if (m_rect == rect)
         return;
-    m_rect = rect;
-    invalidateLayers();
+    if (underLayer()) {
+        Box before = drawnBounds();
+        m_rect = rect;
+        invalidateLayers(unite(before, drawnBounds()));
+    } else {
+        m_rect = rect;
+    }
     if (m_engine)
         m_engine->requestRepaint();
 }
@@ -93,6 +100,44 @@ void Object::invalidateLayers()
     }
 }
 
+void Object::invalidateLayers(Box const& part)
+{
+    for (Object* o = this; o; o = o->m_parent) {
+        if (o->m_layer)
+            o->m_layer->invalidate(part);
+    }
+}
+
+bool Object::underLayer() const
+{
+    for (Object const* o = this; o; o = o->m_parent) {
+        if (o->m_layer)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+void uniteShown(Object const& o, Box& bounds)
+{
+    for (auto const& child : o.children()) {
+        if (!child->activeSelf() || child->pendingDestroy())
+            continue;
+        bounds = unite(bounds, child->box());
+        uniteShown(*child, bounds);
+    }
+}
+
+} // namespace
+
+Box Object::drawnBounds() const
+{
+    Box bounds = box();
+    uniteShown(*this, bounds);
+    return bounds;
+}
+
 Engine& Object::engine() const
 {
     MV_ASSERT(
@@ -107,7 +152,8 @@ void Object::attachComponent(std::unique_ptr<Component> component)
         MV_ASSERT(!m_layer, "Object::attachComponent: an object takes one cached layer; nest another object");
         m_layer = layer;
     }
-    invalidateLayers();
+    if (underLayer())
+        invalidateLayers(box());
     Component& ref = *component;
     m_components.push_back(std::move(component));
     if (m_engine && !ref.m_awoken) {

@@ -93,8 +93,14 @@ public:
 
     // The cached layer on this object, if it has one.
     CachedLayer* layer() const { return m_layer; }
-    // What this object draws changed: every cached layer that holds it paints again.
+    // What this object draws changed: every cached layer that holds it paints again, the
+    // whole of it or where `part` (a box of the canvas) lies.
     void invalidateLayers();
+    void invalidateLayers(Box const& part);
+    // Whether a cached layer holds this object (on it or on a parent).
+    bool underLayer() const;
+    // The boxes of this object and of everything shown under it.
+    Box drawnBounds() const;
 
 private:
     friend class Engine;

@@ -131,3 +131,23 @@ TEST(CachedLayer, AWindowSizeAndTheCaptureSizeEachMatchDirectDrawing)
     EXPECT_TRUE(s.engine->displayImage() == window);
     EXPECT_TRUE(s.engine->framebuffer() == capture);
 }
+
+// An opaque layer whose object spans the screen holds only what its content covers, so a
+// bar drawn before it, beside its content, still shows each change of its own.
+TEST(CachedLayer, AnOpaqueLayerCoversOnlyWhatItsContentCovers)
+{
+    Testing::EngineFixture f;
+    auto& root = f.engine->sceneRoot();
+    auto* bar = Ui::panel(root, "bar", Rect::anchored(0, 1, 810, -50, 1620, 100), Color::rgb(40, 30, 60), 0)
+                    .get<Panel>();
+    auto& holder = root.addChild("holder");
+    auto& layer = holder.add<CachedLayer>();
+    layer.setOpaque(true);
+    Ui::panel(holder, "dot", Rect::anchored(0, 0, 400, 300, 200, 200), Color::rgb(0, 150, 0), 100);
+    f.frames(1);
+    bar->setFill(Color::rgb(200, 0, 0));
+    f.frames(1);
+    EXPECT_EQ(layer.paintCount(), 1);
+    EXPECT_EQ(f.engine->framebuffer().pixel(810, 50), QColor(200, 0, 0).rgb())
+        << "the bar's new colour shows";
+}
