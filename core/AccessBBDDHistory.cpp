@@ -34,10 +34,12 @@ std::vector<PatientSession> AccessBBDD::selectHistory(int idUser)
         query.bind(1, idUser);
         while (query.executeStep()) {
             int const idSesion = query.getColumn(0).getInt();
-            if (sesiones.empty() || sesiones.back().idSesion != idSesion)
+            if (sesiones.empty() || sesiones.back().idSesion != idSesion) {
                 sesiones.push_back({ idSesion, textOf(query.getColumn(1)), textOf(query.getColumn(2)), {} });
-            sesiones.back().filas.emplace_back(
-                query.getColumn(3).getInt(), idSesion, textOf(query.getColumn(4)));
+                // A session mostly holds a run of each exercise.
+                sesiones.back().runs.reserve(6);
+            }
+            sesiones.back().runs.push_back({ query.getColumn(3).getInt(), textOf(query.getColumn(4)) });
         }
     } catch (std::exception const& e) {
         noteFailure("selectHistory", e);

@@ -4,6 +4,7 @@
 #include "platform/services/Numbers.h"
 #include "platform/services/Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -52,6 +53,7 @@ void Ejercicio::setResultados(std::string const& _resultados)
                 + "\" lack some of the four drawing paths");
     }
 
+    resultados.reserve(static_cast<size_t>(std::max(0L, numbers)));
     for (long i = 0; i < numbers; ++i) {
         auto value = Platform::Numbers::parseFloat(parts[i]);
         if (!value)

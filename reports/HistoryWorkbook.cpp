@@ -6,6 +6,7 @@
 #include "platform/services/Text.h"
 #include "platform/services/Workbook.h"
 #include "reports/MeasureCaption.h"
+#include "reports/ProgressNumbers.h"
 #include "reports/ResultsTable.h"
 
 #include <charconv>
@@ -20,8 +21,8 @@ std::string piece(std::vector<std::string> const& t, int k)
     return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
 }
 
-// The number as the screens write it, so that a cell holds 0.21 and not the float
-// nearest to it.
+// The number as stored, so that a cell holds 0.21 and not the float nearest to it; its
+// format shows it with the screen's decimals.
 double asShown(float v)
 {
     std::string const text = Platform::Numbers::formatFloat(v);
@@ -75,13 +76,15 @@ void exerciseSheet(Workbook& book, int id, PatientHistory const& history, std::v
             int column = 2 + i * perVariable;
             auto first = history.valueIn(k, { id, i, false });
             if (first)
-                book.setNumber(sheet, row, column, asShown(first->value));
+                book.setNumber(
+                    sheet, row, column, asShown(first->value), ProgressNumbers::cellFormat({ id, i, false }));
             if (two) {
                 if (auto second = history.valueIn(k, { id, i, true }))
-                    book.setNumber(sheet, row, column + 1, asShown(second->value));
+                    book.setNumber(sheet, row, column + 1, asShown(second->value),
+                        ProgressNumbers::cellFormat({ id, i, true }));
             }
-            int reps
-                = i < static_cast<int>(s.medias[id].repeticiones.size()) ? s.medias[id].repeticiones[i] : 0;
+            auto const& repeticiones = history.medias(k, id).repeticiones;
+            int reps = i < static_cast<int>(repeticiones.size()) ? repeticiones[i] : 0;
             book.setNumber(sheet, row, column + perVariable - 1, reps);
         }
         ++row;
@@ -108,9 +111,9 @@ void asymmetrySheet(Workbook& book, PatientHistory const& history, std::vector<s
             book.setText(sheet, row, 0, Platform::Text::part(names, ';', id));
             book.setText(sheet, row, 1, MeasureCaption::of(m, T));
             if (left)
-                book.setNumber(sheet, row, 2, asShown(*left));
+                book.setNumber(sheet, row, 2, asShown(*left), ProgressNumbers::cellFormat(m));
             if (right)
-                book.setNumber(sheet, row, 3, asShown(*right));
+                book.setNumber(sheet, row, 3, asShown(*right), ProgressNumbers::cellFormat(m));
             book.setText(sheet, row, 4, armName(history.affectedArm(), P));
             if (auto index = history.asymmetry(m))
                 book.setNumber(sheet, row, 5, *index, "0.0");

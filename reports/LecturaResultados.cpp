@@ -61,38 +61,29 @@ std::optional<float> LecturaResultados::valorGrafico(Ejercicio const& fila, int 
     return numero(fila, variable);
 }
 
+int LecturaResultados::decimales(int idEjercicio, bool segundo, bool esMedia)
+{
+    switch (idEjercicio) {
+    case 2: // centimetres between the fingertips
+    case 3: // square centimetres of the hand
+    case 4: // centimetres off the model
+        return 1;
+    case 5: // seconds to press the points, then the points pressed
+        if (!segundo)
+            return 2;
+        break;
+    default: // taps
+        break;
+    }
+    return esMedia ? 1 : 0;
+}
+
 std::string LecturaResultados::mostrar(
     std::optional<float> valor, int idEjercicio, bool segundo, bool esMedia)
 {
     if (!valor)
         return "-";
-    enum class Medida {
-        Cuenta,
-        Distancia,
-        Segundos,
-    };
-    Medida medida = Medida::Cuenta;
-    switch (idEjercicio) {
-    case 2: // centimetres between the fingertips
-    case 3: // square centimetres of the hand
-    case 4: // centimetres off the model
-        medida = Medida::Distancia;
-        break;
-    case 5: // seconds to press the points, then the points pressed
-        medida = segundo ? Medida::Cuenta : Medida::Segundos;
-        break;
-    default: // taps
-        break;
-    }
-    switch (medida) {
-    case Medida::Distancia:
-        return Platform::Numbers::formatShown(*valor, 1);
-    case Medida::Segundos:
-        return Platform::Numbers::formatShown(*valor, 2);
-    case Medida::Cuenta:
-        break;
-    }
-    return Platform::Numbers::formatShown(*valor, esMedia ? 1 : 0);
+    return Platform::Numbers::formatShown(*valor, decimales(idEjercicio, segundo, esMedia));
 }
 
 LecturaResultados::Medias LecturaResultados::medias(std::vector<Ejercicio> const& filas, int idEjercicio)

@@ -32,6 +32,8 @@ public:
     // `segundo` picks the second value of a two-value exercise; "-" for none. Files keep
     // the stored full form instead.
     static std::string mostrar(std::optional<float> valor, int idEjercicio, bool segundo, bool esMedia);
+    // The decimals `mostrar` writes.
+    static int decimales(int idEjercicio, bool segundo, bool esMedia);
 
     struct Medias {
         // None where no run measured the variable.

@@ -50,16 +50,12 @@ PatientHistory::PatientHistory(std::vector<PatientSession> stored, std::string c
         if (session.arm < 0)
             Platform::Log::line("PatientHistory: session " + std::to_string(s.idSesion) + " names the arm \""
                 + s.brazo + "\", neither right nor left; it has no place on the charts");
-        std::array<std::vector<Ejercicio>, 6> byExercise;
-        for (auto& fila : s.filas) {
-            if (fila.idEjercicio >= 0 && fila.idEjercicio < 6)
-                byExercise[fila.idEjercicio].push_back(std::move(fila));
+        for (auto& run : s.runs) {
+            if (run.idEjercicio >= 0 && run.idEjercicio < 6)
+                session.stored[run.idEjercicio].push_back(std::move(run.resultados));
         }
-        for (int id = 0; id < 6; ++id) {
-            session.hasRuns[id] = !byExercise[id].empty();
-            if (session.hasRuns[id])
-                session.medias[id] = LecturaResultados::medias(byExercise[id], id);
-        }
+        for (int id = 0; id < 6; ++id)
+            session.hasRuns[id] = !session.stored[id].empty();
         m_sessions.push_back(std::move(session));
     }
     auto key = [](Session const& s) {
@@ -68,7 +64,32 @@ PatientHistory::PatientHistory(std::vector<PatientSession> stored, std::string c
     };
     std::stable_sort(m_sessions.begin(), m_sessions.end(),
         [&key](Session const& a, Session const& b) { return key(a) < key(b); });
+    m_medias.resize(m_sessions.size());
     markArm(markedArm);
+}
+
+void PatientHistory::readExercise(int id) const
+{
+    m_read[id] = true;
+    std::vector<Ejercicio> filas;
+    for (size_t k = 0; k < m_sessions.size(); ++k) {
+        auto const& s = m_sessions[k];
+        if (!s.hasRuns[id])
+            continue;
+        filas.clear();
+        for (auto const& resultados : s.stored[id])
+            filas.emplace_back(id, s.idSesion, resultados);
+        m_medias[k][id] = LecturaResultados::medias(filas, id);
+    }
+}
+
+LecturaResultados::Medias const& PatientHistory::medias(int session, int id) const
+{
+    MV_ASSERT(session >= 0 && session < static_cast<int>(m_sessions.size()) && id >= 0 && id < 6,
+        "PatientHistory::medias: pass an index into sessions() and an exercise from 0 to 5");
+    if (!m_read[id])
+        readExercise(id);
+    return m_medias[session][id];
 }
 
 void PatientHistory::markArm(std::string const& markedArm)
@@ -105,7 +126,7 @@ std::optional<PatientHistory::Point> PatientHistory::valueIn(int session, Measur
     auto const& s = m_sessions[session];
     if (!s.hasRuns[m.idEjercicio])
         return std::nullopt;
-    auto const& medias = s.medias[m.idEjercicio];
+    auto const& medias = this->medias(session, m.idEjercicio);
     auto const& values = m.second ? medias.segundo : medias.primero;
     auto const i = static_cast<size_t>(m.variable);
     // As on the session results: a variable that no run measured has no mean.

@@ -30,7 +30,8 @@ public:
         std::optional<Platform::Clock::LocalDateTime> when;
         int arm { -1 };
         std::array<bool, 6> hasRuns {};
-        std::array<LecturaResultados::Medias, 6> medias {};
+        // The results strings of its runs by exercise, as stored.
+        std::array<std::vector<std::string>, 6> stored;
     };
 
     // One value of one variable of an exercise: variable `variable`, its first value
@@ -73,6 +74,10 @@ public:
     std::vector<Point> points(Measure const& m, int arm) const;
     // The session's value of the measure, with its repetitions; none when it has none.
     std::optional<Point> valueIn(int session, Measure const& m) const;
+    // The session's means of the exercise, as the session results work them out. An
+    // exercise's runs are read the first time any of its values is asked for, so that a
+    // screen showing one exercise does not wait for the others.
+    LecturaResultados::Medias const& medias(int session, int idEjercicio) const;
     ArmSummary summary(Measure const& m, int arm) const;
     // (affected − other) / other × 100 over the latest values, when both arms have one and
     // the other's is not 0.
@@ -86,7 +91,12 @@ public:
     bool affectedArmMarked() const { return m_marked; }
 
 private:
+    void readExercise(int idEjercicio) const;
+
     std::vector<Session> m_sessions;
+    // By session and exercise, once the exercise is read.
+    mutable std::vector<std::array<LecturaResultados::Medias, 6>> m_medias;
+    mutable std::array<bool, 6> m_read {};
     int m_affected { -1 };
     bool m_marked { false };
 };

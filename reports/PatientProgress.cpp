@@ -13,6 +13,8 @@
 #include "platform/ui/ScrollList.h"
 #include "reports/HistoryWorkbook.h"
 
+#include <utility>
+
 using namespace Platform;
 
 namespace {
@@ -104,11 +106,16 @@ Platform::Routine PatientProgress::prepareTabs()
     for (int id = 0; id < 6; ++id) {
         if (m_history.sessionsWith(id) == 0)
             continue;
+        // A frame in which the clinician chose a tab is that tab's alone.
+        while (std::exchange(m_tabChosen, false))
+            co_await NextFrame {};
         if (!m_built[id]) {
             buildPage(id);
             co_await NextFrame {};
         }
         for (auto& card : m_cards[id]) {
+            while (std::exchange(m_tabChosen, false))
+                co_await NextFrame {};
             if (card.chart->prepaint())
                 co_await NextFrame {};
         }
@@ -157,6 +164,7 @@ void PatientProgress::ChangePanel(int id)
         Log::line("PatientProgress::ChangePanel: there is no exercise " + std::to_string(id));
         return;
     }
+    m_tabChosen = !m_built[id];
     buildPage(id);
     for (auto* page : pages) {
         if (page)

@@ -68,6 +68,8 @@ private:
     ProgressCard::Texts m_texts;
     std::array<std::vector<ProgressCard>, 6> m_cards;
     std::array<bool, 6> m_built {};
+    // A tab was built for showing since the preparation's last step.
+    bool m_tabChosen { false };
     int m_shown { -1 };
     std::string m_origin { "S2buscarUsuario" };
     std::string m_marked;

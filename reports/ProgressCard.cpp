@@ -98,9 +98,9 @@ void ProgressCard::fill(PatientHistory const& history, PatientHistory::Measure c
             s.points.push_back({ *history.sessions()[p.session].when, p.value });
         chart->series.push_back(std::move(s));
         auto summary = history.summary(m, arm);
-        cells[0][arm]->setText(ProgressNumbers::value(summary.first));
-        cells[1][arm]->setText(ProgressNumbers::value(summary.latest));
-        cells[2][arm]->setText(ProgressNumbers::change(summary.change));
+        cells[0][arm]->setText(ProgressNumbers::value(summary.first, m));
+        cells[1][arm]->setText(ProgressNumbers::value(summary.latest, m));
+        cells[2][arm]->setText(ProgressNumbers::change(summary.change, m));
         cells[3][arm]->setText(ProgressNumbers::percent(summary.changePercent));
     }
     chart->valueAxisTitle = MeasureCaption::unitOf(m, texts.T);

@@ -2,6 +2,7 @@
 
 #include "platform/services/DateAxis.h"
 #include "platform/services/Numbers.h"
+#include "platform/services/ValueAxis.h"
 #include "platform/ui/Chart.h"
 #include "reports/MeasureCaption.h"
 #include "reports/ProgressNumbers.h"
@@ -23,26 +24,6 @@ Color const rule = Color::rgb(222, 216, 226);
 std::string piece(std::vector<std::string> const& t, int k)
 {
     return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
-// Ticks at 1, 2, 2.5 or 5 times a power of ten, about four of them.
-std::vector<double> valueTicks(double& low, double& high)
-{
-    double raw = (high - low) / 4;
-    double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude * 10;
-    for (double f : { 1.0, 2.0, 2.5, 5.0, 10.0 }) {
-        if (f * magnitude >= raw) {
-            step = f * magnitude;
-            break;
-        }
-    }
-    low = std::floor(low / step + 1e-9) * step;
-    high = std::ceil(high / step - 1e-9) * step;
-    std::vector<double> ticks;
-    for (double v = low; v <= high + step / 2; v += step)
-        ticks.push_back(v);
-    return ticks;
 }
 
 void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measure const& m, float left,
@@ -77,7 +58,7 @@ void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measu
     if (highY <= lowY)
         highY = lowY + 1;
     highY += (highY - lowY) * 0.12;
-    auto yTicks = valueTicks(lowY, highY);
+    auto yTicks = Platform::ValueAxis::ticks(lowY, highY);
 
     float const plotLeft = left + 30, plotRight = left + width - 10;
     float const plotTop = top - 18, plotBottom = top - 92;
@@ -121,8 +102,9 @@ void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measu
         auto s = h.summary(m, arm);
         Style armStyle { 7, true, Platform::Chart::paletteColor(arm) };
         pdf.addText(piece(P, 8 + arm), armStyle, columns[0], y);
-        std::string const cells[4] = { ProgressNumbers::value(s.first), ProgressNumbers::value(s.latest),
-            ProgressNumbers::change(s.change), ProgressNumbers::percent(s.changePercent) };
+        std::string const cells[4]
+            = { ProgressNumbers::value(s.first, m), ProgressNumbers::value(s.latest, m),
+                  ProgressNumbers::change(s.change, m), ProgressNumbers::percent(s.changePercent) };
         for (int c = 0; c < 4; ++c)
             pdf.addText(cells[c], value, columns[c + 1], y);
     }

@@ -2,12 +2,14 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 
 namespace Platform {
 
 std::vector<std::string> Text::split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
+    parts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     size_t start = 0;
     for (;;) {
         size_t end = text.find(separator, start);

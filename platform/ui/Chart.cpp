@@ -2,6 +2,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/ui/ChartCanvas.h"
 #include "platform/ui/Theme.h"
 
 #include <QBarCategoryAxis>
@@ -9,9 +10,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QImage>
+#include <QLegend>
+#include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -23,14 +23,6 @@ namespace {
 Color seriesColor(ChartSeries const& s, int position)
 {
     return Chart::paletteColor(s.colorIndex >= 0 ? s.colorIndex : position);
-}
-
-QFont chartFont(float pixelSize, bool bold = false)
-{
-    QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
-    font.setBold(bold);
-    return font;
 }
 
 // The top of a value axis from 0 that holds `top`, in at most four steps of 1, 2, 2.5 or
@@ -52,40 +44,25 @@ std::pair<double, int> roundAxis(double top)
 } // namespace
 
 struct Chart::Impl {
-    QGraphicsScene scene;
-    QChart* chart { nullptr };
+    ChartCanvas canvas;
+    ChartPictures pictures;
     QBarCategoryAxis* x { nullptr };
     QValueAxis* y { nullptr };
-    // The plot as last painted, for each size it is drawn at (the window's and the
-    // captured frame's), kept until the data change.
-    struct Painted {
-        QSize size;
-        QImage picture;
-    };
-    std::vector<Painted> painted;
-    int paints { 0 };
 
-    Impl()
-    {
-        chart = new QChart();
-        scene.addItem(chart);
-        chart->setBackgroundVisible(false);
-        chart->setPlotAreaBackgroundVisible(false);
-        chart->legend()->hide();
-        chart->setAnimationOptions(QChart::NoAnimation);
-    }
+    Impl() { canvas.chart().legend()->hide(); }
 
-    void paint(ChartData const& data, QSize size, float scale)
+    QImage paint(ChartData const& data, QSize size, float scale)
     {
-        chart->removeAllSeries();
+        auto& chart = canvas.chart();
+        chart.removeAllSeries();
         // The axes are made once and kept: an axis taken out of the chart leaves its drawing
         // in the scene until Qt's event loop deletes it, so a repaint within the same frame
         // (a repetition deleted on the hub) drew the old axis labels under the new ones.
         if (!x) {
             x = new QBarCategoryAxis();
             y = new QValueAxis();
-            chart->addAxis(x, Qt::AlignBottom);
-            chart->addAxis(y, Qt::AlignLeft);
+            chart.addAxis(x, Qt::AlignBottom);
+            chart.addAxis(y, Qt::AlignLeft);
         }
 
         auto* bars = new QBarSeries();
@@ -99,7 +76,7 @@ struct Chart::Impl {
             set->setColor(color);
             set->setBorderColor(color);
             set->setLabelColor(RenderContext::qcolor(Theme::text()));
-            set->setLabelFont(chartFont(Theme::textSmall * 0.75f * scale));
+            set->setLabelFont(ChartCanvas::font(Theme::textSmall * 0.75f * scale));
             for (size_t k = 0; k < data.categories.size(); ++k) {
                 float v = k < s.values.size() && std::isfinite(s.values[k]) ? s.values[k] : 0.f;
                 set->append(v);
@@ -111,19 +88,15 @@ struct Chart::Impl {
         bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         bars->setLabelsPrecision(4);
         bars->setBarWidth(0.75);
-        chart->addSeries(bars);
+        chart.addSeries(bars);
 
         QStringList categories;
         for (auto const& c : data.categories)
             categories << QString::fromStdString(c);
         x->setCategories(categories.isEmpty() ? QStringList { " " } : categories);
         y->setLabelFormat("%.4g");
-        for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y) }) {
-            axis->setLabelsFont(chartFont(Theme::textSmall * 0.85f * scale));
-            axis->setLabelsColor(RenderContext::qcolor(Theme::textMuted()));
-            axis->setLinePenColor(RenderContext::qcolor(Theme::border()));
-            axis->setGridLineColor(RenderContext::qcolor(Theme::border()));
-        }
+        ChartCanvas::styleAxis(*x, Theme::textSmall * 0.85f * scale);
+        ChartCanvas::styleAxis(*y, Theme::textSmall * 0.85f * scale);
         x->setGridLineVisible(false);
         // Five categories share the width; a label is better smaller than cut short.
         x->setTruncateLabels(false);
@@ -135,36 +108,16 @@ struct Chart::Impl {
         y->setRange(0, yMax);
         y->setTickCount(yTicks);
 
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->setGeometry(0, 0, size.width(), size.height());
-        // Qt lays a chart out when its event loop gets to it; the picture is taken now, so
-        // the layout is done now, or a repaint at an unchanged size kept the last one.
-        if (auto* layout = chart->layout()) {
-            layout->invalidate();
-            layout->activate();
-        }
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        scene.setSceneRect(0, 0, size.width(), size.height());
-        scene.render(
-            &p, QRectF(0, 0, size.width(), size.height()), QRectF(0, 0, size.width(), size.height()));
-        ++paints;
-        if (painted.size() >= 2)
-            painted.erase(painted.begin());
-        painted.push_back({ size, std::move(picture) });
+        // New series at an unchanged size leave the layout as it was.
+        canvas.invalidateLayout();
+        return canvas.paint(size);
     }
 
     QImage const& pictureAt(ChartData const& data, QSize size, float scale)
     {
-        for (auto const& p : painted) {
-            if (p.size == size)
-                return p.picture;
-        }
-        paint(data, size, scale);
-        return painted.back().picture;
+        if (auto const* kept = pictures.find(size))
+            return *kept;
+        return pictures.keep(size, paint(data, size, scale));
     }
 };
 
@@ -188,7 +141,7 @@ Chart::~Chart() = default;
 
 int Chart::paints() const
 {
-    return m_impl->paints;
+    return m_impl->pictures.paints();
 }
 
 void Chart::clear()
@@ -208,7 +161,7 @@ void Chart::redraw()
 {
     repaint();
     ++m_redraws;
-    m_impl->painted.clear();
+    m_impl->pictures.clear();
 }
 
 void Chart::render(RenderContext& context)
@@ -233,7 +186,7 @@ void Chart::render(RenderContext& context)
 
     // The legend: the shown series in order, filling the rows from the top, each row
     // centred under the plot.
-    QFont font = chartFont(context.toPixels(Theme::textSmall));
+    QFont font = ChartCanvas::font(context.toPixels(Theme::textSmall));
     QFontMetricsF metrics(font);
     p.setFont(font);
     float const swatch = context.toPixels(Theme::textSmall * 0.8f);

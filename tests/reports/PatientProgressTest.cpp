@@ -89,20 +89,22 @@ TEST(PatientProgress, SessionsOnBothArmsGiveEachArmItsCourseAndTheAsymmetry)
         char const* asymmetry;
     } const cards[] = {
         // Left taps: (40 + 44) / 2 = 42, (45 + 47) / 2 = 46, 48 at 11:00, 50 at 11:05; 8 / 42
-        // = 19.05 %. Right: 50, 52, 55; 5 / 50 = 10 %. (50 - 55) / 55 = -9.09 %.
-        { 0, 0, { "42", "50", "+8", "+19.0 %" }, { "50", "55", "+5", "+10.0 %" }, "-9.1 %" },
+        // = 19.05 %. Right: 50, 52, 55; 5 / 50 = 10 %. (50 - 55) / 55 = -9.09 %. Means of
+        // counts show one decimal, as on the session results.
+        { 0, 0, { "42.0", "50.0", "+8.0", "+19.0 %" }, { "50.0", "55.0", "+5.0", "+10.0 %" }, "-9.1 %" },
         // Pinch, one session each: no change. Index minimum (1.5 - 1) / 1 = +50 %, maximum
-        // (8 - 9) / 9 = -11.1 %.
-        { 2, 0, { "1.5", "1.5", "-", "-" }, { "1", "1", "-", "-" }, "+50.0 %" },
-        { 2, 1, { "8", "8", "-", "-" }, { "9", "9", "-", "-" }, "-11.1 %" },
+        // (8 - 9) / 9 = -11.1 %. Centimetres show one decimal.
+        { 2, 0, { "1.5", "1.5", "-", "-" }, { "1.0", "1.0", "-", "-" }, "+50.0 %" },
+        { 2, 1, { "8.0", "8.0", "-", "-" }, { "9.0", "9.0", "-", "-" }, "-11.1 %" },
         // The left little finger's repetition count is 0: no value, so no asymmetry.
         { 2, 6, { "-", "-", "-", "-" }, { "2.5", "2.5", "-", "-" }, "-" },
         // Drawing, the left arm only.
         { 4, 3, { "0.8", "0.8", "-", "-" }, { "-", "-", "-", "-" }, "-" },
-        // Coordination time: left 20, then (16 + 14) / 2 = 15, -5 / 20 = -25 %; right 12.5;
-        // (15 - 12.5) / 12.5 = +20 %. Points: 30 then 32, 2 / 30 = 6.7 %; 32 on both, 0 %.
-        { 5, 0, { "20", "15", "-5", "-25.0 %" }, { "12.5", "12.5", "-", "-" }, "+20.0 %" },
-        { 5, 1, { "30", "32", "+2", "+6.7 %" }, { "32", "32", "-", "-" }, "0.0 %" },
+        // Coordination time in seconds, two decimals: left 20, then (16 + 14) / 2 = 15, -5 /
+        // 20 = -25 %; right 12.5; (15 - 12.5) / 12.5 = +20 %. Points: 30 then 32, 2 / 30 =
+        // 6.7 %; 32 on both, 0 %.
+        { 5, 0, { "20.00", "15.00", "-5.00", "-25.0 %" }, { "12.50", "12.50", "-", "-" }, "+20.0 %" },
+        { 5, 1, { "30.0", "32.0", "+2.0", "+6.7 %" }, { "32.0", "32.0", "-", "-" }, "0.0 %" },
     };
     char const* const rows[4] = { "first", "latest", "change", "changePercent" };
     for (auto const& card : cards) {
@@ -169,7 +171,7 @@ TEST(PatientProgress, ASingleSessionShowsItsPointAndNoChange)
     CursoDePaciente c("update Sesion set idUser = 2 where idSesion <> 1");
     auto& pantalla = c.abrir();
     EXPECT_EQ(pantalla.history().sessions().size(), 1u);
-    EXPECT_EQ(c.texto("first[0][0][0]"), "42");
+    EXPECT_EQ(c.texto("first[0][0][0]"), "42.0");
     EXPECT_EQ(c.texto("change[0][0][0]"), "-");
     EXPECT_EQ(c.texto("first[0][0][1]"), "-");
     EXPECT_EQ(c.texto("asymmetry[0][0]"), "-");
@@ -229,6 +231,20 @@ TEST(PatientProgress, TheHistoryWorkbookHoldsASessionPerRowAndTheLatestValuesPer
             { 1, 3, "n", "8" }, { 1, 4, "n", "1" }, { 1, 9, "n", "6" }, { 1, 13, "n", "0" },
             { 2, 1, "s", "Right" }, { 2, 11, "n", "2.5" }, { 2, 12, "n", "7.5" }, { 2, 13, "n", "1" } },
         2);
+    // The cells keep the full value and show it with the screen's decimals: a count's mean
+    // with one, centimetres with one, seconds with two; repetitions as whole numbers.
+    auto formatOf = [&](char const* sheet, int row, int column) {
+        auto const* cell = book.sheet(sheet)->at(row, column);
+        return cell ? cell->numberFormat : std::string("(empty)");
+    };
+    EXPECT_EQ(formatOf("Tapping", 1, 2), "0.0");
+    EXPECT_EQ(formatOf("Tapping", 1, 3), "General");
+    EXPECT_EQ(formatOf("Pinch", 2, 11), "0.0");
+    EXPECT_EQ(formatOf("Eye-hand coordination", 2, 2), "0.00");
+    EXPECT_EQ(formatOf("Eye-hand coordination", 2, 3), "0.0");
+    EXPECT_EQ(book.sheet("Eye-hand coordination")->at(2, 2)->number, 12.5);
+    EXPECT_EQ(formatOf("Asymmetry", 14, 3), "0.00");
+    EXPECT_EQ(formatOf("Asymmetry", 1, 5), "0.0");
     auto const* pinch = book.sheet("Pinch");
     EXPECT_EQ(pinch->at(1, 11), nullptr) << "the little finger measured nothing on the left: no 0";
     check("Analytic finger movements", { { 0, 0, "s", "Date" } }, 0);
