@@ -287,6 +287,9 @@ void AccessBBDD::close()
             *m_db, m_index, [this](std::exception const& e) { noteFailure("close", e); });
     m_indexChanged = false;
     m_integrityPending = false;
+    ++m_indexBuild;
+    m_indexBuilding = false;
+    m_writesWhileBuilding.clear();
     // Every statement is released when its operation returns, so closing cannot find
     // one still open.
     m_db.reset();

@@ -9,6 +9,7 @@
 #include "core/Usuario.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,6 +151,20 @@ public:
     // open but its patients could not be read (another program's lock, for instance),
     // so that an empty index is not taken for a clinic without patients.
     OpenState patientIndexState() const;
+    // Runs work on a worker thread and then done on the thread that asked; the program's
+    // runner drops done when this database was replaced meanwhile.
+    using BackgroundRunner = std::function<void(std::function<void()> work, std::function<void()> done)>;
+    // With a runner, a list that cannot be taken from its stored copy (a file without one,
+    // or one another program changed) is made from the patient table on the worker, on a
+    // connection of its own, while patientIndex() hands over what it had; without one it
+    // is made at once, as it is for fewer than backgroundFrom patients.
+    void setBackgroundRunner(BackgroundRunner runner, size_t backgroundFrom = 10000)
+    {
+        m_runner = std::move(runner);
+        m_backgroundFrom = backgroundFrom;
+    }
+    // True while the list is being made on the worker.
+    bool patientIndexBuilding() const { return m_indexBuilding; }
     // One patient by id, whether active or not; nothing when there is no such row.
     std::optional<Usuario> selectUsuario(int idUser);
 
@@ -234,6 +249,8 @@ private:
     // Keep the patient index, and the keys stored for it, in step with a patient write.
     void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
     void indexRemove(int idUser);
+    // Sends the making of the list from the patient table to the worker.
+    void buildIndexInBackground(int64_t dataVersion);
 
     std::string m_path;
     int m_busyTimeoutMs { defaultBusyTimeoutMs };
@@ -252,6 +269,20 @@ private:
     bool m_indexChanged { false };
     int64_t m_indexDataVersion { -1 };
     bool m_indexBusy { false };
+    BackgroundRunner m_runner;
+    size_t m_backgroundFrom { 10000 };
+    bool m_indexBuilding { false };
+    // Grows at every close, so that a list made for a file since closed is dropped.
+    uint64_t m_indexBuild { 0 };
+    // This program's patient writes while the worker makes the list, put into the list it
+    // hands back.
+    struct PatientWrite {
+        int idUser;
+        std::string nombre;
+        bool removed;
+        bool onlyIfListed;
+    };
+    std::vector<PatientWrite> m_writesWhileBuilding;
     std::unordered_multimap<std::string, int> m_cleanNames;
     std::unordered_map<int, std::string> m_cleanNameOf;
     bool m_cleanNamesLoaded { false };

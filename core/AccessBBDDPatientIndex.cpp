@@ -7,6 +7,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -45,8 +46,8 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
     }
-    // Reading the index may store the keys of patients that have none.
-    if (m_integrityPending && !checkIntegrityNow())
+    // The worker is making it: the list keeps what it has until then.
+    if (m_indexBuilding)
         return m_index;
     m_indexBusy = false;
     auto note = [this](std::exception const& e) {
@@ -55,7 +56,19 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (sqlite && (sqlite->getErrorCode() == SQLITE_BUSY || sqlite->getErrorCode() == SQLITE_LOCKED))
             m_indexBusy = true;
     };
-    if (PatientIndexStore::load(*m_db, m_index, note)) {
+    // The stored copy is only read, so it is taken before the integrity check has run.
+    size_t patients = 0;
+    auto copied = PatientIndexStore::loadCopy(*m_db, m_index, note, &patients);
+    if (copied == PatientIndexStore::CopyLoad::Missing && m_runner && patients >= m_backgroundFrom) {
+        buildIndexInBackground(version);
+        return m_index;
+    }
+    // Making it from the table may store the keys of patients that have none.
+    if (copied == PatientIndexStore::CopyLoad::Missing && m_integrityPending && !checkIntegrityNow())
+        return m_index;
+    if (copied == PatientIndexStore::CopyLoad::Loaded
+        || (copied == PatientIndexStore::CopyLoad::Missing
+            && PatientIndexStore::loadFromTable(*m_db, m_index, note))) {
         m_indexLoaded = true;
         m_indexChanged = false;
         m_indexDataVersion = version;
@@ -65,9 +78,78 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
     return m_index;
 }
 
+void AccessBBDD::buildIndexInBackground(int64_t dataVersion)
+{
+    struct Made {
+        PatientIndex index;
+        bool loaded { false };
+        // The integrity check that had to come first, when it had not run yet.
+        std::string finding;
+        std::string damage;
+        bool busy { false };
+    };
+    auto made = std::make_shared<Made>();
+    bool const checkFirst = m_integrityPending;
+    m_indexBuilding = true;
+    m_writesWhileBuilding.clear();
+    auto build = m_indexBuild;
+    m_runner(
+        [made, checkFirst, path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
+            // Nothing is written into the file before its check has passed.
+            if (checkFirst) {
+                made->finding = checkIntegrity(path, busyTimeoutMs);
+                if (made->finding != "ok") {
+                    made->busy = made->finding.empty();
+                    return;
+                }
+            }
+            auto note = [&made](std::exception const& e) {
+                auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+                int code = sqlite ? sqlite->getErrorCode() : SQLITE_OK;
+                if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+                    made->damage = std::string("patientIndex: ") + e.what();
+                if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                    made->busy = true;
+            };
+            try {
+                SQLite::Database own(path, SQLite::OPEN_READWRITE, busyTimeoutMs);
+                made->loaded = PatientIndexStore::loadFromTable(own, made->index, note);
+            } catch (std::exception const& e) {
+                Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
+                note(e);
+            }
+        },
+        [this, made, build, dataVersion] {
+            if (build != m_indexBuild)
+                return;
+            m_indexBuilding = false;
+            if (!made->finding.empty())
+                integrityChecked(made->finding);
+            if (!made->damage.empty() && m_damageFound.empty())
+                m_damageFound = made->damage;
+            m_indexBusy = made->busy;
+            if (m_db && made->loaded) {
+                for (auto& write : m_writesWhileBuilding) {
+                    if (write.removed)
+                        made->index.remove(write.idUser);
+                    else if (!write.onlyIfListed || made->index.positionOf(write.idUser))
+                        made->index.put(PatientIndexStore::entryFor(write.idUser, write.nombre));
+                }
+                m_index.replaceWith(std::move(made->index));
+                m_indexLoaded = true;
+                m_indexChanged = !m_writesWhileBuilding.empty();
+                // The worker's own writes move the counter too, so the next look finds the
+                // copy it stored.
+                m_indexDataVersion = dataVersion;
+            }
+            m_writesWhileBuilding.clear();
+            applyFoundDamage();
+        });
+}
+
 AccessBBDD::OpenState AccessBBDD::patientIndexState() const
 {
-    if (!m_db || m_indexLoaded)
+    if (!m_db || m_indexLoaded || m_indexBuilding)
         return m_db ? OpenState::Open : m_state;
     return m_indexBusy ? OpenState::Busy : OpenState::Unreadable;
 }
@@ -98,6 +180,8 @@ void AccessBBDD::indexPut(int idUser, std::string const& nombre, bool onlyIfList
         return;
     auto entry = PatientIndexStore::entryFor(idUser, nombre);
     PatientIndexStore::store(*m_db, entry, [this](std::exception const& e) { noteFailure("indexPut", e); });
+    if (m_indexBuilding)
+        m_writesWhileBuilding.push_back({ idUser, nombre, false, onlyIfListed });
     if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser))) {
         m_index.put(std::move(entry));
         m_indexChanged = true;
@@ -110,6 +194,8 @@ void AccessBBDD::indexRemove(int idUser)
         return;
     PatientIndexStore::forget(
         *m_db, idUser, [this](std::exception const& e) { noteFailure("indexRemove", e); });
+    if (m_indexBuilding)
+        m_writesWhileBuilding.push_back({ idUser, {}, true, false });
     if (m_indexLoaded && m_index.positionOf(idUser)) {
         m_index.remove(idUser);
         m_indexChanged = true;

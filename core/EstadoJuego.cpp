@@ -205,6 +205,20 @@ void EstadoJuego::openDatabase()
     acceso
         = std::make_unique<AccessBBDD>(folder, AccessBBDD::defaultBusyTimeoutMs, AccessBBDD::Check::Deferred);
     long long opening = ++m_openings;
+    // The patient list of a large file without its stored copy is made on the worker, and
+    // handed to this database only while it is still the one open.
+    acceso->setBackgroundRunner([this, opening](std::function<void()> work, std::function<void()> done) {
+        engine().runInBackground(
+            weak(),
+            [work = std::move(work)] {
+                work();
+                return true;
+            },
+            [this, opening, done = std::move(done)](bool) {
+                if (acceso && opening == m_openings)
+                    done();
+            });
+    });
     if (!acceso->integrityPending())
         return;
     auto finding = std::make_shared<std::string>();

@@ -125,6 +125,16 @@ void PatientIndex::append(
     m_search.ends.push_back(static_cast<uint32_t>(m_search.bytes.size()));
 }
 
+void PatientIndex::replaceWith(PatientIndex&& other)
+{
+    auto generation = std::max(m_generation, other.m_generation) + 1;
+    m_ids = std::move(other.m_ids);
+    m_names = std::move(other.m_names);
+    m_keys = std::move(other.m_keys);
+    m_search = std::move(other.m_search);
+    m_generation = generation;
+}
+
 void PatientIndex::dropKeys()
 {
     m_keys.clear();

@@ -34,6 +34,8 @@ public:
     // Lets go of the collation keys once the index is in order (and they are stored).
     void dropKeys();
     bool hasKeys() const { return m_keys.ends.size() == m_ids.size(); }
+    // Takes over another index whole; the generation still only grows.
+    void replaceWith(PatientIndex&& other);
     // Lists the patient at its place by name, or moves it there when it is listed already.
     void put(Entry entry);
     void remove(int idUser);

@@ -173,6 +173,7 @@ public:
         m_first += hash(idUser, nombre, 0x9E3779B97F4A7C15ull);
         m_second += hash(idUser, nombre, 0xD1B54A32D192ED03ull);
     }
+    size_t count() const { return static_cast<size_t>(m_count); }
     std::string bytes() const
     {
         uint64_t const parts[3] = { m_count, m_first, m_second };
@@ -340,6 +341,15 @@ PatientIndex::Entry PatientIndexStore::entryFor(int idUser, std::string nombre)
 
 bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure)
 {
+    auto copied = loadCopy(db, index, noteFailure);
+    if (copied != CopyLoad::Missing)
+        return copied == CopyLoad::Loaded;
+    return loadFromTable(db, index, noteFailure);
+}
+
+PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
+    SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure, size_t* activePatients)
+{
     // The list as stored at the end of the last run, taken when the patient table still
     // holds the patients it was made from: the copy is read on a connection of its own while
     // this one goes over the patient table.
@@ -364,9 +374,11 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index, FailureN
             index.clear();
             index.finishAppending();
         }
-        return false;
+        return CopyLoad::Failed;
     }
     reader.join();
+    if (activePatients)
+        *activePatients = now.count();
     if (copyFailure) {
         try {
             std::rethrow_exception(copyFailure);
@@ -377,15 +389,19 @@ bool PatientIndexStore::load(SQLite::Database& db, PatientIndex& index, FailureN
             if (isDamage(e)) {
                 index.clear();
                 index.finishAppending();
-                return false;
+                return CopyLoad::Failed;
             }
         }
     }
     if (copy && copy->rules == snapshotRules() && copy->fingerprint == now.bytes()
         && index.assignPacked(std::move(copy->packed)))
-        return true;
-    copy.reset();
+        return CopyLoad::Loaded;
+    return CopyLoad::Missing;
+}
 
+bool PatientIndexStore::loadFromTable(
+    SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure)
+{
     Patients patients;
     try {
         SQLite::Statement query(db, "select idUser, nombre from User WHERE activo=1 ORDER BY idUser");

@@ -27,7 +27,17 @@ public:
     // (index untouched) or the file shows damage (index emptied; nothing is written
     // into it). Keys that had to be made are stored for the next time, when the file
     // can be written.
+    // The two ways of it, in the order it takes them: the copy of the list kept in the
+    // file, taken when the patients are those it was made from (nothing is written), and
+    // the list made from the patient table and the stored keys, which may store keys and
+    // a new copy. loadCopy leaves the index untouched when the copy is Missing (none, or
+    // not for these patients) and when it Failed for a reason other than damage.
     static bool load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});
+    enum class CopyLoad { Loaded, Missing, Failed };
+    // activePatients, when given, receives how many active patients the table holds.
+    static CopyLoad loadCopy(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {},
+        size_t* activePatients = nullptr);
+    static bool loadFromTable(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});
 
     // Stores the list as it is for the next start, which takes it as long as the patient
     // table still holds exactly the patients it lists, under the same names. Only logs a

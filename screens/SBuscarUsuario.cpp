@@ -187,8 +187,12 @@ void SBuscarUsuario::dibujar(bool conservarDesplazamiento)
     // An empty list from a database that could not be opened is no invitation to start
     // one: the notice says what is wrong instead.
     bool abierta = mostrarEstadoBaseDatos();
+    auto* estado = EstadoJuego::estadoJuego;
+    bool haciendose = estado && estado->acceso && estado->acceso->patientIndexBuilding();
+    if (cargandoPacientes)
+        cargandoPacientes->setActive(abierta && haciendose && actual.empty());
     if (sinPacientes)
-        sinPacientes->setActive(abierta && actual.empty());
+        sinPacientes->setActive(abierta && !haciendose && actual.empty());
     if (sinCoincidencias)
         sinCoincidencias->setActive(abierta && !actual.empty() && m_mostrados.empty());
 }
@@ -398,6 +402,12 @@ void SBuscarUsuario::buildScene(Object& root)
     pantalla.sinCoincidencias = &ninguno;
     vacia.setActive(false);
     ninguno.setActive(false);
+    auto& cargando = Ui::label(marco, "cargandoPacientes", Rect::fill(80),
+        Text::part(
+            EstadoJuego::estadoJuego ? EstadoJuego::estadoJuego->sAvisosDatos : std::string {}, ';', 13),
+        Theme::textLarge, Theme::textMuted());
+    pantalla.cargandoPacientes = &cargando;
+    cargando.setActive(false);
 
     auto& aviso = Ui::panel(marco, "avisoBaseDatos", Rect::fill(40), Theme::danger().withAlpha(0.07f));
     aviso.get<Panel>()->setBorder(Theme::danger().withAlpha(0.55f), 2);

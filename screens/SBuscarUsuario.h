@@ -67,6 +67,8 @@ public:
     // Shown instead of the list when there is no patient, or none matches the search.
     Platform::Object* sinPacientes { nullptr };
     Platform::Object* sinCoincidencias { nullptr };
+    // Shown instead of the list while a large list is put in order on the worker.
+    Platform::Object* cargandoPacientes { nullptr };
     // Shown instead of the list when the database is busy, unreadable or damaged.
     Platform::Object* avisoBaseDatos { nullptr };
     Platform::Label* textoAvisoBaseDatos { nullptr };

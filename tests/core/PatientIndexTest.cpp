@@ -7,8 +7,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -338,4 +340,103 @@ TEST_F(PatientIndexTest, AStaleRowBesideTheRightOneLeavesOneRightRowPerPatient)
         EXPECT_EQ(listed(db), (Names { "Bea" }));
         EXPECT_EQ(scalar("select group_concat(nombre) from PatientNameOrder"), "Bea");
     }
+}
+
+namespace {
+
+// A worker that runs each job only when the test says so, on a thread of its own, and
+// hands the result back on this one as the program's engine does.
+struct HeldWorker {
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> jobs;
+
+    AccessBBDD::BackgroundRunner runner()
+    {
+        return [this](std::function<void()> work, std::function<void()> done) {
+            jobs.emplace_back(std::move(work), std::move(done));
+        };
+    }
+    void finish(size_t job)
+    {
+        std::thread(jobs.at(job).first).join();
+        jobs.at(job).second();
+    }
+};
+
+} // namespace
+
+// Without a copy of the list in the file (an older file, or one another program changed),
+// a large list is made on the worker: the list meanwhile shows what it had, nothing is
+// written before the file's integrity check has passed, this program's own patient writes
+// of the meantime are in the list handed back, and a list made for a file since closed is
+// dropped.
+TEST_F(PatientIndexTest, AListWithoutItsCopyIsMadeOnTheWorkerAndKeepsTheWritesOfTheMeantime)
+{
+    int juan = 0;
+    {
+        AccessBBDD db(dir.path().string());
+        add(db, "Bea");
+        juan = add(db, "Juan");
+    }
+    auto untouched = Testing::readFile(dbPath());
+    using Check = AccessBBDD::Check;
+    {
+        AccessBBDD db(dir.path().string(), AccessBBDD::defaultBusyTimeoutMs, Check::Deferred);
+        HeldWorker worker;
+        db.setBackgroundRunner(worker.runner(), 0);
+        EXPECT_TRUE(db.patientIndex().empty());
+        ASSERT_EQ(worker.jobs.size(), 1u);
+        EXPECT_TRUE(db.patientIndexBuilding());
+        EXPECT_EQ(db.patientIndexState(), AccessBBDD::OpenState::Open) << "no notice while it is made";
+        EXPECT_TRUE(db.patientIndex().empty());
+        EXPECT_EQ(worker.jobs.size(), 1u) << "asked again, it is not made twice";
+        EXPECT_EQ(Testing::readFile(dbPath()), untouched);
+
+        add(db, "Álvaro");
+        ASSERT_TRUE(db.UpdateUser("Zoë", "", 1, "", "", "", 1, 0, juan));
+        worker.finish(0);
+        EXPECT_FALSE(db.patientIndexBuilding());
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Zoë" }));
+        EXPECT_EQ(found(db, "zoe"), (Names { "Zoë" }));
+    }
+    {
+        AccessBBDD db(dir.path().string());
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Zoë" }));
+    }
+
+    // Closed and opened again before the worker is done: its list is not the file's.
+    raw().exec("drop table PatientListCopy");
+    {
+        AccessBBDD db(dir.path().string());
+        HeldWorker worker;
+        db.setBackgroundRunner(worker.runner(), 0);
+        db.patientIndex();
+        std::thread(worker.jobs.at(0).first).join();
+        ASSERT_TRUE(db.reopen());
+        raw().exec("delete from User where nombre = 'Bea'");
+        db.patientIndex();
+        ASSERT_EQ(worker.jobs.size(), 2u);
+        worker.finish(1);
+        worker.jobs.at(0).second();
+        auto const& shown = db.patientIndex(false);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown.nameAt(0), "Álvaro");
+        EXPECT_EQ(shown.nameAt(1), "Zoë");
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Zoë" }));
+    }
+
+    // Damage the worker's check finds closes the file as damaged, nothing written into it.
+    raw().exec("drop table PatientListCopy");
+    AccessBBDD db(dir.path().string(), AccessBBDD::defaultBusyTimeoutMs, Check::Deferred);
+    HeldWorker worker;
+    db.setBackgroundRunner(worker.runner(), 0);
+    db.patientIndex();
+    ASSERT_EQ(worker.jobs.size(), 1u);
+    auto bytes = Testing::readFile(dbPath());
+    for (size_t i = 4096 + 100; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(0xA5);
+    Testing::writeFile(dbPath(), bytes);
+    worker.finish(0);
+    EXPECT_EQ(db.openState(), AccessBBDD::OpenState::Damaged);
+    EXPECT_TRUE(db.patientIndex().empty());
+    EXPECT_EQ(Testing::readFile(dbPath()), bytes);
 }

@@ -289,3 +289,40 @@ TEST(SBuscarUsuario, APickedPatientThatAnotherProgramDeletesLeadsToNoSession)
     s.pasos("click Bea\nexpect interactable butSiguiente\n");
     EXPECT_EQ(s.estado().usuarioActual.nombre, "Bea");
 }
+
+// A large list that cannot be taken from its stored copy is put in order on the worker:
+// the screen says so meanwhile, frames go on, and then the whole list shows in its order.
+TEST(SBuscarUsuario, ALargeListWithoutItsCopySaysItIsBeingPutInOrderAndThenShows)
+{
+    Pantalla s;
+    {
+        SQLite::Database raw(s.db().path(), SQLite::OPEN_READWRITE);
+        raw.exec("BEGIN");
+        SQLite::Statement insert(raw, "insert into User (nombre, activo) values (?, 1)");
+        // Stored from the last name to the first, so that the order is the list's work.
+        for (int i = 9999; i >= 0; --i) {
+            auto number = std::to_string(i);
+            insert.reset();
+            insert.bind(1, "Paciente " + std::string(5 - number.size(), '0') + number);
+            insert.exec();
+        }
+        raw.exec("COMMIT");
+    }
+    s.engine().loadSceneNow("S2buscarUsuario");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_TRUE(s.visible("cargandoPacientes"));
+    EXPECT_EQ(s.de<Label>("cargandoPacientes").text(),
+        "Putting the patients in order. The first time this takes a moment\u2026");
+    EXPECT_FALSE(s.visible("sinPacientes"));
+    EXPECT_FALSE(s.visible("avisoBaseDatos"));
+    EXPECT_EQ(s.de<ScrollList>("parentScroll").rowCount(), 0);
+    s.engine().runFrames(2, 1.0 / 60);
+    EXPECT_FALSE(s.visible("cargandoPacientes"));
+    EXPECT_EQ(s.de<ScrollList>("parentScroll").rowCount(), 10000);
+    auto const& filas = s.objeto("parentScroll").children();
+    ASSERT_FALSE(filas.empty());
+    EXPECT_EQ(filas.front()->getInChildren<Label>()->text(), "Paciente 00000");
+    s.de<InputField>("campoNombreTexto").setText("09999");
+    s.engine().runFrames(1, 1.0 / 60);
+    EXPECT_EQ(s.de<ScrollList>("parentScroll").rowCount(), 1);
+}
