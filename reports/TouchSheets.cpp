@@ -1,5 +1,6 @@
 #include "reports/TouchSheets.h"
 
+#include "platform/services/Log.h"
 #include "platform/services/Workbook.h"
 #include "reports/RunWarnings.h"
 
@@ -32,8 +33,10 @@ std::string exerciseName(std::array<std::string, 6> const& nombres, int id)
 } // namespace
 
 void TouchSheets::add(Workbook& book, std::vector<SessionTouches::Run> const& runs,
-    std::array<std::string, 6> const& nombres, std::vector<std::string> const& Q)
+    std::array<std::string, 6> const& nombres, std::vector<std::string> const& Q, int rowsPerSheet)
 {
+    MV_ASSERT(rowsPerSheet > 0 && rowsPerSheet < Workbook::maxRows,
+        "TouchSheets::add: give fewer rows per sheet than a sheet holds, its caption row included");
     if (runs.empty())
         return;
     auto const quality = book.addSheet(piece(Q, qualitySheet));
@@ -66,13 +69,20 @@ void TouchSheets::add(Workbook& book, std::vector<SessionTouches::Run> const& ru
         if (r.samples.empty())
             continue;
 
-        auto const sheet
-            = book.addSheet(exerciseName(nombres, r.idEjercicio), " " + std::to_string(r.repeticion));
-        book.setText(quality, row, 3, book.sheetName(sheet));
-        // Finger, phase, x and y in pixels, then in centimetres, t, pressure, size.
-        captions(book, sheet, Q, { 21, 22, 23, 24, 25, 26, 27, 28, 29 });
+        // A log longer than a sheet holds (a flexion-extension left running for half an
+        // hour) goes on in "Flexion-extension 1 (2)" and so on.
+        Workbook::SheetId sheet = -1;
         int line = 0;
         for (auto const& s : r.samples) {
+            if (sheet < 0 || line == rowsPerSheet) {
+                sheet
+                    = book.addSheet(exerciseName(nombres, r.idEjercicio), " " + std::to_string(r.repeticion));
+                if (line == 0)
+                    book.setText(quality, row, 3, book.sheetName(sheet));
+                // Finger, phase, x and y in pixels, then in centimetres, t, pressure, size.
+                captions(book, sheet, Q, { 21, 22, 23, 24, 25, 26, 27, 28, 29 });
+                line = 0;
+            }
             ++line;
             book.setNumber(sheet, line, 0, s.finger);
             book.setText(sheet, line, 1, TouchSample::phaseName(s.phase));

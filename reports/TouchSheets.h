@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/services/Workbook.h"
 #include "reports/SessionTouches.h"
 
 #include <array>
 #include <string>
 #include <vector>
-
-namespace Platform {
-class Workbook;
-}
 
 // The session workbook's sheets of data quality and raw touches: a sheet listing every
 // stored run with its quality figures and its warning (the same words as the marks on
@@ -18,7 +15,11 @@ class Workbook;
 // t in milliseconds, pressure and contact size where the device gave them.
 class TouchSheets {
 public:
-    // Q is the "CalidadDatos" entry, split; nombres the exercises' names.
+    // Q is the "CalidadDatos" entry, split; nombres the exercises' names. A run with more
+    // events than rowsPerSheet goes on in further sheets of its name with " (2)", " (3)" ...
     static void add(Platform::Workbook& book, std::vector<SessionTouches::Run> const& runs,
-        std::array<std::string, 6> const& nombres, std::vector<std::string> const& Q);
+        std::array<std::string, 6> const& nombres, std::vector<std::string> const& Q,
+        int rowsPerSheet = maxRowsPerSheet);
+    // A sheet's rows less its caption row.
+    static constexpr int maxRowsPerSheet = Platform::Workbook::maxRows - 1;
 };

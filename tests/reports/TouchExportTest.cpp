@@ -1,4 +1,5 @@
 #include "platform/services/Log.h"
+#include "reports/TouchSheets.h"
 #include "support/PantallaConFilas.h"
 #include "support/SmallMount.h"
 #include "support/WorkbookReader.h"
@@ -223,4 +224,35 @@ TEST(TouchSheets, AWorkbookWithoutTheTouchesItShouldHoldIsNotWritten)
     EXPECT_TRUE(s.visible("avisoExportacion"));
     EXPECT_FALSE(
         std::filesystem::exists(s.dir.file("Reports_Excel/Ana Pérez_Dudodation_05_03_2021-14_07.xlsx")));
+}
+
+// A log longer than a sheet holds goes on in further sheets of the run's name.
+TEST(TouchSheets, ALogLongerThanASheetGoesOnInTheNextSheets)
+{
+    Testing::TempDir dir;
+    SessionTouches::Run run;
+    run.idEjercicio = 3;
+    run.repeticion = 1;
+    run.run = 7;
+    for (int i = 0; i < 5; ++i)
+        run.samples.push_back({ 0, TouchSample::Phase::Move, 100.f + i, 200, 10.0 * i, {}, {} });
+    Platform::Workbook book;
+    TouchSheets::add(book, { run }, { "", "", "", "Flexion-extension", "", "" }, {}, 2);
+    auto path = dir.file("long.xlsx");
+    ASSERT_TRUE(book.save(path)) << book.error();
+    auto libro = Testing::readWorkbook(path);
+    ASSERT_TRUE(libro.ok) << libro.error;
+    ASSERT_EQ(libro.sheets.size(), 4u);
+    EXPECT_EQ(libro.sheets[0].textAt(1, 3), "Flexion-extension 1");
+    EXPECT_EQ(libro.sheets[0].textAt(1, 4), "5");
+    // Two events a sheet: x 100 and 101, then 102 and 103, then 104 alone.
+    char const* const nombres[]
+        = { "Flexion-extension 1", "Flexion-extension 1 (2)", "Flexion-extension 1 (3)" };
+    for (int k = 0; k < 3; ++k) {
+        auto const& hoja = libro.sheets[static_cast<std::size_t>(k + 1)];
+        EXPECT_EQ(hoja.name, nombres[k]);
+        EXPECT_EQ(hoja.textAt(1, 2), std::to_string(100 + 2 * k));
+        EXPECT_EQ(hoja.textAt(2, 2), k < 2 ? std::to_string(101 + 2 * k) : "");
+        EXPECT_EQ(hoja.textAt(3, 2), "");
+    }
 }
