@@ -12,6 +12,7 @@
 #include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Theme.h"
 #include "screens/ClinicSyncStatus.h"
 #include "screens/SessionNavigation.h"
@@ -34,7 +35,19 @@ Application::Application(Options options)
         + (stored ? Platform::Numbers::formatFloat(*stored) + " framebuffer pixels per inch" : "none"));
     Platform::AtomicFile::removeLeftovers(m_services->dataFolder());
     Platform::Fonts::install();
+    Platform::Fonts::warmUp();
     m_engine = std::make_unique<Platform::Engine>(*m_services);
+    // The pictures that the screens of a session show first are decoded on the worker
+    // thread while the start screen opens, so that no change of screen waits for a file.
+    std::vector<std::string> pictures;
+    for (auto const& picture : SceneList::picturesShownFirst())
+        pictures.push_back(m_services->resourcePath(picture));
+    m_engine->runInBackground({},
+        [pictures] {
+            Platform::PictureCache::preload(pictures);
+            return true;
+        },
+        {});
     m_engine->setClearColor(Platform::Theme::background());
     SceneList::registerAll(*m_engine);
     UnavailableSceneNotice::install(*m_engine, [] {

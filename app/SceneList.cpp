@@ -18,6 +18,14 @@
 #include "screens/Slogin.h"
 #include "screens/SseleccionarJuegos.h"
 
+std::vector<std::string> SceneList::picturesShownFirst()
+{
+    auto pictures = SseleccionarJuegos::picturesShownAtStart();
+    for (auto const* picture : TestPurdue::pointPictures)
+        pictures.push_back(picture);
+    return pictures;
+}
+
 std::vector<std::string> SceneList::names()
 {
     return {

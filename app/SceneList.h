@@ -13,4 +13,7 @@ class SceneList {
 public:
     static std::vector<std::string> names();
     static void registerAll(Platform::Engine& engine);
+    // The pictures, as resource paths, that screens show as they open: decoded ahead at
+    // start-up so that a change of screen never waits for them.
+    static std::vector<std::string> picturesShownFirst();
 };

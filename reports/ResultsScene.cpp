@@ -2,6 +2,7 @@
 
 #include "core/EstadoJuego.h"
 #include "flow/CambioEscena.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/services/Text.h"
 #include "platform/ui/Ui.h"
 #include "reports/ReportControls.h"
@@ -161,6 +162,9 @@ void ResultsScene::buildScene(Object& root)
         auto& pagina
             = Ui::panel(paginas, "panelsGO[" + std::to_string(i) + "]", Rect::fill(), Theme::surface(), 24);
         pagina.get<Panel>()->setShadow(true);
+        // A page is painted when it changes, and the tab captures of the report take it
+        // as the frame painted it.
+        pagina.add<CachedLayer>();
         pantalla.panelsGO[i] = &pagina;
     }
     pantalla.screenshotLimits[0] = &canvas.addChild("screenshotLimits[0]",

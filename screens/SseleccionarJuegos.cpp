@@ -42,7 +42,20 @@ std::vector<std::string> fotogramas(char const* nombre, int cuantos)
     return lista;
 }
 
+char const* const manoDerecha = "previews/mano_derecha.png";
+char const* const manoIzquierda = "previews/mano_izquierda.png";
+
 } // namespace
+
+std::vector<std::string> SseleccionarJuegos::picturesShownAtStart()
+{
+    std::vector<std::string> pictures;
+    for (auto const* nombre : { "tapping", "dedos", "pinza", "flexoextension", "grafo", "coordinacion" })
+        pictures.push_back(fotogramas(nombre, 1).front());
+    pictures.push_back(manoDerecha);
+    pictures.push_back(manoIzquierda);
+    return pictures;
+}
 
 SseleccionarJuegos::SseleccionarJuegos()
 {
@@ -406,8 +419,8 @@ void SseleccionarJuegos::buildScene(Object& root)
             = Ui::image(b, std::string("Mano") + arg, Rect::anchored(0.5f, 1, 0, -160, 260, 260), "");
         pantalla.dibujosBrazo.emplace_back(dibujo.get<Image>(), mano);
     };
-    brazo(1, 810 + 260, "previews/mano_derecha.png", 4);
-    brazo(0, 810 - 260, "previews/mano_izquierda.png", 5);
+    brazo(1, 810 + 260, manoDerecha, 4);
+    brazo(0, 810 - 260, manoIzquierda, 5);
     brazos.setActive(false);
 
     auto& siguiente = Ui::button(canvas, "butSiguiente", Rect::anchored(1, 0, -48 - 170, 100, 340, 104), "");

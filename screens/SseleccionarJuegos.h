@@ -25,6 +25,9 @@ struct Notification;
 class SseleccionarJuegos : public Platform::Component {
 public:
     static void buildScene(Platform::Object& root);
+    // The pictures the screen shows as it opens (each preview's first frame and the arms),
+    // as resource paths, for decoding them ahead.
+    static std::vector<std::string> picturesShownAtStart();
 
     SseleccionarJuegos();
     void start() override;

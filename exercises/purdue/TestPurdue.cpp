@@ -275,8 +275,8 @@ void TestPurdue::buildScene(Object& root)
             "ToqueBotones", [&test, i] { test.ToqueBotones(i); }, std::to_string(i));
         point.add<Image>();
         auto& look = point.add<CambioColorToques>();
-        look.constante = "exercises/punto.png";
-        look.cambio = "exercises/punto_pulsado.png";
+        look.constante = pointPictures[0];
+        look.cambio = pointPictures[1];
         // The test decides when a press counts; the picture follows at once.
         look.tiempoPrevio = 0;
         test.botones.push_back(&button);

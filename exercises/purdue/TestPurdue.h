@@ -20,6 +20,8 @@ class TestPurdue : public ExerciseScene {
 public:
     static constexpr int numeroPuntos = 32;
     static constexpr float tiempoMaximo = 20;
+    // A point's pictures, as it waits and once pressed (resource paths).
+    static constexpr char const* pointPictures[] = { "exercises/punto.png", "exercises/punto_pulsado.png" };
 
     static void buildScene(Platform::Object& root);
 

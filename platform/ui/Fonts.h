@@ -9,6 +9,9 @@ class Fonts {
 public:
     // Once per run, before anything is drawn.
     static void install();
+    // Finds, reads and draws the house typeface once, plain and bold, at the sizes the
+    // screens use, so that the first screen's frame does not pay for it.
+    static void warmUp();
 };
 
 } // namespace Platform
