@@ -15,6 +15,11 @@
 
 EstadoJuego* EstadoJuego::estadoJuego = nullptr;
 
+AccessBBDD* EstadoJuego::database()
+{
+    return estadoJuego && estadoJuego->acceso ? estadoJuego->acceso.get() : nullptr;
+}
+
 namespace {
 
 std::string withLineBreaks(std::string text)

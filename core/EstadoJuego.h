@@ -16,6 +16,8 @@
 class EstadoJuego : public Platform::Component {
 public:
     static EstadoJuego* estadoJuego;
+    // The run's open database; none before the state is made or while no file is open.
+    static AccessBBDD* database();
 
     explicit EstadoJuego(std::string dictionaryPath);
     ~EstadoJuego() override;

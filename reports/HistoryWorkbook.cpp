@@ -16,11 +16,6 @@ using Platform::Workbook;
 
 namespace {
 
-std::string piece(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
 // The number as stored, so that a cell holds 0.21 and not the float nearest to it; its
 // format shows it with the screen's decimals.
 double asShown(float v)
@@ -33,7 +28,7 @@ double asShown(float v)
 
 std::string armName(int arm, std::vector<std::string> const& P)
 {
-    return arm < 0 ? std::string() : piece(P, 8 + arm);
+    return arm < 0 ? std::string() : Platform::Text::piece(P, 8 + arm);
 }
 
 constexpr char const* dateFormat = "dd/mm/yyyy hh:mm";
@@ -42,8 +37,8 @@ void exerciseSheet(Workbook& book, int id, PatientHistory const& history, std::v
     std::vector<std::string> const& T, std::string const& names)
 {
     auto sheet = book.addSheet(Platform::Text::part(names, ';', id));
-    book.setText(sheet, 0, 0, piece(P, 20), true);
-    book.setText(sheet, 0, 1, piece(P, 21), true);
+    book.setText(sheet, 0, 0, Platform::Text::piece(P, 20), true);
+    book.setText(sheet, 0, 1, Platform::Text::piece(P, 21), true);
     book.setColumnWidth(sheet, 0, 17);
     auto const* table = ResultsTable::de(id);
     int const n = LecturaResultados::variables(id);
@@ -54,9 +49,9 @@ void exerciseSheet(Workbook& book, int id, PatientHistory const& history, std::v
         book.setText(sheet, 0, column, MeasureCaption::of({ id, i, false }, T), true);
         if (two)
             book.setText(sheet, 0, column + 1, MeasureCaption::of({ id, i, true }, T), true);
-        std::string reps = piece(P, 22);
+        std::string reps = Platform::Text::piece(P, 22);
         if (table && table->primeraEtiqueta >= 0)
-            reps = piece(T, table->primeraEtiqueta + i) + " · " + reps;
+            reps = Platform::Text::piece(T, table->primeraEtiqueta + i) + " · " + reps;
         book.setText(sheet, 0, column + perVariable - 1, reps, true);
         for (int c = 0; c < perVariable; ++c)
             book.setColumnWidth(sheet, column + c, 16);
@@ -95,8 +90,10 @@ void asymmetrySheet(Workbook& book, PatientHistory const& history, std::vector<s
     std::vector<std::string> const& T, std::string const& names)
 {
     auto sheet = book.addSheet("Asymmetry");
-    std::string const captions[] = { piece(P, 23), piece(P, 24), piece(P, 5) + " · " + piece(P, 8),
-        piece(P, 5) + " · " + piece(P, 9), piece(P, 12), piece(P, 25) };
+    std::string const captions[] = { Platform::Text::piece(P, 23), Platform::Text::piece(P, 24),
+        Platform::Text::piece(P, 5) + " · " + Platform::Text::piece(P, 8),
+        Platform::Text::piece(P, 5) + " · " + Platform::Text::piece(P, 9), Platform::Text::piece(P, 12),
+        Platform::Text::piece(P, 25) };
     for (int c = 0; c < 6; ++c) {
         book.setText(sheet, 0, c, captions[c], true);
         book.setColumnWidth(sheet, c, c == 1 ? 40 : 18);

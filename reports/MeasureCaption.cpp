@@ -1,13 +1,9 @@
 #include "reports/MeasureCaption.h"
 
+#include "platform/services/Text.h"
 #include "reports/ResultsTable.h"
 
 namespace {
-
-std::string piece(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
 
 std::string columnCaption(PatientHistory::Measure const& m, std::vector<std::string> const& T)
 {
@@ -15,7 +11,7 @@ std::string columnCaption(PatientHistory::Measure const& m, std::vector<std::str
     if (!table)
         return {};
     int const column = m.second ? table->colSegundo : table->colPrimero;
-    return column >= 0 ? piece(T, table->cabecera[column]) : std::string();
+    return column >= 0 ? Platform::Text::piece(T, table->cabecera[column]) : std::string();
 }
 
 } // namespace
@@ -25,7 +21,7 @@ std::string MeasureCaption::of(PatientHistory::Measure const& m, std::vector<std
     auto const* table = ResultsTable::de(m.idEjercicio);
     std::string caption = columnCaption(m, T);
     if (table && table->primeraEtiqueta >= 0) {
-        std::string row = piece(T, table->primeraEtiqueta + m.variable);
+        std::string row = Platform::Text::piece(T, table->primeraEtiqueta + m.variable);
         if (!row.empty())
             caption = caption.empty() ? row : row + " · " + caption;
     }

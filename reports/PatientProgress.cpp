@@ -11,34 +11,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LineChart.h"
 #include "platform/ui/ScrollList.h"
+#include "reports/ExerciseTabs.h"
 #include "reports/HistoryWorkbook.h"
 
 #include <utility>
 
 using namespace Platform;
-
-namespace {
-
-Color const colorPestana { 0.9058824f, 0.07843138f, 0.4392157f, 1 };
-Color const colorPestanaGris { 0.52f, 0.52f, 0.52f, 1 };
-
-std::string piece(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
-EstadoJuego* estado()
-{
-    return EstadoJuego::estadoJuego;
-}
-
-AccessBBDD* acceso()
-{
-    auto* e = estado();
-    return e && e->acceso ? e->acceso.get() : nullptr;
-}
-
-} // namespace
 
 PatientProgress::PatientProgress()
 {
@@ -51,15 +29,15 @@ void PatientProgress::start()
     // Back where it came from: the session results, or else the patient list.
     if (engine().previousSceneName() == "S9resultados")
         m_origin = "S9resultados";
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (e)
         e->ensureDatabase();
     m_texts.P = e ? Text::split(e->sProgreso, ';') : std::vector<std::string> {};
     m_texts.T = e ? Text::split(e->sResultadosEntreEjercicios, ';') : std::vector<std::string> {};
     if (title)
-        title->setText(piece(m_texts.P, 0));
+        title->setText(Text::piece(m_texts.P, 0));
     for (auto const& [label, k] : captions)
-        label->setText(piece(m_texts.P, k));
+        label->setText(Text::piece(m_texts.P, k));
     readHistory();
 
     Usuario const paciente = e ? e->usuarioActual : Usuario {};
@@ -70,7 +48,7 @@ void PatientProgress::start()
         std::string line = paciente.nombre;
         if (!paciente.patologia.empty())
             line += "  ·  " + paciente.patologia;
-        patientLine->setText(line + "  ·  " + Numbers::formatInt(dated) + " " + piece(m_texts.P, 26));
+        patientLine->setText(line + "  ·  " + Numbers::formatInt(dated) + " " + Text::piece(m_texts.P, 26));
     }
     for (int id = 0; id < 6; ++id) {
         auto* b = tabs[id];
@@ -80,7 +58,7 @@ void PatientProgress::start()
             l->setText(e ? Text::part(e->sNombreEjercicios, ';', id) : std::string());
         bool const enabled = m_history.sessionsWith(id) > 0;
         b->setInteractable(enabled);
-        b->setColor(enabled ? colorPestana : colorPestanaGris);
+        b->setColor(enabled ? ExerciseTabs::shown : ExerciseTabs::empty);
     }
     showAffectedArm();
     int first = -1;
@@ -124,8 +102,8 @@ Platform::Routine PatientProgress::prepareTabs()
 
 void PatientProgress::readHistory()
 {
-    auto* db = acceso();
-    auto* e = estado();
+    auto* db = EstadoJuego::database();
+    auto* e = EstadoJuego::estadoJuego;
     int const idUser = e ? e->usuarioActual.idUser : -1;
     if (!db || idUser < 0) {
         m_history = PatientHistory();
@@ -195,17 +173,17 @@ void PatientProgress::showAffectedArm()
         return;
     int const arm = m_history.affectedArm();
     if (arm < 0) {
-        affectedLine->setText(piece(m_texts.P, 12) + ": -");
+        affectedLine->setText(Text::piece(m_texts.P, 12) + ": -");
         return;
     }
-    affectedLine->setText(piece(m_texts.P, 12) + ": " + piece(m_texts.P, 8 + arm) + " ("
-        + piece(m_texts.P, m_history.affectedArmMarked() ? 15 : 14) + ")");
+    affectedLine->setText(Text::piece(m_texts.P, 12) + ": " + Text::piece(m_texts.P, 8 + arm) + " ("
+        + Text::piece(m_texts.P, m_history.affectedArmMarked() ? 15 : 14) + ")");
 }
 
 void PatientProgress::MarcarBrazoAfectado(int arm)
 {
-    auto* db = acceso();
-    auto* e = estado();
+    auto* db = EstadoJuego::database();
+    auto* e = EstadoJuego::estadoJuego;
     if (!db || !e)
         return;
     std::string const brazo = arm < 0 ? std::string() : PatientHistory::brazoOf(arm);
@@ -230,7 +208,7 @@ void PatientProgress::bAtras()
 
 void PatientProgress::bExportHistory()
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (!e)
         return;
     std::string const folder = engine().services().dataFolder() + "/Reports_Excel";
@@ -241,7 +219,7 @@ void PatientProgress::bExportHistory()
     if (!path)
         return;
     if (savedPath) {
-        savedPath->setText(piece(m_texts.P, 16) + *path);
+        savedPath->setText(Text::piece(m_texts.P, 16) + *path);
         savedPath->object().setActive(true);
     }
 }

@@ -1,5 +1,6 @@
 #include "reports/ProgressCard.h"
 
+#include "platform/services/Text.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/LineChart.h"
 #include "platform/ui/Ui.h"
@@ -9,11 +10,6 @@
 using namespace Platform;
 
 namespace {
-
-std::string piece(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
 
 // The series colours: the left arm in the house pink, the right one in its dark purple.
 constexpr int armColor[2] = { 0, 1 };
@@ -58,18 +54,18 @@ ProgressCard ProgressCard::build(Object& parent, int id, int k, float width, Tex
     };
     auto rowY = [](int r) { return -70.f - 36.f * r; };
     for (int arm = 0; arm < 2; ++arm)
-        cell("arm" + at + "[" + std::to_string(arm) + "]", rowY(0), arm, piece(texts.P, 8 + arm),
+        cell("arm" + at + "[" + std::to_string(arm) + "]", rowY(0), arm, Text::piece(texts.P, 8 + arm),
             Theme::textSmall, Chart::paletteColor(armColor[arm]), true, Label::Align::Right);
     char const* const rows[4] = { "first", "latest", "change", "changePercent" };
     for (int r = 0; r < 4; ++r) {
         cell(std::string("rowCaption") + at + "[" + std::to_string(r) + "]", rowY(r + 1), -1,
-            piece(texts.P, 4 + r), Theme::textSmall, Theme::textMuted(), false, Label::Align::Left);
+            Text::piece(texts.P, 4 + r), Theme::textSmall, Theme::textMuted(), false, Label::Align::Left);
         for (int arm = 0; arm < 2; ++arm)
             card.cells[r][arm] = &cell(rows[r] + at + "[" + std::to_string(arm) + "]", rowY(r + 1), arm, "-",
                 Theme::textSmall, Theme::text(), true, Label::Align::Right);
     }
     Ui::panel(root, "rule" + at, Rect::anchored(0, 1, x0 + 250, -238, 500, 2), Theme::border(), 0);
-    cell("asymmetryCaption" + at, -272, -1, piece(texts.P, 10), Theme::textBody, Theme::text(), true,
+    cell("asymmetryCaption" + at, -272, -1, Text::piece(texts.P, 10), Theme::textBody, Theme::text(), true,
         Label::Align::Left);
     auto& value = *Ui::label(root, "asymmetry" + at,
         Rect::anchored(0, 1, x0 + labelWidth + columnWidth, -272, 2 * columnWidth, 44), "-", Theme::textBody,
@@ -88,11 +84,11 @@ ProgressCard ProgressCard::build(Object& parent, int id, int k, float width, Tex
 
 void ProgressCard::fill(PatientHistory const& history, PatientHistory::Measure const& m, Texts const& texts)
 {
-    caption->setText(MeasureCaption::withNote(m, texts.T, piece(texts.P, 11)));
+    caption->setText(MeasureCaption::withNote(m, texts.T, Text::piece(texts.P, 11)));
     chart->series.clear();
     for (int arm = 0; arm < 2; ++arm) {
         DatedSeries s;
-        s.name = piece(texts.P, 8 + arm);
+        s.name = Text::piece(texts.P, 8 + arm);
         s.colorIndex = armColor[arm];
         for (auto const& p : history.points(m, arm))
             s.points.push_back({ *history.sessions()[p.session].when, p.value });
@@ -104,7 +100,7 @@ void ProgressCard::fill(PatientHistory const& history, PatientHistory::Measure c
         cells[3][arm]->setText(ProgressNumbers::percent(summary.changePercent));
     }
     chart->valueAxisTitle = MeasureCaption::unitOf(m, texts.T);
-    chart->emptyText = piece(texts.P, 18);
+    chart->emptyText = Text::piece(texts.P, 18);
     chart->redraw();
     fillAsymmetry(history, m, texts);
 }
@@ -114,8 +110,8 @@ void ProgressCard::fillAsymmetry(
 {
     asymmetry->setText(ProgressNumbers::percent(history.asymmetry(m)));
     int const affected = history.affectedArm();
-    std::string note = piece(texts.P, 27);
+    std::string note = Text::piece(texts.P, 27);
     if (affected >= 0)
-        note += " · " + piece(texts.P, 12) + ": " + piece(texts.P, 8 + affected);
+        note += " · " + Text::piece(texts.P, 12) + ": " + Text::piece(texts.P, 8 + affected);
     asymmetryNote->setText(note);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/services/DateAxis.h"
 #include "platform/services/Numbers.h"
+#include "platform/services/Text.h"
 #include "platform/services/ValueAxis.h"
 #include "platform/ui/Chart.h"
 #include "reports/MeasureCaption.h"
@@ -21,11 +22,6 @@ Color const ink = Color::rgb(35, 31, 44);
 Color const muted = Color::rgb(104, 98, 114);
 Color const rule = Color::rgb(222, 216, 226);
 
-std::string piece(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
 void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measure const& m, float left,
     float top, float width)
 {
@@ -35,8 +31,9 @@ void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measu
     Style const small { 6, false, muted };
     Style const value { 7, false, ink };
     Style const strong { 7, true, ink };
-    pdf.addText(pdf.fitText(MeasureCaption::withNote(m, report.T, piece(P, 11)), caption, width - 8), caption,
-        left + 4, top - 10);
+    pdf.addText(
+        pdf.fitText(MeasureCaption::withNote(m, report.T, Platform::Text::piece(P, 11)), caption, width - 8),
+        caption, left + 4, top - 10);
 
     std::vector<PatientHistory::Point> points[2]
         = { h.points(m, PatientHistory::left), h.points(m, PatientHistory::right) };
@@ -96,12 +93,12 @@ void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measu
     float const columns[5] = { left + 4, left + 70, left + 120, left + 170, left + 222 };
     float y = plotBottom - 20;
     for (int c = 0; c < 4; ++c)
-        pdf.addText(piece(P, 4 + c), small, columns[c + 1], y);
+        pdf.addText(Platform::Text::piece(P, 4 + c), small, columns[c + 1], y);
     for (int arm = 0; arm < 2; ++arm) {
         y -= 10;
         auto s = h.summary(m, arm);
         Style armStyle { 7, true, Platform::Chart::paletteColor(arm) };
-        pdf.addText(piece(P, 8 + arm), armStyle, columns[0], y);
+        pdf.addText(Platform::Text::piece(P, 8 + arm), armStyle, columns[0], y);
         std::string const cells[4]
             = { ProgressNumbers::value(s.first, m), ProgressNumbers::value(s.latest, m),
                   ProgressNumbers::change(s.change, m), ProgressNumbers::percent(s.changePercent) };
@@ -109,11 +106,11 @@ void chart(PdfDocument& pdf, ProgressReport const& report, PatientHistory::Measu
             pdf.addText(cells[c], value, columns[c + 1], y);
     }
     y -= 11;
-    std::string asymmetry = piece(P, 10) + " " + ProgressNumbers::percent(h.asymmetry(m));
+    std::string asymmetry = Platform::Text::piece(P, 10) + " " + ProgressNumbers::percent(h.asymmetry(m));
     pdf.addText(asymmetry, strong, columns[0], y);
-    std::string note = piece(P, 27);
+    std::string note = Platform::Text::piece(P, 27);
     if (h.affectedArm() >= 0)
-        note += " · " + piece(P, 12) + ": " + piece(P, 8 + h.affectedArm());
+        note += " · " + Platform::Text::piece(P, 12) + ": " + Platform::Text::piece(P, 8 + h.affectedArm());
     float noteLeft = columns[0] + pdf.textWidth(asymmetry, strong) + 8;
     pdf.addText(pdf.fitText(note, small, left + width - noteLeft - 4), small, noteLeft, y);
 }

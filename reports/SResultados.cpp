@@ -15,6 +15,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Theme.h"
+#include "reports/ExerciseTabs.h"
 #include "reports/PatientAge.h"
 #include "reports/QualityMarks.h"
 #include "reports/ResultsBlock.h"
@@ -25,29 +26,6 @@
 #include <map>
 
 using namespace Platform;
-
-namespace {
-
-Color const colorPestana { 0.9058824f, 0.07843138f, 0.4392157f, 1 };
-Color const colorPestanaGris { 0.52f, 0.52f, 0.52f, 1 };
-
-std::string pieza(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
-EstadoJuego* estado()
-{
-    return EstadoJuego::estadoJuego;
-}
-
-AccessBBDD* acceso()
-{
-    auto* e = estado();
-    return e && e->acceso ? e->acceso.get() : nullptr;
-}
-
-} // namespace
 
 SResultados::SResultados()
 {
@@ -62,19 +40,19 @@ SResultados::SResultados()
 
 std::vector<std::string> SResultados::textosPantalla() const
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     return e ? Text::split(e->sResultados, ';') : std::vector<std::string> {};
 }
 
 std::vector<std::string> SResultados::textosTablas() const
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     return e ? Text::split(e->sResultadosEntreEjercicios, ';') : std::vector<std::string> {};
 }
 
 std::vector<std::string> SResultados::textosCalidad() const
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     return e ? Text::split(e->sCalidadDatos, ';') : std::vector<std::string> {};
 }
 
@@ -88,8 +66,8 @@ void SResultados::leerFilas()
 {
     // One read of the whole session serves the tabs, the blocks and the CSV; each
     // exercise's rows keep their stored order.
-    auto* db = acceso();
-    int const idSesion = estado() ? estado()->usuarioActual.idSesion : -1;
+    auto* db = EstadoJuego::database();
+    int const idSesion = EstadoJuego::estadoJuego ? EstadoJuego::estadoJuego->usuarioActual.idSesion : -1;
     m_filas = db && idSesion >= 0 ? db->selectEjercicio(idSesion) : std::vector<Ejercicio> {};
     for (auto& filas : m_filasPorEjercicio)
         filas.clear();
@@ -107,7 +85,7 @@ void SResultados::start()
 {
     if (pdfButton)
         pdfButton->setActive(false);
-    if (auto* e = estado()) {
+    if (auto* e = EstadoJuego::estadoJuego) {
         e->escena = 0;
         if (e->width > 0 && e->height > 0)
             engine().setResolution(e->width, e->height);
@@ -115,8 +93,10 @@ void SResultados::start()
         e->ensureDatabase();
     }
     leerFilas();
-    if (auto* e = estado(); e && acceso())
-        brazoSesion = acceso()->selectBrazo(e->usuarioActual.idSesion).value_or(e->usuarioActual.brazo);
+    if (auto* e = EstadoJuego::estadoJuego; e && EstadoJuego::database())
+        brazoSesion = EstadoJuego::database()
+                          ->selectBrazo(e->usuarioActual.idSesion)
+                          .value_or(e->usuarioActual.brazo);
     // The corner picture is the hand assessed.
     panelsSprites[0] = brazoSesion == "I" ? "previews/mano_izquierda.png" : "previews/mano_derecha.png";
     asegurarFicheroSesion();
@@ -130,14 +110,14 @@ void SResultados::start()
     checkExerciseFinished();
     for (int id = 0; id < 6; ++id)
         SetPanel(id);
-    csv.terminar(pieza(textosPantalla(), 22), textoBrazo(brazoSesion));
+    csv.terminar(Text::piece(textosPantalla(), 22), textoBrazo(brazoSesion));
     mostrarAvisosCalidad();
 }
 
 void SResultados::mostrarAvisosCalidad()
 {
-    auto* e = estado();
-    auto* db = acceso();
+    auto* e = EstadoJuego::estadoJuego;
+    auto* db = EstadoJuego::database();
     auto calidad = db && e ? db->selectRunQuality(e->usuarioActual.idSesion) : std::nullopt;
     auto const corridas
         = SessionTouches::runs(m_filasPorEjercicio, calidad.value_or(std::map<long long, RunQuality> {}));
@@ -149,16 +129,16 @@ void SResultados::mostrarAvisosCalidad()
     for (int p = 1; p < 4; ++p) {
         if (!avisosCalidad[p])
             continue;
-        auto lineas
-            = QualityMarks::lines(corridas, 2 * p - 2, 2 * p - 1, Q, pieza(textosTablas(), 39), nombres);
+        auto lineas = QualityMarks::lines(
+            corridas, 2 * p - 2, 2 * p - 1, Q, Text::piece(textosTablas(), 39), nombres);
         QualityMarks::fill(*avisosCalidad[p], "[" + std::to_string(p) + "]", lineas,
-            pieza(Q, RunWarnings::MoreWarnings), p == 3 ? 38 : 56, Theme::textSmall);
+            Text::piece(Q, RunWarnings::MoreWarnings), p == 3 ? 38 : 56, Theme::textSmall);
     }
 }
 
 std::string SResultados::textoBrazo(std::string const& brazo) const
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     int parte = brazo == "D" ? 4 : brazo == "I" ? 5 : -1;
     return e && parte >= 0 ? Text::part(e->sSelectGame, ';', parte) : std::string();
 }
@@ -167,8 +147,8 @@ void SResultados::asegurarFicheroSesion()
 {
     // A session whose file could not be written when it ended (a full disk) gets it here
     // from its stored runs, so that it can still be shared.
-    auto* e = estado();
-    auto* db = acceso();
+    auto* e = EstadoJuego::estadoJuego;
+    auto* db = EstadoJuego::database();
     if (!e || !db || m_filas.empty())
         return;
     auto r = CsvSesion::asegurarSesion(*db, e->usuarioActual, engine().services().dataFolder());
@@ -189,12 +169,12 @@ void SResultados::CambiarTextos()
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i])
             continue;
-        texts[i]->setText(pieza(S, static_cast<int>(i)));
-        Log::line("SResultados: " + texts[i]->object().name() + " | " + pieza(S, static_cast<int>(i)) + " | "
-            + texts[i]->text());
+        texts[i]->setText(Text::piece(S, static_cast<int>(i)));
+        Log::line("SResultados: " + texts[i]->object().name() + " | " + Text::piece(S, static_cast<int>(i))
+            + " | " + texts[i]->text());
     }
 
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     Usuario const paciente = e ? e->usuarioActual : Usuario {};
     edad = PatientAge::enAnos(paciente.fechaNacimiento, Clock::now());
     if (!edad)
@@ -211,7 +191,7 @@ void SResultados::CambiarTextos()
     };
     valor(11, paciente.nombre);
     valor(12, paciente.sexString(e ? e->leng : 0));
-    valor(13, edad ? Numbers::formatInt(*edad) + " " + pieza(S, 18) : "-");
+    valor(13, edad ? Numbers::formatInt(*edad) + " " + Text::piece(S, 18) : "-");
     valor(14, paciente.patologia);
     valor(15, paciente.fechaSesion);
     valor(22, textoBrazo(brazoSesion));
@@ -222,11 +202,11 @@ void SResultados::CambiarTextos()
 
 void SResultados::ActualizarDropDown()
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (!e)
         return;
     sesionActual = Sesion(e->usuarioActual.idSesion, e->usuarioActual.fechaSesion);
-    auto* db = acceso();
+    auto* db = EstadoJuego::database();
     listaSesiones = db ? db->selectSesion(e->usuarioActual.idUser) : std::vector<Sesion> {};
     listaSesionesBuena.clear();
     listaSesionesBuena.reserve(listaSesiones.size() + 1);
@@ -260,7 +240,7 @@ void SResultados::ActualizarDropDown()
 
 void SResultados::dropDownSelect(int i)
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (!e || i < 0 || i >= static_cast<int>(listaSesionesBuena.size()))
         return;
     e->usuarioActual.setSesion(listaSesionesBuena[i].idSesion);
@@ -272,7 +252,7 @@ void SResultados::leerObservaciones()
 {
     if (!ifObservaciones)
         return;
-    auto* db = acceso();
+    auto* db = EstadoJuego::database();
     auto guardadas = db && sesionActual.idSesion >= 0 ? db->selectObservaciones(sesionActual.idSesion)
                                                       : std::optional<std::string> {};
     // A new session stores a single blank; a field showing it would hide its hint and put
@@ -291,7 +271,7 @@ void SResultados::leerObservaciones()
 
 void SResultados::inputFieldObservacionest(std::string const& text)
 {
-    auto* db = acceso();
+    auto* db = EstadoJuego::database();
     if (!db || !db->setObservaciones(text, sesionActual.idSesion))
         Log::line("SResultados: the observations of session " + std::to_string(sesionActual.idSesion)
             + " could not be stored");
@@ -305,12 +285,12 @@ void SResultados::checkExerciseFinished()
         if (!b)
             continue;
         b->setInteractable(true);
-        b->setColor(colorPestana);
+        b->setColor(ExerciseTabs::shown);
     }
     for (int k = 0; k < 3; ++k) {
         if (!exerciseDone[2 * k] && !exerciseDone[2 * k + 1] && titles[k + 1]) {
             titles[k + 1]->setInteractable(false);
-            titles[k + 1]->setColor(colorPestanaGris);
+            titles[k + 1]->setColor(ExerciseTabs::empty);
         }
     }
 }
@@ -339,7 +319,7 @@ void SResultados::ChangePanel(int index)
 void SResultados::SetPanel(int id)
 {
     auto T = textosTablas();
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     std::string const nombre = e ? Text::part(e->sNombreEjercicios, ';', id) : std::string();
     float const ancho = HeaderPanel[id]
         ? ResultsBlock::prepararCabecera(*HeaderPanel[id], Headers[id], id, T, nombre, unidad)
@@ -375,7 +355,7 @@ void SResultados::ActualizarResultados(std::vector<Object*> const& rows, int id)
     auto const& filas = filasDe(id);
     auto medias = LecturaResultados::medias(filas, id);
     ResultsBlock::ponerMedias(rows, id, filas, medias);
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     csv.anadirEjercicio(
         id, textosTablas(), e ? Text::part(e->sNombreEjercicios, ';', id) : std::string(), filas, medias);
 }

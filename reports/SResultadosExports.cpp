@@ -15,26 +15,6 @@
 
 using namespace Platform;
 
-namespace {
-
-std::string pieza(std::vector<std::string> const& t, int k)
-{
-    return k >= 0 && k < static_cast<int>(t.size()) ? t[k] : std::string();
-}
-
-EstadoJuego* estado()
-{
-    return EstadoJuego::estadoJuego;
-}
-
-AccessBBDD* acceso()
-{
-    auto* e = estado();
-    return e && e->acceso ? e->acceso.get() : nullptr;
-}
-
-} // namespace
-
 Label* SResultados::etiquetaRuta() const
 {
     Object* o = resultsParent[9];
@@ -47,14 +27,14 @@ Label* SResultados::etiquetaRuta() const
 
 void SResultados::printCsvDudodation()
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (!e)
         return;
     std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
-    auto* db = acceso();
+    auto* db = EstadoJuego::database();
     int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
     auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden);
-    informarExportacion(ruta, pieza(textosPantalla(), 20));
+    informarExportacion(ruta, Text::piece(textosPantalla(), 20));
 }
 
 void SResultados::informarExportacion(std::optional<std::string> const& ruta, std::string const& aviso)
@@ -67,7 +47,7 @@ void SResultados::informarExportacion(std::optional<std::string> const& ruta, st
         return;
     }
     if (auto* l = etiquetaRuta()) {
-        l->setText(pieza(textosPantalla(), 1) + *ruta);
+        l->setText(Text::piece(textosPantalla(), 1) + *ruta);
         // A report that failed hid the label; the path of this file must be seen.
         l->object().setActive(true);
     }
@@ -75,7 +55,7 @@ void SResultados::informarExportacion(std::optional<std::string> const& ruta, st
 
 void SResultados::printWorkbook()
 {
-    auto* e = estado();
+    auto* e = EstadoJuego::estadoJuego;
     if (!e)
         return;
     ResultsWorkbook::Datos datos;
@@ -89,12 +69,12 @@ void SResultados::printWorkbook()
     datos.edad = edad;
     datos.brazo = textoBrazo(brazoSesion);
     datos.Q = textosCalidad();
-    auto* db = acceso();
+    auto* db = EstadoJuego::database();
     // A workbook without the touches it should hold would pass a part for the whole.
     auto corridas
         = db ? SessionTouches::read(*db, e->usuarioActual.idSesion, m_filasPorEjercicio, true) : std::nullopt;
     if (!corridas) {
-        informarExportacion(std::nullopt, pieza(datos.Q, 34));
+        informarExportacion(std::nullopt, Text::piece(datos.Q, 34));
         return;
     }
     datos.corridas = std::move(*corridas);
@@ -103,20 +83,20 @@ void SResultados::printWorkbook()
     auto ruta = ResultsWorkbook::escribir(carpeta,
         ResultsCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden, ".xlsx"),
         datos);
-    informarExportacion(ruta, pieza(datos.S, 20));
+    informarExportacion(ruta, Text::piece(datos.S, 20));
 }
 
 void SResultados::printTouches()
 {
-    auto* e = estado();
-    auto* db = acceso();
+    auto* e = EstadoJuego::estadoJuego;
+    auto* db = EstadoJuego::database();
     if (!e)
         return;
     auto const Q = textosCalidad();
     auto corridas
         = db ? SessionTouches::read(*db, e->usuarioActual.idSesion, m_filasPorEjercicio, true) : std::nullopt;
     if (!corridas) {
-        informarExportacion(std::nullopt, pieza(Q, 34));
+        informarExportacion(std::nullopt, Text::piece(Q, 34));
         return;
     }
     bool const algo
@@ -124,7 +104,7 @@ void SResultados::printTouches()
     if (!algo) {
         Log::line("SResultados: session " + std::to_string(e->usuarioActual.idSesion)
             + " has no stored touches; no touch file is written");
-        informarExportacion(std::nullopt, pieza(Q, 35));
+        informarExportacion(std::nullopt, Text::piece(Q, 35));
         return;
     }
     std::array<std::string, 6> nombres;
@@ -137,5 +117,5 @@ void SResultados::printTouches()
     int const aviso = r.fallo == TouchCsv::Fallo::DiscoLleno ? 31
         : r.fallo == TouchCsv::Fallo::CarpetaNoEscribible    ? 32
                                                              : 33;
-    informarExportacion(r.ruta, pieza(Q, aviso));
+    informarExportacion(r.ruta, Text::piece(Q, aviso));
 }

@@ -22,6 +22,11 @@ std::vector<std::string> Text::split(std::string_view text, char separator)
     }
 }
 
+std::string Text::piece(std::vector<std::string> const& parts, int k)
+{
+    return k >= 0 && k < static_cast<int>(parts.size()) ? parts[k] : std::string();
+}
+
 std::string Text::part(std::string_view text, char separator, int index)
 {
     auto parts = split(text, separator);

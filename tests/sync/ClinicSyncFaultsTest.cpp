@@ -2,6 +2,7 @@
 #include "core/ClinicSync.h"
 #include "sync/ClinicSeed.h"
 #include "sync/PgServer.h"
+#include "sync/ServerTest.h"
 #include "sync/SyncTablet.h"
 
 #include <chrono>
@@ -18,15 +19,8 @@ using Outcome = ClinicSync::Outcome;
 
 namespace {
 
-class ClinicSyncFaultsTest : public ::testing::Test {
+class ClinicSyncFaultsTest : public Testing::ServerTest {
 protected:
-    void SetUp() override
-    {
-        if (!server.cannotRunHere().empty())
-            GTEST_SKIP() << server.cannotRunHere();
-        if (!server.ok())
-            GTEST_FAIL() << server.failure();
-    }
     void TearDown() override { ClinicSync::setStepObserver({}); }
 
     // A clinic's worth of rows on one tablet: patients with sessions of a few runs each.
@@ -66,7 +60,6 @@ protected:
         }
         EXPECT_EQ(a.one("SELECT count(*) FROM Ejercicio WHERE actualizado IS NOT 1"), "0");
     }
-    PgServer server;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/ClinicSync.h"
 #include "platform/services/ServerConnection.h"
 #include "sync/PgServer.h"
+#include "sync/ServerTest.h"
 #include "sync/SyncTablet.h"
 
 #include <filesystem>
@@ -13,15 +14,8 @@ using Outcome = ClinicSync::Outcome;
 
 namespace {
 
-class ClinicSyncSecurityTest : public ::testing::Test {
+class ClinicSyncSecurityTest : public Testing::ServerTest {
 protected:
-    void SetUp() override
-    {
-        if (!server.cannotRunHere().empty())
-            GTEST_SKIP() << server.cannotRunHere();
-        if (!server.ok())
-            GTEST_FAIL() << server.failure();
-    }
     ClinicSync::Result syncWith(SyncTablet& t, std::string const& extra)
     {
         std::string why;
@@ -29,7 +23,6 @@ protected:
         EXPECT_TRUE(connection) << why;
         return ClinicSync::run({ t.folder(), connection.value_or(""), t.name, 0 });
     }
-    PgServer server;
 };
 
 } // namespace

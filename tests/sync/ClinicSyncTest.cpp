@@ -2,6 +2,7 @@
 
 #include "core/AccessBBDD.h"
 #include "sync/PgServer.h"
+#include "sync/ServerTest.h"
 #include "sync/SyncTablet.h"
 
 #include <algorithm>
@@ -14,22 +15,14 @@ using Outcome = ClinicSync::Outcome;
 
 namespace {
 
-class ClinicSyncTest : public ::testing::Test {
+class ClinicSyncTest : public Testing::ServerTest {
 protected:
-    void SetUp() override
-    {
-        if (!server.cannotRunHere().empty())
-            GTEST_SKIP() << server.cannotRunHere();
-        if (!server.ok())
-            GTEST_FAIL() << server.failure();
-    }
     std::string serverCount(std::string const& table) const
     {
         auto out = server.admin("SELECT count(*) FROM marevo." + table);
         out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
         return out;
     }
-    PgServer server;
 };
 
 // A drawing run: thirteen values, then the four capture paths.
