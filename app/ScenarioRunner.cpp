@@ -10,6 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,25 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
             return "wait takes a number of seconds";
         runFrames(static_cast<int>(std::llround(s / m_dt)));
         return {};
+    };
+    m_steps["include"] = [this, need](auto const& w) -> std::string {
+        if (auto e = need(w, 2, "include FILE"); !e.empty())
+            return e;
+        // Steps that several scenarios share (the same walk in two languages and two
+        // window sizes); a file includes no deeper than a few levels, so a loop ends.
+        if (m_includeDepth >= 4)
+            return "include goes deeper than 4 files: does a file include itself?";
+        std::filesystem::path path(w[1]);
+        if (path.is_relative())
+            path = std::filesystem::path(m_currentFile).parent_path() / path;
+        ++m_includeDepth;
+        std::string outer = std::exchange(m_currentFile, path.string());
+        int steps = m_lastStepCount;
+        auto result = runFile(path.string());
+        m_currentFile = outer;
+        m_lastStepCount = steps;
+        --m_includeDepth;
+        return result.ok ? std::string {} : result.message;
     };
     m_steps["dt"] = [this, need](auto const& w) -> std::string {
         if (auto e = need(w, 2, "dt SECONDS"); !e.empty())
@@ -237,14 +257,22 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         m_engine.render();
         if (!m_engine.saveScreenshot(w[1]))
             return "cannot write " + w[1];
-        return {};
+        // Every screen a scenario looks at is also read as a clinician reads it.
+        return unreadableText();
     };
     m_steps["expect"] = [this](auto const& w) -> std::string {
         if (w.size() < 2)
-            return "expected: expect scene|text|contains|visible|hidden|interactable|disabled|width|quit ...";
+            return "expected: expect "
+                   "scene|text|contains|visible|hidden|interactable|disabled|width|readable|quit "
+                   "...";
         auto const& what = w[1];
         if (what == "quit")
             return m_engine.services().quitRequested() ? std::string {} : "the application has not quit";
+        if (what == "readable") {
+            if (w.size() != 2)
+                return "expected: expect readable";
+            return unreadableText();
+        }
         if (what == "scene") {
             if (w.size() != 3)
                 return "expected: expect scene NAME";
@@ -326,6 +354,20 @@ std::string ScenarioRunner::takeOffset(std::vector<std::string>& words, std::opt
     time = m_engine.time() + ms / 1000.0;
     words.pop_back();
     return {};
+}
+
+std::string ScenarioRunner::unreadableText()
+{
+    TextAudit audit = m_engine.auditText();
+    auto problems = audit.textsSmallerThan(Theme::textMinimum);
+    for (auto& overlap : audit.overlappingTexts())
+        problems.push_back(std::move(overlap));
+    for (auto& cut : audit.cutTexts())
+        problems.push_back(std::move(cut));
+    std::string message;
+    for (auto const& problem : problems)
+        message += (message.empty() ? "" : "\n  ") + problem;
+    return message;
 }
 
 int ScenarioRunner::freeFingerId() const
@@ -519,6 +561,8 @@ ScenarioRunner::Result ScenarioRunner::runFile(std::string const& path)
 
 ScenarioRunner::Result ScenarioRunner::runText(std::string const& text, std::string const& sourceName)
 {
+    if (m_includeDepth == 0)
+        m_currentFile = sourceName;
     // A byte-order mark, as some editors write, is not part of the first step.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     std::istringstream lines(text.rfind(byteOrderMark, 0) == 0 ? text.substr(byteOrderMark.size()) : text);

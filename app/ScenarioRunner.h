@@ -66,6 +66,9 @@ public:
 
 private:
     std::string runStep(std::vector<std::string> const& words);
+    // What makes the screen as it stands hard to read: each text drawn below the smallest
+    // size and each pair of texts printed over each other; empty when there is none.
+    std::string unreadableText();
     int freeFingerId() const;
     // Takes a trailing +MS off an input step's words: the event's time, MS milliseconds
     // after the last frame's tick; none when the step has no offset.
@@ -82,6 +85,9 @@ private:
     std::function<bool(std::string const& path)> m_windowCapture;
     // Steps run by the last runText, so that a file without any fails.
     int m_lastStepCount { 0 };
+    // The file whose steps run, which an included file's path is relative to.
+    std::string m_currentFile;
+    int m_includeDepth { 0 };
 };
 
 } // namespace Platform

@@ -20,6 +20,13 @@ Rect columnaTabla(int k)
     return { { 0, 0.5f }, { 0, 0.5f }, { (56 + 90.5f * k) * u, 0 }, { 78 * u, 30 * u }, { 0.5f, 0.5f } };
 }
 
+// A caption over column k: a little wider than the column and as tall as the bar, for up
+// to three lines at the smallest text size.
+Rect cabeceraTabla(int k)
+{
+    return { { 0, 0 }, { 0, 1 }, { (56 + 90.5f * k) * u, 0 }, { 90 * u, -2 * u }, { 0.5f, 0.5f } };
+}
+
 Object& tarjeta(Object& parent, std::string name, Rect rect)
 {
     auto& card = Ui::panel(parent, std::move(name), rect, Theme::surface(), 24);
@@ -62,12 +69,12 @@ struct Constructor {
         bool const rep = sufijo == "Rep";
         auto& ancla = card.addChild("Tabla" + sufijo, donde);
         auto& barra = Ui::panel(ancla, "Header" + sufijo + "Panel",
-            Rect::anchored(0.5f, 1, 0, 0, 100, 30 * u), Theme::header(), 10);
+            Rect::anchored(0.5f, 1, 0, 0, 100, sResultadosEntreEjercicios::alturaCabecera * u),
+            Theme::header(), 10);
         for (int k = 0; k < captions; ++k) {
             auto name = std::string(rep ? "headerRepText[" : "headerText[") + std::to_string(k) + "]";
-            auto& l = *Ui::label(barra, name, columnaTabla(k), "", Theme::textSmall, Theme::onPrimary())
+            auto& l = *Ui::label(barra, name, cabeceraTabla(k), "", Theme::textSmall, Theme::onPrimary())
                            .get<Label>();
-            l.setBold(true);
             (rep ? hub.headerRepText[k] : hub.headerText[k]) = &l;
         }
         auto& filas = ancla.addChild("VariablesPanel" + sufijo, Rect::anchored(0.5f, 1, 0, 0, 100, 150 * u));

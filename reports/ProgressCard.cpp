@@ -74,10 +74,9 @@ ProgressCard ProgressCard::build(Object& parent, int id, int k, float width, Tex
     value.setBold(true);
     value.setElide(true);
     card.asymmetry = &value;
-    auto& note = *Ui::label(root, "asymmetryNote" + at, Rect::anchored(0, 1, x0 + 250, -316, 500, 36), "",
-        Theme::textSmall * 0.85f, Theme::textMuted(), Label::Align::Left)
+    auto& note = *Ui::label(root, "asymmetryNote" + at, Rect::anchored(0, 1, x0 + 250, -336, 500, 74), "",
+        Theme::textSmall, Theme::textMuted(), Label::Align::Left)
                       .get<Label>();
-    note.setElide(true);
     card.asymmetryNote = &note;
     return card;
 }

@@ -35,7 +35,7 @@ struct ProgressCard {
     Platform::Label* asymmetry { nullptr };
     Platform::Label* asymmetryNote { nullptr };
 
-    static constexpr float height = 360;
+    static constexpr float height = 390;
 
     static ProgressCard build(
         Platform::Object& parent, int idEjercicio, int k, float width, Texts const& texts);

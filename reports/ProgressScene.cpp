@@ -11,7 +11,7 @@ using namespace Platform;
 namespace {
 
 // The pages fill the space under the tabs.
-Rect const areaPaginas = Rect::centered(810, 24 + 368, 1524, 736);
+Rect const areaPaginas = Rect::centered(810, 24 + 354, 1524, 708);
 
 } // namespace
 
@@ -40,33 +40,38 @@ void ProgressScene::buildScene(Object& root)
 
     // Where the workbook went, or why it did not, between the title and the export.
     Rect const zonaRuta = Rect::anchored(1, 0.5f, -48 - 320 - 16 - 230, 0, 460, 100);
-    auto& ruta = Ui::label(*cabecera.barra, "savedPath", zonaRuta, "", Theme::textSmall * 0.85f,
-        Theme::textMuted(), Label::Align::Left);
+    auto& ruta = Ui::label(
+        *cabecera.barra, "savedPath", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);
+    ruta.get<Label>()->setMayCut(true);
     pantalla.savedPath = ruta.get<Label>();
     auto& aviso = Ui::panel(*cabecera.barra, "exportFailure", zonaRuta,
         Theme::danger().withAlpha(0.1f).over(Theme::surface()), 14);
     aviso.setActive(false);
     pantalla.exportFailure = &aviso;
-    auto& textoAviso = Ui::label(aviso, "exportFailureText", Rect::fill(8), "", Theme::textSmall * 0.85f,
-        Theme::danger(), Label::Align::Left);
+    auto& textoAviso = Ui::label(
+        aviso, "exportFailureText", Rect::fill(8), "", Theme::textSmall, Theme::danger(), Label::Align::Left);
+    textoAviso.get<Label>()->setMayCut(true);
     caption(textoAviso, 17);
 
     // The patient, and which arm is the affected one.
     float const filaY = 1080 - Encabezado::alto - 55;
-    auto& paciente = Ui::label(canvas, "patientLine", Rect::centered(48 + 330, filaY, 660, 60), "",
+    auto& paciente = Ui::label(canvas, "patientLine", Rect::centered(48 + 266, filaY, 532, 60), "",
         Theme::textLarge, Theme::text(), Label::Align::Left);
     paciente.get<Label>()->setBold(true);
     paciente.get<Label>()->setElide(true);
     pantalla.patientLine = paciente.get<Label>();
-    auto& afectado = Ui::label(canvas, "affectedArm", Rect::centered(720 + 190, filaY, 380, 70), "",
+    auto& afectado = Ui::label(canvas, "affectedArm", Rect::centered(592 + 210, filaY, 420, 76), "",
         Theme::textSmall, Theme::textMuted(), Label::Align::Right);
     pantalla.affectedLine = afectado.get<Label>();
     for (int i = 0; i < 3; ++i) {
-        float const ancho = 150;
+        float const ancho = 180;
         float const x = 1572 - (3 - i) * ancho - (2 - i) * 8 + ancho / 2;
         auto& b = Ui::button(canvas, "brazoAfectado[" + std::to_string(i) + "]",
             Rect::centered(x, filaY, ancho, 64), "", Button::Style::Secondary, Theme::textSmall);
+        auto& leyendaBrazo = *b.children().front();
+        leyendaBrazo.get<Label>()->setBold(false);
+        leyendaBrazo.setRect(Rect::fill(8));
         b.get<Button>()->onPress(
             "MarcarBrazoAfectado", [&pantalla, i] { pantalla.MarcarBrazoAfectado(i - 1); },
             std::to_string(i - 1));
@@ -79,14 +84,18 @@ void ProgressScene::buildScene(Object& root)
     for (int id = 0; id < 6; ++id) {
         float x = 48 + anchoPestana / 2 + id * (anchoPestana + 12);
         auto& b = Ui::button(canvas, "tabs[" + std::to_string(id) + "]",
-            Rect::centered(x, 818, anchoPestana, 80), "", Button::Style::Custom, Theme::textSmall);
-        b.children().front()->get<Label>()->setColor(Theme::onPrimary());
+            Rect::centered(x, 806, anchoPestana, 118), "", Button::Style::Custom, Theme::textSmall);
+        // Up to three lines of the smallest size: a tab is narrow for an exercise's name.
+        auto& leyenda = *b.children().front();
+        leyenda.get<Label>()->setColor(Theme::onPrimary());
+        leyenda.get<Label>()->setBold(false);
+        leyenda.setRect({ { 0, 0 }, { 1, 1 }, { 0, 0 }, { -16, -4 }, { 0.5f, 0.5f } });
         b.get<Button>()->onPress(
             "ChangePanel", [&pantalla, id] { pantalla.ChangePanel(id); }, std::to_string(id));
         pantalla.tabs[id] = b.get<Button>();
     }
     auto& marca = Ui::panel(
-        canvas, "tabMark", Rect::centered(48 + anchoPestana / 2, 771, anchoPestana, 8), Theme::header(), 4);
+        canvas, "tabMark", Rect::centered(48 + anchoPestana / 2, 740, anchoPestana, 8), Theme::header(), 4);
     pantalla.tabMark = &marca;
 
     auto& paginas = canvas.addChild("Paginas", areaPaginas);

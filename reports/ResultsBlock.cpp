@@ -8,15 +8,16 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Theme.h"
 #include "reports/ResultsTable.h"
+#include "reports/SResultados.h"
 #include "reports/sResultadosEntreEjercicios.h"
 
 using namespace Platform;
 
 namespace {
 
-// The caption rows' sizes in layout units, before the 12.5 added to every width.
+// The caption rows' widths in layout units, before the 12.5 added to every width.
 constexpr Vec2 tamanosCabecera[6]
-    = { { 180, 38 }, { 270, 38 }, { 360, 38 }, { 270, 38 }, { 270, 38 }, { 270, 38 } };
+    = { { 180, 0 }, { 270, 0 }, { 360, 0 }, { 270, 0 }, { 270, 0 }, { 270, 0 } };
 
 std::string pieza(std::vector<std::string> const& t, int k)
 {
@@ -54,7 +55,7 @@ float ResultsBlock::prepararCabecera(Object& headerPanel, std::array<Label*, 4>&
             headers[k]->setText(pieza(T, tabla->cabecera[k]));
     }
     Rect r = fila.rect();
-    r.size = { (tamanosCabecera[id].x + 12.5f) * unidad, tamanosCabecera[id].y * unidad };
+    r.size = { (tamanosCabecera[id].x + 12.5f) * unidad, SResultados::alturaCabecera * unidad };
     fila.setRect(r);
     return r.size.x;
 }

@@ -25,6 +25,14 @@ Rect columnaTabla(int k)
     return { { 0, 0.5f }, { 0, 0.5f }, { (56 + 90.5f * k) * u, 0 }, { 78 * u, 30 * u }, { 0.5f, 0.5f } };
 }
 
+constexpr float h = SResultados::alturaCabecera;
+
+// A caption over column k: a little wider than the column and as tall as its row.
+Rect cabeceraTabla(int k)
+{
+    return { { 0, 0 }, { 0, 1 }, { (56 + 90.5f * k) * u, 0 }, { 90 * u, 0 }, { 0.5f, 0.5f } };
+}
+
 struct Constructor {
     SResultados& pantalla;
 
@@ -70,16 +78,14 @@ struct Constructor {
             = ancla.addChild("HeaderPanel[" + std::to_string(id) + "]", Rect::anchored(0, 1, 0, 0, 0, 0));
         auto& marco = cabecera.addChild("cabecera[" + std::to_string(id) + "]", Rect::fill());
         auto& fila = Ui::panel(marco, "filaCabecera[" + std::to_string(id) + "]",
-            { { 0, 1 }, { 0, 1 }, { 0, -60 }, { 300, 38 * u }, { 0, 1 } }, Theme::header(), 10);
+            { { 0, 1 }, { 0, 1 }, { 0, -60 }, { 300, h * u }, { 0, 1 } }, Theme::header(), 10);
         // The two leading children: the row's rule and the place of the row labels.
         Ui::panel(fila, "filaCabeceraLinea", { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 0, 2 }, { 0.5f, 0.5f } },
             Theme::primary(), 0);
         fila.addChild("filaCabeceraEtiquetas", columnaTabla(0));
         for (int k = 0; k < 4; ++k) {
             auto name = "Headers[" + std::to_string(id) + "][" + std::to_string(k) + "]";
-            auto& l = *Ui::label(fila, name, columnaTabla(k), "", Theme::textSmall, Theme::onPrimary())
-                           .get<Label>();
-            l.setBold(true);
+            Ui::label(fila, name, cabeceraTabla(k), "", Theme::textSmall, Theme::onPrimary());
         }
         auto& titulo = *Ui::label(fila, "tituloBloque[" + std::to_string(id) + "]",
             { { 0, 1 }, { 1, 1 }, { 0, 34 }, { 0, 52 }, { 0.5f, 0.5f } }, "", Theme::textLarge, Theme::text(),
@@ -88,7 +94,7 @@ struct Constructor {
         titulo.setBold(true);
         pantalla.HeaderPanel[id] = &cabecera;
         auto& filas = ancla.addChild("VariablesPanel[" + std::to_string(id) + "]",
-            { { 0, 1 }, { 0, 1 }, { 0, -60 - 38 * u }, { 372.5f * u, 30 * u }, { 0, 1 } });
+            { { 0, 1 }, { 0, 1 }, { 0, -60 - h * u }, { 372.5f * u, 30 * u }, { 0, 1 } });
         pantalla.VariablesPanel[id] = &filas;
     }
 };
@@ -124,26 +130,33 @@ void ResultsScene::buildScene(Object& root)
     auto cabecera = Encabezado::build(canvas, "bAtras", "texts[0]");
     c.texto(cabecera.titulo->object(), 0);
     // A title longer than its place is drawn smaller, beside the session selector.
-    cabecera.titulo->object().setRect(Rect::anchored(0, 0.5f, 290 + 230, 0, 460, 90));
+    cabecera.titulo->object().setRect(Rect::anchored(0, 0.5f, 290 + 160, 0, 320, 90));
     cabecera.atras->get<Button>()->onPress("bAtras", [&pantalla] { pantalla.bAtras(); });
     c.texto(*cabecera.atras->children().front(), 10);
     auto& inicio = c.boton(*cabecera.barra, "bInicio", 19,
         Rect::anchored(1, 0.5f, -48 - 110, 0, 220, Theme::minTouch), Button::Style::Secondary);
     inicio.get<Button>()->onPress("bInicio", [&pantalla] { pantalla.bInicio(); });
-    c.etiqueta(*cabecera.barra, 6, Rect::anchored(1, 0.5f, -48 - 220 - 24 - 380 - 16 - 80, 0, 160, 60),
+    // The selector is wide enough for a session's date, time and arm in either language.
+    c.etiqueta(*cabecera.barra, 6, Rect::anchored(1, 0.5f, -48 - 220 - 24 - 580 - 12 - 60, 0, 120, 60),
         Theme::textBody, Theme::textMuted(), Label::Align::Right);
     auto& selector = Ui::dropdown(
-        *cabecera.barra, "dSesiones", Rect::anchored(1, 0.5f, -48 - 220 - 24 - 190, 0, 380, Theme::minTouch));
+        *cabecera.barra, "dSesiones", Rect::anchored(1, 0.5f, -48 - 220 - 24 - 290, 0, 580, Theme::minTouch));
     pantalla.dSesiones = selector.get<Dropdown>();
+    pantalla.dSesiones->setTextSize(Theme::textMinimum);
     pantalla.dSesiones->onValueChanged("dropDownSelect", [&pantalla](int i) { pantalla.dropDownSelect(i); });
 
     // The tabs, with the picture of the shown one at the right.
-    float const anchoPestana = 320;
+    // A tab's caption names two exercises in up to two lines of the smallest size.
+    float const anchoPestana = 352;
     for (int i = 0; i < 4; ++i) {
-        float x = 48 + anchoPestana / 2 + i * (anchoPestana + 16);
+        float x = 48 + anchoPestana / 2 + i * (anchoPestana + 12);
         auto& b = c.boton(canvas, "titles[" + std::to_string(i) + "]", 2 + i,
             Rect::centered(x, 900, anchoPestana, Theme::buttonHeight), Button::Style::Custom);
-        b.children().front()->get<Label>()->setColor(Theme::onPrimary());
+        auto* leyenda = b.children().front()->get<Label>();
+        leyenda->setColor(Theme::onPrimary());
+        leyenda->setFontSize(Theme::textMinimum);
+        leyenda->setBold(false);
+        leyenda->object().setRect({ { 0, 0 }, { 1, 1 }, { 0, 0 }, { -24, -8 }, { 0.5f, 0.5f } });
         b.get<Button>()->onPress(
             "ChangePanel", [&pantalla, i] { pantalla.ChangePanel(i); }, std::to_string(i));
         pantalla.titles[i] = b.get<Button>();
@@ -151,7 +164,7 @@ void ResultsScene::buildScene(Object& root)
     auto& marca = Ui::panel(canvas, "marcaPestana",
         Rect::centered(48 + anchoPestana / 2, 850, anchoPestana, 8), Theme::header(), 4);
     pantalla.marcaPestana = &marca;
-    auto& dibujo = Ui::image(canvas, "panelImage", Rect::centered(1620 - 48 - 80, 900, 160, 100), "");
+    auto& dibujo = Ui::image(canvas, "panelImage", Rect::centered(1620 - 48 - 40, 900, 80, 88), "");
     pantalla.panelImage = dibujo.get<Image>();
     pantalla.panelsSprites = { "previews/mano_derecha.png", "previews/tapping_0.png", "previews/pinza_0.png",
         "previews/grafo_0.png" };
@@ -210,8 +223,8 @@ void ResultsScene::buildScene(Object& root)
     };
     pareja(1, 0, 1, 192.5f, 282.5f, 60);
     pareja(2, 2, 3, 372.5f, 282.5f, 30);
-    c.bloque(*pantalla.panelsGO[3], 4, Rect::anchored(0, 1, 40, -10, 0, 0));
-    c.bloque(*pantalla.panelsGO[3], 5, Rect::anchored(0, 1, 40, -10 - 60 - 38 * u - 4 * 30 * u - 20, 0, 0));
+    c.bloque(*pantalla.panelsGO[3], 4, Rect::anchored(0, 1, 40, -4, 0, 0));
+    c.bloque(*pantalla.panelsGO[3], 5, Rect::anchored(0, 1, 40, -4 - 60 - h * u - 4 * 30 * u - 6, 0, 0));
     auto& visor
         = pantalla.panelsGO[3]->addChild("VisorDibujos", Rect::anchored(1, 0.5f, -40 - 430, 0, 860, 620));
     visor.setActive(false);
@@ -263,10 +276,13 @@ void ResultsScene::buildScene(Object& root)
     auto& ruta = Ui::label(
         canvas, "rutaGuardada", zonaRuta, "", Theme::textSmall, Theme::textMuted(), Label::Align::Left);
     ruta.get<Label>()->setWrap(true);
+    ruta.get<Label>()->setMayCut(true);
     pantalla.resultsParent[9] = &ruta;
-    // The notices stand over the saved path and must hide it, so their tint is opaque.
-    auto& aviso = Ui::panel(
-        canvas, "avisoExportacion", zonaRuta, Theme::danger().withAlpha(0.1f).over(Theme::background()), 14);
+    // A failed export's notice stands above the bar, wide enough for its reason whole, over
+    // the page's corner; its tint is opaque so that nothing of the page shows through.
+    auto& aviso
+        = Ui::panel(canvas, "avisoExportacion", Rect::anchored(1, 0, -48 - 380, 70 + 44 + 16 + 62, 760, 124),
+            Theme::danger().withAlpha(0.1f).over(Theme::background()), 14);
     aviso.setActive(false);
     auto& textoAviso = c.etiqueta(aviso, 20, Rect::fill(10), Theme::textSmall, Theme::danger());
     pantalla.avisoExportacion = &aviso;

@@ -111,6 +111,8 @@ public:
 
     // Canvas units per unit of the block layout, in which a row is 30 high.
     static constexpr float unidad = 2.2f;
+    // A block's caption row, in those units: three lines of the smallest text.
+    static constexpr float alturaCabecera = 50;
 
 private:
     std::vector<std::string> textosPantalla() const;

@@ -44,6 +44,9 @@ void SResultados::informarExportacion(std::optional<std::string> const& ruta, st
     if (!ruta) {
         if (avisoExportacionTexto)
             avisoExportacionTexto->setText(aviso);
+        // The path shown is an earlier file's: beside the notice it would read as this one's.
+        if (auto* l = etiquetaRuta())
+            l->object().setActive(false);
         return;
     }
     if (auto* l = etiquetaRuta()) {

@@ -233,12 +233,14 @@ void sResultadosEntreEjercicios::SetHeaderProperties(int c, Vec2 a1, Vec2 a2)
     Vec2 const margen { 4.5f, 0 };
     // The rows lie under their caption bar, as wide as it, so that every column meets
     // its caption.
-    auto colocar = [u](Object* barra, Object* filas, float ancho, Vec2 a) {
+    // The bar's top stays where a bar of one line had it; it grows downwards.
+    float const h = alturaCabecera;
+    auto colocar = [u, h](Object* barra, Object* filas, float ancho, Vec2 a) {
         if (barra)
-            barra->setRect(Rect::anchored(0.5f, 1, a.x * u, a.y * u, ancho * u, 30 * u));
+            barra->setRect(Rect::anchored(0.5f, 1, a.x * u, (a.y + 15 - h / 2) * u, ancho * u, h * u));
         if (filas)
-            filas->setRect({ { 0.5f, 1 }, { 0.5f, 1 }, { a.x * u, (a.y - 15) * u }, { ancho * u, 150 * u },
-                { 0.5f, 1 } });
+            filas->setRect({ { 0.5f, 1 }, { 0.5f, 1 }, { a.x * u, (a.y + 15 - h) * u },
+                { ancho * u, 150 * u }, { 0.5f, 1 } });
     };
     colocar(HeaderPanel, VariablesPanel, anchoMedias, a1 - margen);
     colocar(HeaderRepPanel, VariablesPanelRep, anchoRep, a2 - margen);

@@ -112,6 +112,8 @@ public:
 
     // Canvas units per unit of the table layout, in which a row is 30 high.
     static constexpr float unidadTabla = 2.0f;
+    // The caption bar's height in table units: three lines of the smallest text.
+    static constexpr float alturaCabecera = 60;
 
 private:
     std::vector<std::string> textos() const;

@@ -64,9 +64,12 @@ void ReglaDensidad::render(RenderContext& context)
         p.drawLine(QPointF(x, y - alto / 2), QPointF(x, y + alto / 2));
     }
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(context.toPixels(Theme::textSmall))));
+    font.setPixelSize(RenderContext::fontPixels(context.toPixels(Theme::textSmall)));
     p.setFont(font);
     p.setPen(RenderContext::qcolor(Theme::textMuted()));
-    p.drawText(QRectF(area.left(), y + tick * 0.6, area.width(), area.bottom() - y - tick * 0.6),
-        Qt::AlignHCenter | Qt::AlignTop, QString("%1 cm").arg(static_cast<int>(centimetros)));
+    QRectF below(area.left(), y + tick * 0.6, area.width(), area.bottom() - y - tick * 0.6);
+    QString caption = QString("%1 cm").arg(static_cast<int>(centimetros));
+    p.drawText(below, Qt::AlignHCenter | Qt::AlignTop, caption);
+    context.noteText(object().name(), caption,
+        QFontMetricsF(font).boundingRect(below, Qt::AlignHCenter | Qt::AlignTop, caption), font.pixelSize());
 }

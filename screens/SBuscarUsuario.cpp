@@ -445,14 +445,15 @@ void SBuscarUsuario::buildScene(Object& root)
             Button::Style::Secondary, Theme::textBody);
     navegacion.bindButton(editar, "EditarUsuario");
     leyenda(editar, 4);
-    auto& resultados = Ui::button(acciones, "butResultados",
-        Rect::anchored(0.5f, 1, -212 + 130, -568, 260, Theme::buttonHeight), "", Button::Style::Secondary,
-        Theme::textBody);
+    // Each a row of its own, so that either language's caption fits whole.
+    auto& resultados
+        = Ui::button(acciones, "butResultados", Rect::anchored(0.5f, 1, 0, -568, 424, Theme::buttonHeight),
+            "", Button::Style::Secondary, Theme::textBody);
     resultados.get<Button>()->onPress("bResultados", [&pantalla] { pantalla.bResultados(); });
     leyenda(resultados, 5);
-    auto& progreso = Ui::button(acciones, "butProgreso",
-        Rect::anchored(0.5f, 1, 212 - 76, -568, 152, Theme::buttonHeight), "", Button::Style::Secondary,
-        Theme::textBody);
+    auto& progreso
+        = Ui::button(acciones, "butProgreso", Rect::anchored(0.5f, 1, 0, -676, 424, Theme::buttonHeight), "",
+            Button::Style::Secondary, Theme::textBody);
     progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
     if (auto* estado = EstadoJuego::estadoJuego)
         progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));

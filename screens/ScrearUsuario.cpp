@@ -415,11 +415,11 @@ void ScrearUsuario::buildScene(Object& root)
         = &Aviso::build(tarjeta, "faltanCampos", Rect::centered(derecha, 320, 684, 96), &mensaje);
     texto(mensaje->object(), 8);
     form.nombreRepetido
-        = &Aviso::build(tarjeta, "nombreRepetido", Rect::centered(derecha, 210, 684, 96), &mensaje);
+        = &Aviso::build(tarjeta, "nombreRepetido", Rect::centered(derecha, 198, 684, 124), &mensaje);
     texto(mensaje->object(), 9);
     // In the same place: it and the name notice never apply together.
     form.errorGuardar
-        = &Aviso::build(tarjeta, "errorGuardar", Rect::centered(derecha, 210, 684, 96), &mensaje);
+        = &Aviso::build(tarjeta, "errorGuardar", Rect::centered(derecha, 198, 684, 124), &mensaje);
     form.textoErrorGuardar = mensaje;
     // Taller, for the button under its message; it covers the other notices' places, and
     // none of them applies while the patient is gone.

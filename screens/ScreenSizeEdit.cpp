@@ -71,7 +71,7 @@ void ScreenSizeEdit::buildPanel(Object& root, Object& sizes)
     edit.Holder = &sizes;
     sizes.addChild("ReglaDensidad", Rect::anchored(0.5f, 0, 0, 220, 760, 90)).add<ReglaDensidad>();
     auto& enUso = Ui::label(
-        sizes, "enUso", Rect::anchored(0.5f, 1, 0, -650, 760, 60), "", Theme::textBody, Theme::text());
+        sizes, "enUso", Rect::anchored(0.5f, 1, 0, -650, 760, 84), "", Theme::textBody, Theme::text());
     enUso.get<Label>()->setBold(true);
     edit.enUso = enUso.get<Label>();
 }

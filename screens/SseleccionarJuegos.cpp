@@ -382,7 +382,8 @@ void SseleccionarJuegos::buildScene(Object& root)
         casilla->onValueChanged(
             "cbJuegos", [&seleccion](bool on) { seleccion.cbJuegos(on); }, id);
         auto* nombre = juego.children().front()->get<Label>();
-        nombre->object().setRect(Rect::anchored(0, 0, 96 + 144, 62, 288, 92));
+        // Three lines at the smallest size hold the longest name, under the preview.
+        nombre->object().setRect(Rect::anchored(0, 0, 96 + 150, 64, 300, 112));
         nombre->setBold(true);
         auto& vista = Ui::image(juego, "Vista" + id, Rect::anchored(0.5f, 1, 0, -100, 440, 164), "");
         pantalla.miniaturas.push_back(vista.get<Image>());

@@ -44,7 +44,7 @@ std::unique_ptr<Object> UserSelectButton::plantilla()
     auto& detalle
         = Ui::label(*boton, "Detalle", { { 0, 0 }, { 1, 1 }, { 0, -27 }, { -64, -68 }, { 0.5f, 0.5f } }, "",
             Theme::textSmall, Theme::textMuted(), Label::Align::Left);
-    detalle.get<Label>()->setWrap(false);
+    detalle.get<Label>()->setElide(true);
     return boton;
 }
 

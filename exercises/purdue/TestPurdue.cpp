@@ -245,8 +245,11 @@ void TestPurdue::buildScene(Object& root)
         .setBold(true);
     Rect const noteColumn { { 0, 0 }, { 0.78f, 0.5f }, { Theme::margin, 0 }, { -Theme::margin, 0 },
         { 0, 0.5f } };
+    // A reminder of the instructions the scene before showed whole: one line, cut short
+    // with an ellipsis where the language's is longer.
     ExerciseUi::text(
-        header, test, 1, noteColumn, Theme::textBody, Theme::onPrimary().withAlpha(0.8f), Label::Align::Left);
+        header, test, 1, noteColumn, Theme::textBody, Theme::onPrimary().withAlpha(0.8f), Label::Align::Left)
+        .setMayCut(true);
     test.tiempoRestante = &ExerciseUi::remainingTime(header, tiempoMaximo);
 
     // Four staggered rows of eight across the whole screen below the header, so that

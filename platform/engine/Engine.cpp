@@ -634,7 +634,15 @@ Picture Engine::renderOffscreen()
     return Picture(std::move(target));
 }
 
-void Engine::paintTree(QImage& target)
+TextAudit Engine::auditText()
+{
+    QImage target(m_width, m_height, QImage::Format_RGB32);
+    TextAudit audit;
+    paintTree(target, &audit);
+    return audit;
+}
+
+void Engine::paintTree(QImage& target, TextAudit* audit)
 {
     target.fill(RenderContext::qcolor(m_clearColor));
     QPainter painter(&target);
@@ -642,6 +650,7 @@ void Engine::paintTree(QImage& target)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     RenderContext context(painter, target.height() / 1080.f, target.height());
+    context.setAudit(audit);
     paintObject(*m_sceneRoot, context);
     paintObject(*m_persistentRoot, context);
 }
@@ -650,7 +659,8 @@ void Engine::paintObject(Object& o, RenderContext& context, bool insideOwnLayer)
 {
     if (!o.activeSelf() || o.m_pendingDestroy)
         return;
-    if (o.m_layer && o.m_layer->enabled() && !insideOwnLayer) {
+    // A check audits what each control draws, so nothing comes from a kept picture then.
+    if (o.m_layer && o.m_layer->enabled() && !insideOwnLayer && !context.audits()) {
         o.m_layer->draw(context, [this, &o](RenderContext& layer) { paintObject(o, layer, true); });
         return;
     }

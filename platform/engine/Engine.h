@@ -3,6 +3,7 @@
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/TextAudit.h"
 #include "platform/engine/TouchRoles.h"
 #include "platform/engine/Weak.h"
 #include "platform/services/Picture.h"
@@ -172,6 +173,9 @@ public:
     // Draws the scene as it stands into a new picture of the frame's size, whatever the
     // window shows and whether or not it has drawn lately; the framebuffer is untouched.
     Picture renderOffscreen();
+    // Draws the scene as it stands at the frame's size and notes every text drawn: for
+    // checks that no text is too small and none overprints another.
+    TextAudit auditText();
 
     // The world: the camera of the object "Main Camera" (set by the camera itself) and
     // the trigger contacts between box colliders, worked out after the frame steps.
@@ -238,7 +242,7 @@ private:
     // The name is its own copy: the caller's string may belong to the scene that goes.
     void performSceneLoad(std::string name);
     bool sceneMeasures() const;
-    void paintTree(QImage& target);
+    void paintTree(QImage& target, TextAudit* audit = nullptr);
     // Draws the object, its components and its children; an object with a cached layer
     // is drawn through the layer unless the layer is painting it.
     void paintObject(Object& object, RenderContext& context, bool insideOwnLayer = false);

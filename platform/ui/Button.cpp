@@ -95,6 +95,8 @@ void Button::render(RenderContext& context)
         else
             p.setPen(Qt::NoPen);
         p.drawRoundedRect(area.adjusted(1, 1, -1, -1), r, r);
+        if (fill.a >= 1)
+            context.noteCover(area);
     }
     if (m_style != Style::Custom || !m_interactable) {
         if (auto* label = caption())

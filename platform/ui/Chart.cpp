@@ -76,7 +76,7 @@ struct Chart::Impl {
             set->setColor(color);
             set->setBorderColor(color);
             set->setLabelColor(RenderContext::qcolor(Theme::text()));
-            set->setLabelFont(ChartCanvas::font(Theme::textSmall * 0.75f * scale));
+            set->setLabelFont(ChartCanvas::font(Theme::textMinimum * scale));
             for (size_t k = 0; k < data.categories.size(); ++k) {
                 float v = k < s.values.size() && std::isfinite(s.values[k]) ? s.values[k] : 0.f;
                 set->append(v);
@@ -95,8 +95,8 @@ struct Chart::Impl {
             categories << QString::fromStdString(c);
         x->setCategories(categories.isEmpty() ? QStringList { " " } : categories);
         y->setLabelFormat("%.4g");
-        ChartCanvas::styleAxis(*x, Theme::textSmall * 0.85f * scale);
-        ChartCanvas::styleAxis(*y, Theme::textSmall * 0.85f * scale);
+        ChartCanvas::styleAxis(*x, Theme::textMinimum * scale);
+        ChartCanvas::styleAxis(*y, Theme::textMinimum * scale);
         x->setGridLineVisible(false);
         // Five categories share the width; a label is better smaller than cut short.
         x->setTruncateLabels(false);
@@ -181,6 +181,9 @@ void Chart::render(RenderContext& context)
         std::max(1, static_cast<int>(area.height() - legendHeight)));
     auto& p = context.painter();
     p.drawImage(area.topLeft(), m_impl->pictureAt(data, plot, context.scale()));
+    // The plot's axis and value labels are set at the smallest size.
+    context.noteSize(
+        object().name() + " axis labels", ChartCanvas::font(context.toPixels(Theme::textMinimum)).pixelSize());
     if (!rows)
         return;
 
@@ -213,8 +216,10 @@ void Chart::render(RenderContext& context)
             x += swatch + gap / 2;
             QString name = QString::fromStdString(s.name);
             p.setPen(RenderContext::qcolor(Theme::text()));
-            p.drawText(QRectF(x, y, metrics.horizontalAdvance(name) + 2, rowHeight),
-                Qt::AlignLeft | Qt::AlignVCenter, name);
+            QRectF line(x, y, metrics.horizontalAdvance(name) + 2, rowHeight);
+            p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, name);
+            context.noteText(object().name() + " legend", name,
+                metrics.boundingRect(line, Qt::AlignLeft | Qt::AlignVCenter, name), font.pixelSize());
             x += metrics.horizontalAdvance(name) + gap * 2;
         }
     }

@@ -28,7 +28,7 @@ ChartCanvas::~ChartCanvas() = default;
 QFont ChartCanvas::font(float pixelSize, bool bold)
 {
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
+    font.setPixelSize(RenderContext::fontPixels(pixelSize));
     font.setBold(bold);
     return font;
 }

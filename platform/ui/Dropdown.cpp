@@ -141,11 +141,12 @@ void Dropdown::render(RenderContext& context)
     p.setBrush(RenderContext::qcolor(fill));
     p.setPen(QPen(RenderContext::qcolor(border), context.toPixels(open ? 3.f : 2.f)));
     p.drawRoundedRect(area, r, r);
+    context.noteCover(area);
 
     float pad = context.toPixels(22);
     float chevron = context.toPixels(14);
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(context.toPixels(Theme::textBody))));
+    font.setPixelSize(RenderContext::fontPixels(context.toPixels(m_textSize)));
     p.setFont(font);
     bool hint = m_placeholder && m_value == 0;
     Color text = !m_interactable ? Theme::disabledText() : hint ? Theme::textMuted() : Theme::text();
@@ -154,6 +155,9 @@ void Dropdown::render(RenderContext& context)
     QString shown = QFontMetricsF(font).elidedText(
         QString::fromStdString(selectedText()), Qt::ElideRight, textArea.width());
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    context.noteText(object().name(), shown,
+        QFontMetricsF(font).boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown),
+        font.pixelSize());
 
     QPointF c(area.right() - pad - chevron / 2, area.center().y());
     QPainterPath arrow;

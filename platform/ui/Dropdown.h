@@ -4,6 +4,7 @@
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Weak.h"
 #include "platform/ui/HandlerList.h"
+#include "platform/ui/Theme.h"
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,10 @@ public:
     // years of a birth date) opens near the usual choice rather than at its first entry.
     void setOpeningOption(std::optional<int> index) { m_opening = index; }
 
+    // The size of the chosen option's text and of the list's, in canvas units.
+    void setTextSize(float size) { assignAndRepaint(m_textSize, size); }
+    float textSize() const { return m_textSize; }
+
     void onValueChanged(std::string handler, std::function<void(int)> action);
 
     bool interactable() const { return m_interactable; }
@@ -73,6 +78,7 @@ private:
     std::optional<int> m_opening;
     bool m_interactable { true };
     bool m_pressed { false };
+    float m_textSize { Theme::textBody };
     HandlerList<int> m_handlers;
     Weak<Object> m_list;
 };

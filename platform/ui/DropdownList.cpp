@@ -198,12 +198,13 @@ void DropdownList::render(RenderContext& context)
     p.setBrush(RenderContext::qcolor(Theme::surface()));
     p.setPen(QPen(RenderContext::qcolor(Theme::border()), context.toPixels(2)));
     p.drawRoundedRect(area, r, r);
+    context.noteCover(area);
 
     Box inner { box.x, box.y + 8, box.width, box.height - 16 };
     p.save();
     p.setClipRect(context.toPixels(inner));
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(context.toPixels(Theme::textBody))));
+    font.setPixelSize(RenderContext::fontPixels(context.toPixels(owner->textSize())));
     p.setFont(font);
     QFontMetricsF metrics(font);
     auto const& options = owner->options();
@@ -226,9 +227,11 @@ void DropdownList::render(RenderContext& context)
                 : hint                        ? Theme::textMuted()
                                               : Theme::text()));
         QRectF textArea = rowArea.adjusted(context.toPixels(18), 0, -context.toPixels(18), 0);
-        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(
-                QString::fromStdString(options[static_cast<size_t>(i)]), Qt::ElideRight, textArea.width()));
+        QString shown = metrics.elidedText(
+            QString::fromStdString(options[static_cast<size_t>(i)]), Qt::ElideRight, textArea.width());
+        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        context.noteText(object().name() + " option " + std::to_string(i), shown,
+            metrics.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown), font.pixelSize());
     }
     p.restore();
 

@@ -201,6 +201,7 @@ void InputField::render(RenderContext& context)
     p.setPen(QPen(RenderContext::qcolor(m_focused ? Theme::primary() : Theme::border()),
         context.toPixels(m_focused ? 3.f : 2.f)));
     p.drawRoundedRect(area, r, r);
+    context.noteCover(area);
 
     if (auto* hint = placeholder())
         hint->object().setActive(m_text.empty());
@@ -208,7 +209,7 @@ void InputField::render(RenderContext& context)
     float pad = context.toPixels(22);
     QRectF textArea = area.adjusted(pad, 0, -pad, 0);
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(context.toPixels(Theme::textBody))));
+    font.setPixelSize(RenderContext::fontPixels(context.toPixels(Theme::textBody)));
     QFontMetricsF metrics(font);
     QString text = QString::fromStdString(m_text);
     double width = metrics.horizontalAdvance(text);
@@ -218,8 +219,10 @@ void InputField::render(RenderContext& context)
     p.setClipRect(textArea.adjusted(0, 0, context.toPixels(4), 0));
     p.setFont(font);
     p.setPen(RenderContext::qcolor(m_interactable ? Theme::text() : Theme::disabledText()));
-    p.drawText(QRectF(textArea.left() - shift, textArea.top(), width + 1, textArea.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, text);
+    QRectF line(textArea.left() - shift, textArea.top(), width + 1, textArea.height());
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+    context.noteText(object().name(), text,
+        metrics.boundingRect(line, Qt::AlignLeft | Qt::AlignVCenter, text), font.pixelSize());
     if (m_focused && m_blink < 0.53f) {
         double x = textArea.left() - shift + width + context.toPixels(2);
         double h = metrics.height();

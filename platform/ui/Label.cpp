@@ -37,10 +37,38 @@ struct Label::Layout {
     // What it came to.
     QFont font;
     QString drawn;
+    // Where the lines stand inside the box.
+    QRectF inked;
+    bool cut { false };
+    // How far the lines may reach past each side of the box for the font's rounding.
+    double spread { 0 };
     std::optional<QStaticText> staticText;
 };
 
 Label::~Label() = default;
+
+namespace {
+
+// The longest start of the text that fits the box with an ellipsis after it.
+template<typename Fits>
+QString elided(QString const& text, QFont const& font, QRectF area, int flags, Fits const& fits)
+{
+    if (!(flags & Qt::TextWordWrap))
+        return QFontMetricsF(font).elidedText(text.simplified(), Qt::ElideRight, area.width());
+    QString ellipsis(QChar(0x2026));
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        qsizetype middle = (low + high + 1) / 2;
+        if (fits(text.left(middle).trimmed() + ellipsis))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low).trimmed() + ellipsis;
+}
+
+} // namespace
 
 long long Label::fittings()
 {
@@ -76,29 +104,51 @@ void Label::render(RenderContext& context)
         QFont font(Theme::fontFamily());
         font.setBold(m_bold);
         font.setStyleStrategy(QFont::PreferAntialias);
-        // Dictionary texts vary in length between languages; a text that would overflow its
-        // box is drawn smaller instead of being cut.
-        float fitted = pixelSize;
-        for (int attempt = 0; attempt < 12 && !m_elide; ++attempt) {
-            font.setPixelSize(std::max(1, static_cast<int>(fitted)));
+        // The font's size is rounded up to whole pixels, so a text at the window's scale
+        // may be up to a pixel larger than its size: it is judged at its exact size, and
+        // laid out as wide as that, so that it breaks into the same lines at every scale.
+        float exact = pixelSize;
+        auto widthFor = [&] { return area.width() * font.pixelSize() / exact; };
+        auto fits = [&](QString const& candidate) {
             QFontMetricsF metrics(font);
-            QRectF needed = metrics.boundingRect(QRectF(0, 0, area.width(), 1e6), flags, text);
+            double k = exact / font.pixelSize();
+            QRectF needed = metrics.boundingRect(QRectF(0, 0, widthFor(), 1e6), flags, candidate);
             // Glyphs from a stand-in font (another script, an emoji) can bring a taller line
             // than the house typeface's; the lines are judged at the house typeface's height,
             // so that a name in Arabic is not drawn smaller than one in Latin letters.
-            double lines = 1 + text.count(QLatin1Char('\n'));
-            double line = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags & ~Qt::TextWordWrap, text).height()
+            double lines = 1 + candidate.count(QLatin1Char('\n'));
+            double line
+                = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags & ~Qt::TextWordWrap, candidate).height()
                 / lines;
-            double height = line > metrics.height() ? needed.height() * metrics.height() / line : needed.height();
-            if (height <= area.height() + 1 && needed.width() <= area.width() + 1)
-                break;
-            fitted *= 0.9f;
+            double height
+                = line > metrics.height() ? needed.height() * metrics.height() / line : needed.height();
+            // The line's leading above the accents and below the descenders may stand out of
+            // the box: no letter does.
+            double leading = 0.24 * font.pixelSize();
+            return (height - leading) * k <= area.height() + 1 && needed.width() * k <= area.width() + 1;
+        };
+        // Dictionary texts vary in length between languages; a text that would overflow its
+        // box is drawn smaller instead, but never below the smallest readable size: what
+        // still does not fit there ends in an ellipsis.
+        float smallest = std::min(pixelSize, context.toPixels(Theme::textMinimum));
+        float fitted = pixelSize;
+        font.setPixelSize(RenderContext::fontPixels(fitted));
+        while (!m_elide && fitted > smallest && !fits(text)) {
+            fitted = std::max(smallest, fitted * 0.9f);
+            exact = fitted;
+            font.setPixelSize(RenderContext::fontPixels(fitted));
         }
-        font.setPixelSize(std::max(1, static_cast<int>(fitted)));
-        if (m_elide)
-            text = QFontMetricsF(font).elidedText(text.simplified(), Qt::ElideRight, area.width());
+        exact = fitted;
+        double spread = (widthFor() - area.width()) / 2;
+        l->spread = spread;
+        if (m_elide || (m_text.size() < longText && !fits(text))) {
+            text = elided(text, font, area.adjusted(-spread, 0, spread, 0), flags, fits);
+            l->cut = !m_elide && !m_mayCut;
+        }
         l->font = font;
         l->drawn = text;
+        l->inked = QFontMetricsF(font).boundingRect(
+            QRectF(QPointF(-spread, 0), QSizeF(area.width() + 2 * spread, area.height())), flags, text);
         if (m_text.size() >= longText && !m_elide) {
             QStaticText laidOut(text);
             laidOut.setTextFormat(Qt::PlainText);
@@ -113,10 +163,15 @@ void Label::render(RenderContext& context)
     }
 
     auto& p = context.painter();
+    if (context.audits()) {
+        QRectF inked = l->staticText ? QRectF(QPointF(0, 0), area.size()) : l->inked;
+        context.noteText(
+            object().name(), l->drawn, inked.translated(area.topLeft()), l->font.pixelSize(), l->cut);
+    }
     p.setFont(l->font);
     p.setPen(RenderContext::qcolor(m_color));
     if (!l->staticText) {
-        p.drawText(area, flags, l->drawn);
+        p.drawText(area.adjusted(-l->spread, 0, l->spread, 0), flags, l->drawn);
         return;
     }
     double h = l->staticText->size().height();

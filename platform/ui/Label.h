@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 #include "platform/ui/Theme.h"
 
+#include <memory>
 #include <string>
 
 namespace Platform {
@@ -41,6 +41,9 @@ public:
     // One line at the set size, cut with an ellipsis when it is wider than the box: for
     // typed texts such as names, which may be of any length.
     void setElide(bool elide) { assignAndRepaint(m_elide, elide); }
+    // Wrapped lines whose last one may end in an ellipsis when the text does not fit at
+    // the smallest size: for texts of any length that wrap, such as a file's path.
+    void setMayCut(bool mayCut) { m_mayCut = mayCut; }
 
     void render(RenderContext&) override;
     ~Label() override;
@@ -62,6 +65,7 @@ private:
     bool m_bold { false };
     bool m_wrap { true };
     bool m_elide { false };
+    bool m_mayCut { false };
 };
 
 } // namespace Platform

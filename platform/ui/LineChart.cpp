@@ -48,7 +48,7 @@ struct LineCanvas {
         y = new QValueAxis();
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y) }) {
-            ChartCanvas::styleAxis(*axis, Theme::textSmall * 0.8f * scale);
+            ChartCanvas::styleAxis(*axis, Theme::textMinimum * scale);
             axis->setLabelsVisible(false);
             axis->setRange(0, 1);
         }
@@ -236,12 +236,12 @@ struct LineChart::Impl {
         highY += (highY - lowY) * 0.12;
         auto const values = ValueAxis::ticks(lowY, highY);
         auto const dates
-            = DateAxis::ticks(lowX, highX, std::clamp(static_cast<int>(size.width() / (130 * scale)), 2, 7));
+            = DateAxis::ticks(lowX, highX, std::clamp(static_cast<int>(size.width() / (150 * scale)), 2, 7));
 
         // The frame around the plot: the legend above, the unit and the values' labels at
         // the left, the dates under it.
-        QFont const labelFont = ChartCanvas::font(Theme::textSmall * 0.8f * scale);
-        QFont const titleFont = ChartCanvas::font(Theme::textSmall * 0.85f * scale);
+        QFont const labelFont = ChartCanvas::font(Theme::textMinimum * scale);
+        QFont const titleFont = ChartCanvas::font(Theme::textMinimum * scale);
         QFontMetricsF const labelMetrics(labelFont), titleMetrics(titleFont);
         std::vector<QString> valueLabels;
         double labelWidth = 0;
@@ -355,6 +355,9 @@ void LineChart::render(RenderContext& context)
     QRectF area = context.toPixels(object().box());
     QSize size(std::max(1, static_cast<int>(area.width())), std::max(1, static_cast<int>(area.height())));
     context.painter().drawImage(area.topLeft(), m_impl->pictureAt(*this, size, context.scale()));
+    // The tick labels, the unit and the legend are drawn into the picture at the smallest size.
+    context.noteSize(
+        object().name() + " axis labels", ChartCanvas::font(context.toPixels(Theme::textMinimum)).pixelSize());
 }
 
 } // namespace Platform

@@ -31,6 +31,8 @@ void Panel::render(RenderContext& context)
         // A plain rectangle (a background, a bar, a veil over the screen) is filled as
         // one, without the outline of a path.
         p.fillRect(area, RenderContext::qcolor(m_fill));
+        if (m_fill.a >= 1)
+            context.noteCover(area);
         return;
     }
     p.setBrush(RenderContext::qcolor(m_fill));
@@ -39,6 +41,8 @@ void Panel::render(RenderContext& context)
     else
         p.setPen(Qt::NoPen);
     p.drawRoundedRect(area, r, r);
+    if (m_fill.a >= 1)
+        context.noteCover(area);
 }
 
 } // namespace Platform

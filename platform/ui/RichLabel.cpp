@@ -71,7 +71,7 @@ RichLabel::Layout& RichLabel::layoutFor(float scale) const
     l.color = color();
 
     QFont font(Theme::fontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(fontSize() * scale)));
+    font.setPixelSize(RenderContext::fontPixels(fontSize() * scale));
     l.document.setDefaultFont(font);
     l.document.setDocumentMargin(0);
     QColor link = RenderContext::qcolor(Theme::primary());
@@ -115,6 +115,17 @@ void RichLabel::render(RenderContext& context)
     p.translate(area.left(), area.top() + l.top);
     l.document.drawContents(&p, QRectF(0, 0, area.width(), area.height()));
     p.restore();
+    if (context.audits()) {
+        QSizeF used = l.document.size();
+        double left = align() == Align::Left ? 0
+            : align() == Align::Right        ? area.width() - l.document.idealWidth()
+                                             : (area.width() - l.document.idealWidth()) / 2;
+        context.noteText(object().name(), l.document.toPlainText(),
+            QRectF(area.left() + left, area.top() + l.top,
+                std::min<double>(l.document.idealWidth(), area.width()),
+                std::min(used.height(), area.height() - l.top)),
+            l.document.defaultFont().pixelSize());
+    }
 }
 
 } // namespace Platform

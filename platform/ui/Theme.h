@@ -26,7 +26,13 @@ struct Theme {
     static Color warning() { return Color::rgb(214, 126, 0); }
     static Color header() { return Color::rgb(44, 36, 58); }
 
-    static constexpr float textSmall = 24;
+    // The smallest text anywhere, read at arm's length. A 10.1" 16:10 tablet shows the
+    // frame's 1080 units over its whole height, 10.1" x 10 / sqrt(16^2 + 10^2) = 5.353" =
+    // 135.97 mm, so one unit is 0.1259 mm. A cap height of 2.5 mm is 2.5 / 0.1259 = 19.86
+    // units, and the capitals of Open Sans stand 1462 / 2048 = 0.714 of its em: an em of
+    // 19.86 / 0.714 = 27.8 units, rounded up to 28 (a cap height of 2.52 mm).
+    static constexpr float textMinimum = 28;
+    static constexpr float textSmall = textMinimum;
     static constexpr float textBody = 30;
     static constexpr float textLarge = 38;
     static constexpr float textHeading = 46;

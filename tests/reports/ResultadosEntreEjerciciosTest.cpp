@@ -241,7 +241,11 @@ TEST(ResultadosEntreEjercicios, CaptionBarsAreSizedByTheirColumnCount)
         s.hub().SetHeaderProperties(c.columnas, { -100, -20 }, { -96.74999f, -50 });
         EXPECT_FLOAT_EQ(s.hub().HeaderPanel->rect().size.x, c.medias * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderRepPanel->rect().size.x, c.rep * u);
-        EXPECT_FLOAT_EQ(s.hub().HeaderPanel->rect().size.y, 30 * u);
+        // Three lines of captions, the bar's top where a bar of one line had it: at
+        // -20 + 30 / 2 = -5 units.
+        auto const& barra = s.hub().HeaderPanel->rect();
+        EXPECT_FLOAT_EQ(barra.size.y, sResultadosEntreEjercicios::alturaCabecera * u);
+        EXPECT_FLOAT_EQ(barra.position.y + barra.size.y / 2, -5 * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderPanel->rect().position.x, -104.5f * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderRepPanel->rect().position.x, -101.24999f * u);
     }
