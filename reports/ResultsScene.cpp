@@ -258,8 +258,12 @@ void ResultsScene::buildScene(Object& root)
         Rect::anchored(0, 0, 664 + 95, 70, 190, Theme::buttonHeight), Button::Style::Secondary);
     informe.setActive(false);
     auto& compartir = c.boton(canvas, "bCompartir", 9,
-        Rect::anchored(0, 0, 866 + 80, 70, 160, Theme::buttonHeight), Button::Style::Secondary);
+        Rect::anchored(0, 0, 860 + 86, 70, 172, Theme::buttonHeight), Button::Style::Secondary);
     compartir.setActive(false);
+    // The bar's buttons are narrow for their captions in Spanish: a caption may take two
+    // lines of the smallest size.
+    for (auto* boton : { &exportar, &libro, &toques, &informe, &compartir })
+        boton->children().front()->setRect({ { 0, 0 }, { 1, 1 }, { 0, 0 }, { -20, -8 }, { 0.5f, 0.5f } });
     auto& abrirPdf
         = Ui::button(canvas, "pdfButton", Rect::anchored(1, 0, -48 - 40, 70, 80, Theme::buttonHeight), "",
             Button::Style::Quiet, Theme::textBody);
@@ -269,6 +273,7 @@ void ResultsScene::buildScene(Object& root)
         = Ui::button(canvas, "bProgress", Rect::anchored(0, 0, 1038 + 85, 70, 170, Theme::buttonHeight), "",
             Button::Style::Secondary, Theme::textBody);
     progreso.get<Button>()->onPress("bProgress", [&pantalla] { pantalla.bProgress(); });
+    progreso.children().front()->setRect({ { 0, 0 }, { 1, 1 }, { 0, 0 }, { -20, -8 }, { 0.5f, 0.5f } });
     if (auto* estado = EstadoJuego::estadoJuego)
         progreso.children().front()->get<Label>()->setText(Text::part(estado->sProgreso, ';', 1));
 
