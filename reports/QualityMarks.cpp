@@ -69,7 +69,11 @@ Object& QualityMarks::mark(Object& parent, std::string name, float side, float t
 {
     auto& marca = Ui::panel(parent, std::move(name), Rect::anchored(0, 0.5f, side / 2, 0, side, side),
         Theme::warning(), side / 2);
-    Ui::label(marca, "", Rect::fill(), "!", textSize, Theme::onPrimary()).get<Label>()->setBold(true);
+    // The sign may stand out of a small mark by its line's leading, never be cut.
+    Ui::label(marca, "", { { 0, 0 }, { 1, 1 }, { 0, 0 }, { 0, 10 }, { 0.5f, 0.5f } }, "!",
+        std::max(textSize, Theme::textMinimum), Theme::onPrimary())
+        .get<Label>()
+        ->setBold(true);
     return marca;
 }
 

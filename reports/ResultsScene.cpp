@@ -233,7 +233,9 @@ void ResultsScene::buildScene(Object& root)
     // Under the blocks of tabs 1 to 3, the warnings of their flagged runs; the drawing tab
     // has room for one line beside its viewer.
     for (int p = 1; p < 4; ++p) {
-        Rect const donde = p == 3 ? Rect::anchored(0, 0, 40 + 310, 4 + 19, 620, 38)
+        // On the last page the blocks fill the left side to the bottom: the line goes under
+        // the drawings instead.
+        Rect const donde = p == 3 ? Rect::anchored(1, 0, -40 - 430, 2 + 16, 860, 32)
                                   : Rect::anchored(0, 0, 56 + 722, 24 + 84, 1444, 168);
         pantalla.avisosCalidad[p]
             = &pantalla.panelsGO[p]->addChild("avisosCalidad[" + std::to_string(p) + "]", donde);

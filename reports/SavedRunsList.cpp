@@ -103,25 +103,29 @@ std::unique_ptr<Object> SavedRunsList::fila(int i, std::string const& numero, st
             { 0.5f, 0.5f } },
         valores, Theme::textSmall, Theme::textMuted(), Label::Align::Left)
                    .get<Label>();
-    // Five fingers take two lines; a longer line shrinks rather than lose a finger.
+    // Five fingers take up to three lines; what does not fit at the smallest size (a
+    // pinch of four fingers above a warning) ends in an ellipsis: the session results show
+    // every value.
     v.setWrap(true);
+    v.setMayCut(true);
     if (!aviso.empty()) {
         // The number and the values take the upper half; the reason, beside its mark, the
         // lower half from the number to the delete control.
         for (auto* l : { &n, &v }) {
             Rect arriba = l->object().rect();
-            arriba.anchorMin.y = 0.5f;
+            arriba.anchorMin.y = 0.34f;
             l->object().setRect(arriba);
         }
         auto& zona = o->addChild("avisoGuardada[" + std::to_string(i) + "]",
-            { { 0, 0 }, { 1, 0.5f }, { -94, 4 }, { -220, -8 }, { 0.5f, 0.5f } });
-        float const lado = 26;
-        QualityMarks::mark(zona, "marcaGuardada[" + std::to_string(i) + "]", lado, Theme::textSmall * 0.8f);
+            { { 0, 0 }, { 1, 0.34f }, { -94, 2 }, { -220, -4 }, { 0.5f, 0.5f } });
+        float const lado = 32;
+        QualityMarks::mark(zona, "marcaGuardada[" + std::to_string(i) + "]", lado, Theme::textSmall);
         auto& razon = *Ui::label(zona, nombre + "[2]",
             { { 0, 0 }, { 1, 1 }, { (lado + 8) / 2, 0 }, { -(lado + 8), 0 }, { 0.5f, 0.5f } }, aviso,
-            Theme::textSmall * 0.85f, Theme::text(), Label::Align::Left)
+            Theme::textSmall, Theme::text(), Label::Align::Left)
                            .get<Label>();
-        razon.setWrap(false);
+        // One line: the session results give the reasons whole.
+        razon.setElide(true);
     }
     auto& b = Ui::button(*o, "borrarGuardada[" + std::to_string(i) + "]",
         Rect::anchored(1, 0.5f, -8 - 84, 0, 168, Theme::minTouch), borrarTexto, Button::Style::Secondary,

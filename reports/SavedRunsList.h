@@ -34,7 +34,8 @@ public:
         std::vector<std::string> const& textos, bool borrable, std::function<void(int)> borrar,
         std::vector<std::string> avisos = {});
 
-    static constexpr float altoFila = 84;
+    // Three lines of values at the smallest size, or two above a quality warning.
+    static constexpr float altoFila = 112;
 
 private:
     static std::unique_ptr<Platform::Object> fila(int i, std::string const& numero,

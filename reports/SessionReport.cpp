@@ -37,8 +37,8 @@ std::string SessionReport::reportFileName(
     // is cut, as in the CSV's name, so that the name keeps its room.
     constexpr std::size_t maxDate = 40;
     std::string suffix = orden > 0 ? "_" + std::to_string(orden + 1) : std::string();
-    std::string tail = "_Dudodation_" + Platform::FileNames::fitName(Platform::FileNames::safePart(date), maxDate)
-        + suffix + ".pdf";
+    std::string tail = "_Dudodation_"
+        + Platform::FileNames::fitName(Platform::FileNames::safePart(date), maxDate) + suffix + ".pdf";
     // A file name holds 255 bytes on the usual file systems; the name gives way first.
     constexpr std::size_t maxName = 255;
     std::size_t room = tail.size() < maxName ? maxName - tail.size() : 0;

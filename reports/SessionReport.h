@@ -31,7 +31,8 @@ public:
 
     // Ignored, with a log line, while a report is being built. A capture that could not
     // write a tab's picture passes its reason, which the notice then shows.
-    void ShowsReportPosturography(Usuario const& user, Paths const& paths, std::string const& captureFailure = {});
+    void ShowsReportPosturography(
+        Usuario const& user, Paths const& paths, std::string const& captureFailure = {});
 
     bool running() const { return m_running; }
     // The path of the last report started.

@@ -180,6 +180,7 @@ void sResultadosEntreEjercicios::SetPanel(bool lastRepetition, int id)
         } else {
             dataSeriesStrings.push_back(GetFixedMeanString(pieza(t, d->serieUnica)));
         }
+        alturaBarra = alturaCabeceraDe(id);
         SetHeaderProperties(d->columnas, d->a1, d->a2);
     }
 
@@ -234,7 +235,7 @@ void sResultadosEntreEjercicios::SetHeaderProperties(int c, Vec2 a1, Vec2 a2)
     // The rows lie under their caption bar, as wide as it, so that every column meets
     // its caption.
     // The bar's top stays where a bar of one line had it; it grows downwards.
-    float const h = alturaCabecera;
+    float const h = alturaBarra;
     auto colocar = [u, h](Object* barra, Object* filas, float ancho, Vec2 a) {
         if (barra)
             barra->setRect(Rect::anchored(0.5f, 1, a.x * u, (a.y + 15 - h / 2) * u, ancho * u, h * u));
@@ -291,7 +292,8 @@ void sResultadosEntreEjercicios::pintarGuardadas()
     if (!listaGuardadas)
         return;
     // Under the caption bar and the means rows, 60 units each, down to the card's foot.
-    float const arriba = 150 + 30 * unidadTabla * LecturaResultados::variables(idEjercicio) + 24;
+    float const arriba = 150 + (alturaBarra - 30) * unidadTabla
+        + 30 * unidadTabla * LecturaResultados::variables(idEjercicio) + 24;
     float const alto = std::max(SavedRunsList::altoFila, 736 - 24 - arriba);
     listaGuardadas->object().setRect(Rect::anchored(0.5f, 1, 0, -arriba - alto / 2, 784, alto));
     auto const& filas = filasGuardadas(idEjercicio);

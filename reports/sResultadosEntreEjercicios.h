@@ -112,8 +112,12 @@ public:
 
     // Canvas units per unit of the table layout, in which a row is 30 high.
     static constexpr float unidadTabla = 2.0f;
-    // The caption bar's height in table units: three lines of the smallest text.
+    // The caption bar's height in table units: three lines of the smallest text, or two
+    // for the exercises whose captions take no more (tapping and finger movements, which
+    // leave the room to the five fingers' rows).
     static constexpr float alturaCabecera = 60;
+    static float alturaCabeceraDe(int idEjercicio) { return idEjercicio == 0 || idEjercicio == 1 ? 40 : 60; }
+    float alturaBarra { alturaCabecera };
 
 private:
     std::vector<std::string> textos() const;

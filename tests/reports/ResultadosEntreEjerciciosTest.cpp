@@ -244,7 +244,7 @@ TEST(ResultadosEntreEjercicios, CaptionBarsAreSizedByTheirColumnCount)
         // Three lines of captions, the bar's top where a bar of one line had it: at
         // -20 + 30 / 2 = -5 units.
         auto const& barra = s.hub().HeaderPanel->rect();
-        EXPECT_FLOAT_EQ(barra.size.y, sResultadosEntreEjercicios::alturaCabecera * u);
+        EXPECT_FLOAT_EQ(barra.size.y, s.hub().alturaBarra * u);
         EXPECT_FLOAT_EQ(barra.position.y + barra.size.y / 2, -5 * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderPanel->rect().position.x, -104.5f * u);
         EXPECT_FLOAT_EQ(s.hub().HeaderRepPanel->rect().position.x, -101.24999f * u);
