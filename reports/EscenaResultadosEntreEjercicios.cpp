@@ -155,8 +155,9 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     // The question, and in its place the notice when saving failed.
     c.texto(pendiente, 2, Rect::anchored(0.5f, 0, 0, 196, 604, 72), Theme::textBody, Theme::text(),
         Label::Align::Center);
-    // Above the question, the warning of a repetition whose numbers may not be what they seem.
-    hub.avisoNueva = &pendiente.addChild("avisoNueva", Rect::anchored(0.5f, 0, 0, 236 + 50, 604, 100));
+    // Above the question, the warning of a repetition whose numbers may not be what they seem,
+    // in one line under the rows of four fingers.
+    hub.avisoNueva = &pendiente.addChild("avisoNueva", Rect::anchored(0.5f, 0, 0, 236 + 20, 604, 40));
     hub.avisoNueva->setActive(false);
     auto& aviso = Ui::panel(pendiente, "avisoGuardado", Rect::anchored(0.5f, 0, 0, 196, 612, 104),
         Theme::danger().withAlpha(0.1f), 14);
