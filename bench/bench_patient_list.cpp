@@ -7,7 +7,9 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollList.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -73,28 +75,41 @@ void PatientListReturn(benchmark::State& state)
 }
 BENCHMARK(PatientListReturn)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The first list start on a file written before the keys were kept: every key is made
-// and stored once.
+// The first list start on a file written before the keys were kept, as a window plays it:
+// frames go on while the list is made and its keys stored, without waiting for the worker.
+// The time is until the list shows; the counter is the longest frame meanwhile.
 void PatientListFirstStartOnAnOlderFile(benchmark::State& state)
 {
     int patients = static_cast<int>(state.range(0));
+    double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = openOn(ClinicFiles::instance().freshCopy(patients));
+        app->engine().setWaitForBackgroundWork(false);
         state.ResumeTiming();
         app->engine().loadSceneNow("S2buscarUsuario");
-        app->engine().frame(1.0 / 60);
+        auto begin = std::chrono::steady_clock::now();
+        do {
+            auto before = std::chrono::steady_clock::now();
+            app->engine().frame(1.0 / 60);
+            longest = std::max(longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        } while (
+            listedRows(*app) == 0 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(60));
         state.PauseTiming();
+        if (listedRows(*app) != patients)
+            state.SkipWithError("the list did not show every patient");
         app.reset();
         state.ResumeTiming();
     }
+    state.counters["longestFrame_ms"] = longest;
 }
 BENCHMARK(PatientListFirstStartOnAnOlderFile)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One keystroke in the search field and the frame that shows its result: the typed
 // text alternates between `from` and `from` plus one letter.
-void keystrokes(benchmark::State& state, std::string const& folder, std::string const& from,
-    std::string const& letter)
+void keystrokes(
+    benchmark::State& state, std::string const& folder, std::string const& from, std::string const& letter)
 {
     auto app = openOn(folder);
     auto& engine = app->engine();

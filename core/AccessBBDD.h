@@ -157,7 +157,8 @@ public:
     // With a runner, a list that cannot be taken from its stored copy (a file without one,
     // or one another program changed) is made from the patient table on the worker, on a
     // connection of its own, while patientIndex() hands over what it had; without one it
-    // is made at once, as it is for fewer than backgroundFrom patients.
+    // is made at once, as it is for fewer than backgroundFrom patients. A list of that size
+    // is also read again there when another program changed the file.
     void setBackgroundRunner(BackgroundRunner runner, size_t backgroundFrom = 10000)
     {
         m_runner = std::move(runner);
@@ -249,8 +250,9 @@ private:
     // Keep the patient index, and the keys stored for it, in step with a patient write.
     void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
     void indexRemove(int idUser);
-    // Sends the making of the list from the patient table to the worker.
-    void buildIndexInBackground(int64_t dataVersion);
+    // Sends the making of the list from the patient table to the worker; with copyFirst,
+    // the stored copy is tried first there.
+    void buildIndexInBackground(int64_t dataVersion, bool copyFirst);
 
     std::string m_path;
     int m_busyTimeoutMs { defaultBusyTimeoutMs };

@@ -22,7 +22,9 @@ std::string textOf(SQLite::Column const& column)
 PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
 {
     applyFoundDamage();
-    if (!m_db || !askTheFile)
+    // While the worker makes it, the file is not asked: the worker's writes may hold it
+    // locked for longer than a frame.
+    if (!m_db || !askTheFile || m_indexBuilding)
         return m_index;
     // The counter moves only when another connection (a second copy of the program, a
     // tool) commits; this connection's own writes reach the index as they are made.
@@ -45,10 +47,13 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         }
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
+        // Another program changed the file: a large list is read again on the worker,
+        // from its copy or from the table, while it shows what it had.
+        if (m_runner && m_index.size() >= m_backgroundFrom) {
+            buildIndexInBackground(version, true);
+            return m_index;
+        }
     }
-    // The worker is making it: the list keeps what it has until then.
-    if (m_indexBuilding)
-        return m_index;
     m_indexBusy = false;
     auto note = [this](std::exception const& e) {
         noteFailure("patientIndex", e);
@@ -60,7 +65,7 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
     size_t patients = 0;
     auto copied = PatientIndexStore::loadCopy(*m_db, m_index, note, &patients);
     if (copied == PatientIndexStore::CopyLoad::Missing && m_runner && patients >= m_backgroundFrom) {
-        buildIndexInBackground(version);
+        buildIndexInBackground(version, false);
         return m_index;
     }
     // Making it from the table may store the keys of patients that have none.
@@ -78,7 +83,7 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
     return m_index;
 }
 
-void AccessBBDD::buildIndexInBackground(int64_t dataVersion)
+void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
 {
     struct Made {
         PatientIndex index;
@@ -94,7 +99,7 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion)
     m_writesWhileBuilding.clear();
     auto build = m_indexBuild;
     m_runner(
-        [made, checkFirst, path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
+        [made, checkFirst, copyFirst, path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
             // Nothing is written into the file before its check has passed.
             if (checkFirst) {
                 made->finding = checkIntegrity(path, busyTimeoutMs);
@@ -113,7 +118,8 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion)
             };
             try {
                 SQLite::Database own(path, SQLite::OPEN_READWRITE, busyTimeoutMs);
-                made->loaded = PatientIndexStore::loadFromTable(own, made->index, note);
+                made->loaded = copyFirst ? PatientIndexStore::load(own, made->index, note)
+                                         : PatientIndexStore::loadFromTable(own, made->index, note);
             } catch (std::exception const& e) {
                 Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
                 note(e);

@@ -353,6 +353,29 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
     // The list as stored at the end of the last run, taken when the patient table still
     // holds the patients it was made from: the copy is read on a connection of its own while
     // this one goes over the patient table.
+    // A file without a copy for the current rules (an older file, or new rules) needs no
+    // pass over the patients to tell; its largest id stands in for their number.
+    try {
+        bool usable = false;
+        if (db.tableExists(snapshotTable)) {
+            SQLite::Statement rules(
+                db, std::string("select rules from ") + snapshotTable + " where rowid = 1");
+            usable = rules.executeStep() && textOf(rules.getColumn(0)) == snapshotRules();
+        }
+        if (!usable) {
+            if (activePatients)
+                *activePatients = static_cast<size_t>(std::max<int64_t>(
+                    0, db.execAndGet("select ifnull(max(idUser), 0) from User").getInt64()));
+            return CopyLoad::Missing;
+        }
+    } catch (std::exception const& e) {
+        logFailure("cannot read the patients", e, noteFailure);
+        if (isDamage(e)) {
+            index.clear();
+            index.finishAppending();
+        }
+        return CopyLoad::Failed;
+    }
     std::optional<StoredCopy> copy;
     std::exception_ptr copyFailure;
     std::string const path = db.getFilename();

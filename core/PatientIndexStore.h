@@ -34,7 +34,8 @@ public:
     // not for these patients) and when it Failed for a reason other than damage.
     static bool load(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});
     enum class CopyLoad { Loaded, Missing, Failed };
-    // activePatients, when given, receives how many active patients the table holds.
+    // activePatients, when given, receives how many active patients the table holds (for a
+    // file without a copy, its largest patient id, which is not less).
     static CopyLoad loadCopy(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {},
         size_t* activePatients = nullptr);
     static bool loadFromTable(SQLite::Database& db, PatientIndex& index, FailureNote const& noteFailure = {});

@@ -397,10 +397,18 @@ TEST_F(PatientIndexTest, AListWithoutItsCopyIsMadeOnTheWorkerAndKeepsTheWritesOf
         EXPECT_FALSE(db.patientIndexBuilding());
         EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Zoë" }));
         EXPECT_EQ(found(db, "zoe"), (Names { "Zoë" }));
+
+        // Another program adds a patient: the list is read again on the worker, and shows
+        // what it had until then.
+        raw().exec("insert into User (nombre, activo) values ('Carmen', 1)");
+        EXPECT_EQ(db.patientIndex().size(), 3u);
+        EXPECT_TRUE(db.patientIndexBuilding());
+        worker.finish(worker.jobs.size() - 1);
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Carmen", "Zoë" }));
     }
     {
         AccessBBDD db(dir.path().string());
-        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Zoë" }));
+        EXPECT_EQ(listed(db), (Names { "Álvaro", "Bea", "Carmen", "Zoë" }));
     }
 
     // Closed and opened again before the worker is done: its list is not the file's.
@@ -418,10 +426,10 @@ TEST_F(PatientIndexTest, AListWithoutItsCopyIsMadeOnTheWorkerAndKeepsTheWritesOf
         worker.finish(1);
         worker.jobs.at(0).second();
         auto const& shown = db.patientIndex(false);
-        ASSERT_EQ(shown.size(), 2u);
+        ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown.nameAt(0), "Álvaro");
-        EXPECT_EQ(shown.nameAt(1), "Zoë");
-        EXPECT_EQ(listed(db), (Names { "Álvaro", "Zoë" }));
+        EXPECT_EQ(shown.nameAt(1), "Carmen");
+        EXPECT_EQ(shown.nameAt(2), "Zoë");
     }
 
     // Damage the worker's check finds closes the file as damaged, nothing written into it.
