@@ -3,7 +3,9 @@
 #include "app/Application.h"
 #include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 #include "platform/services/Log.h"
+#include "platform/ui/LineChart.h"
 #include "reports/PatientProgress.h"
 
 #include <SQLiteCpp/Database.h>
@@ -75,6 +77,23 @@ struct Curso {
     }
     Platform::Engine& engine() { return app->engine(); }
     PatientProgress* screen() { return engine().findComponent<PatientProgress>("Canvas"); }
+    // Whether the frame just drawn showed the tab whole: its page shown and the charts of
+    // its first two cards, the ones in view, painted.
+    bool shownWhole(int tab)
+    {
+        auto* s = screen();
+        if (!s || s->tabShown() != tab || !s->pages[tab] || !s->pages[tab]->activeSelf())
+            return false;
+        for (int k = 0; k < 2; ++k) {
+            auto* o = engine().find("chart[" + std::to_string(tab) + "][" + std::to_string(k) + "]");
+            auto* chart = o ? o->get<Platform::LineChart>() : nullptr;
+            if (k == 0 && !chart)
+                return false;
+            if (chart && chart->paints() == 0)
+                return false;
+        }
+        return true;
+    }
 };
 
 // The screen's start: the patient's course read and worked out, the first tab's cards
@@ -82,12 +101,18 @@ struct Curso {
 void ProgressScreenOpenWith500SessionsOfEveryExercise(benchmark::State& state)
 {
     Curso c(static_cast<int>(state.range(0)));
+    int whole = 0;
     for (auto _ : state) {
         c.engine().loadSceneNow("PatientProgress");
         c.engine().frame(1.0 / 60);
+        state.PauseTiming();
+        whole += c.shownWhole(0) ? 1 : 0;
+        state.ResumeTiming();
     }
     auto* s = c.screen();
     state.counters["sessions"] = s ? static_cast<double>(s->history().sessions().size()) : 0;
+    // 1 when every timed frame showed the first tab whole.
+    state.counters["whole"] = static_cast<double>(whole) / static_cast<double>(state.iterations());
 }
 BENCHMARK(ProgressScreenOpenWith500SessionsOfEveryExercise)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +122,7 @@ void ProgressTabSwitchColdWith500SessionsOfEveryExercise(benchmark::State& state
 {
     Curso c(10000);
     int const tab = static_cast<int>(state.range(0));
+    int whole = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.engine().loadSceneNow("PatientProgress");
@@ -104,7 +130,11 @@ void ProgressTabSwitchColdWith500SessionsOfEveryExercise(benchmark::State& state
         state.ResumeTiming();
         c.screen()->ChangePanel(tab);
         c.engine().frame(1.0 / 60);
+        state.PauseTiming();
+        whole += c.shownWhole(tab) ? 1 : 0;
+        state.ResumeTiming();
     }
+    state.counters["whole"] = static_cast<double>(whole) / static_cast<double>(state.iterations());
 }
 BENCHMARK(ProgressTabSwitchColdWith500SessionsOfEveryExercise)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
