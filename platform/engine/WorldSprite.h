@@ -25,8 +25,8 @@ public:
     void setColor(Color fill) { assignAndRepaint(m_fill, fill); }
     void setBorder(Color color, float worldWidth)
     {
-        m_border = color;
-        m_borderWidth = worldWidth;
+        assignAndRepaint(m_border, color);
+        assignAndRepaint(m_borderWidth, worldWidth);
     }
     // False (and a log line) when the picture cannot be read; the dot is drawn instead.
     bool setPicture(std::string const& path);
@@ -40,6 +40,12 @@ private:
     Color m_border { 0, 0, 0, 0 };
     float m_borderWidth { 0 };
     std::unique_ptr<QImage> m_picture;
+    // The dot as last painted, and what it was painted for: its size in pixels, the
+    // outline's width in pixels, and its colours.
+    std::unique_ptr<QImage> m_dot;
+    float m_dotKey[4] { 0, 0, 0, 0 };
+    Color m_dotFill;
+    Color m_dotBorder;
 };
 
 } // namespace Platform
