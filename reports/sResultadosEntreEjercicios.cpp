@@ -339,7 +339,9 @@ void sResultadosEntreEjercicios::CheckNextButton(int id)
     if (sceneButtons.size() < 3)
         return;
     bool hecho = doneAnyRepetitions(id);
-    sceneButtons[2]->setInteractable(hecho);
+    // Moving on drops the pending repetition, so it waits until the clinician has kept or
+    // discarded it, as the other buttons do.
+    sceneButtons[2]->setInteractable(hecho && !hayPendiente());
     // Deleting needs something saved; this only ever takes the button away, so a
     // pending repetition keeps it disabled as it keeps the others.
     if (sceneButtons.size() > 4 && filasGuardadas(id).empty())

@@ -383,3 +383,20 @@ TEST(ResultadosEntreEjercicios, WhileARepetitionIsPendingNoSavedOneCanBeDeleted)
     EXPECT_TRUE(s.pulsable("borrarGuardada[0]"));
     EXPECT_EQ(s.texto("guardada[1][1]"), "Taps (n) 30");
 }
+
+TEST(ResultadosEntreEjercicios, MovingOnWaitsUntilThePendingRepetitionIsKeptOrDiscarded)
+{
+    for (bool keep : { true, false }) {
+        HubConFilas s(0, { "10;1;0;0;" });
+        s.datos().LastTask = Ejercicio(0, 0);
+        s.datos().numToques = 30;
+        s.datos().repetitions[0] = 1;
+        s.irAlHub();
+        EXPECT_FALSE(s.pulsable("sceneButtons[2]"))
+            << "a saved repetition must not open the way past the pending one";
+        s.pulsar(keep ? "Accept" : "Decline");
+        EXPECT_TRUE(s.pulsable("sceneButtons[2]")) << keep;
+        // Kept: the saved 10 taps and the new 30.
+        EXPECT_EQ(s.guardadas(0).size(), keep ? 2u : 1u);
+    }
+}
