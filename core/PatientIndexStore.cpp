@@ -377,12 +377,18 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
         return CopyLoad::Failed;
     }
     std::optional<StoredCopy> copy;
+    // The copy as a list, and the fingerprint of the ids and names it actually holds: a
+    // copy whose pieces were changed without its fingerprint is not taken.
+    PatientIndex copied;
+    bool copyWhole = false;
     std::exception_ptr copyFailure;
     std::string const path = db.getFilename();
-    std::thread reader([&copy, &copyFailure, &path] {
+    std::thread reader([&copy, &copied, &copyWhole, &copyFailure, &path] {
         try {
             SQLite::Database own(path, SQLite::OPEN_READONLY, PatientIndexStore::copyBusyTimeoutMs);
             copy = readCopy(own);
+            copyWhole = copy && copy->rules == snapshotRules() && copied.assignPacked(std::move(copy->packed))
+                && fingerprintOf(copied).bytes() == copy->fingerprint;
         } catch (...) {
             copyFailure = std::current_exception();
         }
@@ -416,10 +422,10 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
             }
         }
     }
-    if (copy && copy->rules == snapshotRules() && copy->fingerprint == now.bytes()
-        && index.assignPacked(std::move(copy->packed)))
-        return CopyLoad::Loaded;
-    return CopyLoad::Missing;
+    if (!copyWhole || copy->fingerprint != now.bytes())
+        return CopyLoad::Missing;
+    index.replaceWith(std::move(copied));
+    return CopyLoad::Loaded;
 }
 
 bool PatientIndexStore::loadFromTable(

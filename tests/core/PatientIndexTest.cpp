@@ -196,6 +196,8 @@ TEST_F(PatientIndexTest, TheListKeptFromTheLastRunIsTakenOnlyWhileThePatientsAre
         { "a patient deleted", "delete from User where nombre = 'Juan'", { "Ana", "Bea" } },
         { "a copy whose pieces do not fit", "update PatientListCopy set nameEnds = x'0100'",
             { "Ana", "Bea", "Juan" } },
+        { "a copy whose names were changed without its fingerprint",
+            "update PatientListCopy set names = replace(names, 'Bea', 'Eva')", { "Ana", "Bea", "Juan" } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
