@@ -6,6 +6,7 @@
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -363,10 +364,13 @@ void CalculoArea::buildScene(Object& root)
     auto& instructions = Ui::panel(
         back, "instrucciones", Rect::anchored(0.5f, 0, -190, 110, 1100, 150), Theme::primarySoft(), 24);
     ExerciseUi::text(instructions, test, 14, Rect::fill(24), Theme::textBody, Theme::text());
+    instructions.add<CachedLayer>();
 
     auto& values
         = Ui::panel(back, "panelValores", Rect::anchored(1, 0.5f, -210, -50, 360, 820), Theme::surface(), 24);
     values.get<Panel>()->setBorder(Theme::border(), 2);
+    // Painted again only where a value changes.
+    values.add<CachedLayer>();
     auto& title
         = Ui::label(values, "result", Rect::anchored(0.5f, 1, 0, -70, 300, 80), "", Theme::textHeading);
     title.get<Label>()->setBold(true);

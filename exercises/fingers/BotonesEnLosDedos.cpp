@@ -6,6 +6,7 @@
 #include "exercises/fingers/ToquesCalibracion.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -464,6 +465,7 @@ void BotonesEnLosDedos::buildScene(Object& root)
         auto& panel = Ui::panel(canvas, "instrucciones" + std::to_string(i + 1),
             Rect::anchored(0.5f, 0, -170, 120, 1160, 170), Theme::primarySoft(), 24);
         ExerciseUi::text(panel, test, i < 3 ? i + 1 : 10, Rect::fill(24), Theme::textBody, Theme::text());
+        panel.add<CachedLayer>();
         panel.setActive(false);
         test.instrucciones[i] = &panel;
     }

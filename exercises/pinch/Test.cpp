@@ -5,6 +5,7 @@
 #include "exercises/pinch/ActivarTexto.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
+#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
@@ -198,12 +199,15 @@ void Test::buildScene(Object& root)
     auto& instructions = Ui::panel(
         canvas, "instrucciones", Rect::anchored(0.5f, 1, -20, -240, 820, 240), Theme::primarySoft(), 24);
     ExerciseUi::text(instructions, test, 5, Rect::fill(28), Theme::textBody, Theme::text());
+    instructions.add<CachedLayer>();
     activar.instrucciones = &instructions;
 
     // The values of the chosen finger, in a column on the right.
     auto& values = Ui::panel(
         canvas, "panelValores", Rect::anchored(1, 0.5f, -210, -50, 360, 820), Theme::surface(), 24);
     values.get<Panel>()->setBorder(Theme::border(), 2);
+    // Painted again only where a value changes.
+    values.add<CachedLayer>();
     auto& title
         = Ui::label(values, "result", Rect::anchored(0.5f, 1, 0, -70, 300, 80), "", Theme::textHeading);
     title.get<Label>()->setBold(true);
