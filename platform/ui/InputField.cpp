@@ -213,8 +213,14 @@ void InputField::render(RenderContext& context)
     QFontMetricsF metrics(font);
     QString text = QString::fromStdString(m_text);
     double width = metrics.horizontalAdvance(text);
-    // A text longer than the field shows its end, where the caret is.
-    double shift = std::max(0.0, width - textArea.width() + context.toPixels(6));
+    // A text longer than the field shows its end, where the caret is, while it is typed
+    // in; otherwise its start, ending in an ellipsis, as a name reads.
+    double shift = 0;
+    if (m_focused)
+        shift = std::max(0.0, width - textArea.width() + context.toPixels(6));
+    else if (width > textArea.width())
+        text = metrics.elidedText(text, Qt::ElideRight, textArea.width());
+    width = metrics.horizontalAdvance(text);
     p.save();
     p.setClipRect(textArea.adjusted(0, 0, context.toPixels(4), 0));
     p.setFont(font);

@@ -117,3 +117,17 @@ TEST(TextAudit, ATextBreaksIntoTheSameLinesInAWindowOfAnyScale)
         EXPECT_EQ(audit.texts()[0].text, "Mean minimum distance (cm)");
     }
 }
+
+TEST(TextAudit, AFieldNotBeingEditedShowsTheStartOfALongTextEndingInAnEllipsis)
+{
+    std::string const name = "María Inmaculada Fernández-Villaverde Castellano";
+    AuditedScene s([&name](Object& root) {
+        auto& field = Ui::inputField(root, "campoNombre", Rect::centered(800, 540, 400, 88));
+        field.get<InputField>()->setText(name);
+    });
+    auto audit = s.audit();
+    ASSERT_EQ(audit.texts().size(), 1u);
+    auto const& shown = audit.texts()[0].text;
+    EXPECT_EQ(shown.rfind("María Inmaculada", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+}
