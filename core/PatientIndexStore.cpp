@@ -1,5 +1,6 @@
 #include "core/PatientIndexStore.h"
 
+#include "core/PatientListCopy.h"
 #include "platform/services/Log.h"
 #include "platform/services/NameKeys.h"
 
@@ -161,167 +162,12 @@ struct Patients {
     }
 };
 
-// A fingerprint of the set of active patients, their ids and names, that does not depend
-// on the order they are read in: a stored copy of the list is used only when the patient
-// table still gives the same one. Two sums of 64-bit hashes and the count, so that no
-// change a person or a program makes goes unseen by chance.
-class Fingerprint {
-public:
-    void add(int idUser, std::string_view nombre)
-    {
-        ++m_count;
-        m_first += hash(idUser, nombre, 0x9E3779B97F4A7C15ull);
-        m_second += hash(idUser, nombre, 0xD1B54A32D192ED03ull);
-    }
-    size_t count() const { return static_cast<size_t>(m_count); }
-    std::string bytes() const
-    {
-        uint64_t const parts[3] = { m_count, m_first, m_second };
-        return std::string(reinterpret_cast<char const*>(parts), sizeof parts);
-    }
-
-private:
-    static uint64_t mix(uint64_t h)
-    {
-        h ^= h >> 30;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 27;
-        h *= 0x94D049BB133111EBull;
-        return h ^ (h >> 31);
-    }
-    static uint64_t hash(int idUser, std::string_view nombre, uint64_t seed)
-    {
-        uint64_t h = mix(seed ^ (static_cast<uint64_t>(static_cast<uint32_t>(idUser)) << 32) ^ nombre.size());
-        size_t i = 0;
-        for (; i + 8 <= nombre.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, nombre.data() + i, 8);
-            h = mix(h ^ word);
-        }
-        uint64_t tail = 0;
-        std::memcpy(&tail, nombre.data() + i, nombre.size() - i);
-        return mix(h ^ tail ^ seed);
-    }
-
-    uint64_t m_count { 0 };
-    uint64_t m_first { 0 };
-    uint64_t m_second { 0 };
-};
-
-constexpr char const* snapshotTable = "PatientListCopy";
-
-// What the stored copy of the list was made under: the rules of the keys that ordered it
-// and the shape of its bytes.
-std::string snapshotRules()
-{
-    return Platform::NameKeys::version() + "; packed 1, " + std::to_string(sizeof(int)) + "-byte ids";
-}
-
-// The fingerprint of the active patients as the patient table holds them now. Throws on
-// database failures.
-Fingerprint fingerprintOfTable(SQLite::Database& db)
-{
-    // Summed inside SQLite by a function of this connection, so that a hundred thousand
-    // patients are not handed over one row at a time.
-    auto step = [](sqlite3_context* context, int, sqlite3_value** values) {
-        auto* fingerprint = static_cast<Fingerprint*>(sqlite3_user_data(context));
-        auto const* text = static_cast<char const*>(sqlite3_value_blob(values[1]));
-        fingerprint->add(sqlite3_value_int(values[0]),
-            text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[1])))
-                 : std::string_view());
-    };
-    auto final = [](sqlite3_context*) {};
-    Fingerprint fingerprint;
-    int code = sqlite3_create_function_v2(db.getHandle(), "marevo_patient_fingerprint", 2, SQLITE_UTF8,
-        &fingerprint, nullptr, step, final, nullptr);
-    if (code != SQLITE_OK)
-        throw SQLite::Exception(db.getHandle(), code);
-    struct Unregister {
-        sqlite3* db;
-        ~Unregister()
-        {
-            sqlite3_create_function_v2(db, "marevo_patient_fingerprint", 2, SQLITE_UTF8, nullptr, nullptr,
-                nullptr, nullptr, nullptr);
-        }
-    } unregister { db.getHandle() };
-    db.exec("select marevo_patient_fingerprint(idUser, nombre) from User WHERE activo=1");
-    return fingerprint;
-}
-
-Fingerprint fingerprintOf(PatientIndex const& index)
-{
-    Fingerprint fingerprint;
-    for (size_t i = 0; i < index.size(); ++i)
-        fingerprint.add(index.idAt(i), index.nameAt(i));
-    return fingerprint;
-}
-
-// The stored copy of the list, as read, and what it was made from.
-struct StoredCopy {
-    std::string rules;
-    std::string fingerprint;
-    PatientIndex::Packed packed;
-};
-
-// Reads the stored copy, every piece within one read transaction so that the pieces belong
-// together; none when there is no copy. The large pieces are read straight into the
-// buffers the index takes over. Throws on database failures.
-std::optional<StoredCopy> readCopy(SQLite::Database& db)
-{
-    SQLite::Transaction reading(db);
-    if (!db.tableExists(snapshotTable))
-        return std::nullopt;
-    StoredCopy copy;
-    {
-        SQLite::Statement query(
-            db, std::string("select rules, fingerprint from ") + snapshotTable + " where rowid = 1");
-        if (!query.executeStep())
-            return std::nullopt;
-        copy.rules = textOf(query.getColumn(0));
-        copy.fingerprint = std::string(viewOf(query.getColumn(1)));
-    }
-    std::pair<char const*, std::string*> const parts[] = { { "ids", &copy.packed.ids },
-        { "names", &copy.packed.names }, { "nameEnds", &copy.packed.nameEnds },
-        { "forms", &copy.packed.forms }, { "formEnds", &copy.packed.formEnds } };
-    for (auto const& [column, bytes] : parts) {
-        sqlite3_blob* blob = nullptr;
-        int code = sqlite3_blob_open(db.getHandle(), "main", snapshotTable, column, 1, 0, &blob);
-        if (code != SQLITE_OK) {
-            sqlite3_blob_close(blob);
-            throw SQLite::Exception(db.getHandle(), code);
-        }
-        bytes->resize(static_cast<size_t>(sqlite3_blob_bytes(blob)));
-        code = sqlite3_blob_read(blob, bytes->data(), static_cast<int>(bytes->size()), 0);
-        sqlite3_blob_close(blob);
-        if (code != SQLITE_OK)
-            throw SQLite::Exception(db.getHandle(), code);
-    }
-    return copy;
-}
-
-// Stores the list as it is, with the fingerprint of the patients it was made from, in one
-// row that replaces the last. Only logs a failure: the next start makes it again.
-void writeSnapshot(SQLite::Database& db, PatientIndex const& index, Fingerprint const& madeFrom,
-    FailureNote const& noteFailure)
+// Stores the list as it is for the next start. Only logs a failure: the next start makes
+// it again.
+void writeSnapshot(SQLite::Database& db, PatientIndex const& index, FailureNote const& noteFailure)
 {
     try {
-        SQLite::Transaction transaction(db);
-        db.exec(std::string("CREATE TABLE IF NOT EXISTS ") + snapshotTable
-            + "(rules TEXT, fingerprint BLOB, ids BLOB, names BLOB, nameEnds BLOB, forms BLOB, formEnds "
-              "BLOB)");
-        SQLite::Statement insert(db,
-            std::string("insert or replace into ") + snapshotTable
-                + " (rowid, rules, fingerprint, ids, names, nameEnds, forms, formEnds) values (1, ?, ?, ?, "
-                  "?, ?, ?, ?)");
-        auto fingerprint = madeFrom.bytes();
-        auto packed = index.packed();
-        insert.bind(1, snapshotRules());
-        insert.bindNoCopy(2, fingerprint.data(), static_cast<int>(fingerprint.size()));
-        int column = 3;
-        for (auto bytes : { packed.ids, packed.names, packed.nameEnds, packed.forms, packed.formEnds })
-            insert.bindNoCopy(column++, bytes.data(), static_cast<int>(bytes.size()));
-        insert.exec();
-        transaction.commit();
+        PatientListCopy::write(db, index);
     } catch (std::exception const& e) {
         logFailure("cannot keep a copy of the list", e, noteFailure);
     }
@@ -356,13 +202,7 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
     // A file without a copy for the current rules (an older file, or new rules) needs no
     // pass over the patients to tell; its largest id stands in for their number.
     try {
-        bool usable = false;
-        if (db.tableExists(snapshotTable)) {
-            SQLite::Statement rules(
-                db, std::string("select rules from ") + snapshotTable + " where rowid = 1");
-            usable = rules.executeStep() && textOf(rules.getColumn(0)) == snapshotRules();
-        }
-        if (!usable) {
+        if (!PatientListCopy::usable(db)) {
             if (activePatients)
                 *activePatients = static_cast<size_t>(std::max<int64_t>(
                     0, db.execAndGet("select ifnull(max(idUser), 0) from User").getInt64()));
@@ -376,26 +216,20 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
         }
         return CopyLoad::Failed;
     }
-    std::optional<StoredCopy> copy;
-    // The copy as a list, and the fingerprint of the ids and names it actually holds: a
-    // copy whose pieces were changed without its fingerprint is not taken.
-    PatientIndex copied;
-    bool copyWhole = false;
+    std::optional<PatientListCopy::Stored> copy;
     std::exception_ptr copyFailure;
     std::string const path = db.getFilename();
-    std::thread reader([&copy, &copied, &copyWhole, &copyFailure, &path] {
+    std::thread reader([&copy, &copyFailure, &path] {
         try {
             SQLite::Database own(path, SQLite::OPEN_READONLY, PatientIndexStore::copyBusyTimeoutMs);
-            copy = readCopy(own);
-            copyWhole = copy && copy->rules == snapshotRules() && copied.assignPacked(std::move(copy->packed))
-                && fingerprintOf(copied).bytes() == copy->fingerprint;
+            copy = PatientListCopy::read(own);
         } catch (...) {
             copyFailure = std::current_exception();
         }
     });
-    Fingerprint now;
+    PatientListCopy::Fingerprint now;
     try {
-        now = fingerprintOfTable(db);
+        now = PatientListCopy::ofTable(db);
     } catch (std::exception const& e) {
         reader.join();
         logFailure("cannot read the patients", e, noteFailure);
@@ -422,9 +256,9 @@ PatientIndexStore::CopyLoad PatientIndexStore::loadCopy(
             }
         }
     }
-    if (!copyWhole || copy->fingerprint != now.bytes())
+    if (!copy || copy->fingerprint != now.bytes())
         return CopyLoad::Missing;
-    index.replaceWith(std::move(copied));
+    index.replaceWith(std::move(copy->list));
     return CopyLoad::Loaded;
 }
 
@@ -510,7 +344,7 @@ bool PatientIndexStore::loadFromTable(
         storeAll(db, index, made, staleIds, noteFailure);
     }
     if (keep)
-        writeSnapshot(db, index, fingerprintOf(index), noteFailure);
+        writeSnapshot(db, index, noteFailure);
     index.dropKeys();
     return true;
 }
@@ -518,7 +352,7 @@ bool PatientIndexStore::loadFromTable(
 void PatientIndexStore::keepCopy(
     SQLite::Database& db, PatientIndex const& index, FailureNote const& noteFailure)
 {
-    writeSnapshot(db, index, fingerprintOf(index), noteFailure);
+    writeSnapshot(db, index, noteFailure);
 }
 
 void PatientIndexStore::store(
