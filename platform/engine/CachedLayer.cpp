@@ -71,6 +71,15 @@ void CachedLayer::invalidate()
         p.whole = true;
 }
 
+void CachedLayer::release()
+{
+    for (auto& p : m_pictures) {
+        p.image = {};
+        p.whole = true;
+        p.part.reset();
+    }
+}
+
 void CachedLayer::invalidate(Box const& part)
 {
     for (auto& p : m_pictures) {

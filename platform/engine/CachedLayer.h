@@ -21,7 +21,9 @@ namespace Platform {
 // it holds. The picture covers the boxes of the objects under it and a margin round them,
 // so what is cached is what those objects draw inside their boxes, as every control does.
 //
-// A picture is kept for each of the last two sizes drawn at (a window's and a capture's).
+// A picture is kept for each of the last two sizes drawn at (a window's and a capture's),
+// and let go while the layer is hidden: a page of tabs or a card shown again is painted
+// again on its first frame, as showing it would have asked for anyway.
 class CachedLayer : public Component {
 public:
     CachedLayer();
@@ -39,6 +41,8 @@ public:
     // the whole of it, or only where `part` (a box of the canvas) lies.
     void invalidate();
     void invalidate(Box const& part);
+    // Lets the pictures go; the next draw paints a whole one.
+    void release();
     // How many times the picture has been painted, whole or in part, for tests.
     long long paintCount() const { return m_paintCount; }
     long long partialPaintCount() const { return m_partialPaintCount; }

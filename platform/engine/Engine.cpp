@@ -192,6 +192,11 @@ void Engine::frame(double dt)
             paintTree(*m_display);
         else
             render();
+        // After the frame, so that what is hidden and shown again within it keeps its picture.
+        if (std::exchange(m_hiddenSinceDrawn, false)) {
+            releaseHiddenLayers(*m_sceneRoot, false);
+            releaseHiddenLayers(*m_persistentRoot, false);
+        }
     }
     runRoutines(Routine::Wait::EndOfFrame);
     processDestroys();
@@ -653,6 +658,15 @@ void Engine::paintTree(QImage& target, TextAudit* audit)
     context.setAudit(audit);
     paintObject(*m_sceneRoot, context);
     paintObject(*m_persistentRoot, context);
+}
+
+void Engine::releaseHiddenLayers(Object& o, bool hidden)
+{
+    hidden = hidden || !o.activeSelf();
+    if (hidden && o.m_layer)
+        o.m_layer->release();
+    for (auto& child : o.m_children)
+        releaseHiddenLayers(*child, hidden);
 }
 
 void Engine::paintObject(Object& o, RenderContext& context, bool insideOwnLayer)

@@ -154,6 +154,9 @@ public:
     // a delayed call, a routine, a scene load, a control whose look changed) or while
     // a measuring scene is loaded.
     void requestRepaint() { m_repaintRequested = true; }
+    // Something was hidden: the pictures of cached layers no longer shown are let go
+    // after the next frame drawn.
+    void noteHidden() { m_hiddenSinceDrawn = true; }
     bool drewLastFrame() const { return m_drewLastFrame; }
     long long framesDrawn() const { return m_framesDrawn; }
     // Whether the next frame can wait for something to happen: the last frame drew
@@ -246,6 +249,7 @@ private:
     // Draws the object, its components and its children; an object with a cached layer
     // is drawn through the layer unless the layer is painting it.
     void paintObject(Object& object, RenderContext& context, bool insideOwnLayer = false);
+    void releaseHiddenLayers(Object& object, bool hidden);
 
     Services& m_services;
     std::unique_ptr<Object> m_sceneRoot;
@@ -280,6 +284,7 @@ private:
     std::unique_ptr<QImage> m_framebuffer;
     std::unique_ptr<QImage> m_display;
     bool m_repaintRequested { true };
+    bool m_hiddenSinceDrawn { false };
     bool m_drewLastFrame { false };
     bool m_measuring { false };
     long long m_framesDrawn { 0 };

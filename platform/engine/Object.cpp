@@ -66,8 +66,11 @@ void Object::setActive(bool active)
     m_active = active;
     if (underLayer())
         invalidateLayers(drawnBounds());
-    if (m_engine)
+    if (m_engine) {
         m_engine->requestRepaint();
+        if (!active)
+            m_engine->noteHidden();
+    }
 }
 
 void Object::setRect(Rect rect)

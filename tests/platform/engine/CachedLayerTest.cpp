@@ -151,3 +151,40 @@ TEST(CachedLayer, AnOpaqueLayerCoversOnlyWhatItsContentCovers)
     EXPECT_EQ(f.engine->framebuffer().pixel(810, 50), QColor(200, 0, 0).rgb())
         << "the bar's new colour shows";
 }
+
+// A layer hidden, itself or with the object that holds it, lets its picture go after the
+// frame, and shown again it paints a whole new one, the same as before it was hidden.
+TEST(CachedLayer, AHiddenLayerIsPaintedAgainWhenShown)
+{
+    Testing::EngineFixture f;
+    auto& root = f.engine->sceneRoot();
+    auto& holder = root.addChild("holder");
+    auto& cached = holder.addChild("cached", Rect::anchored(0, 0, 400, 540, 700, 900));
+    auto& layer = cached.add<CachedLayer>();
+    Ui::panel(cached, "card", Rect::fill(20), Color::rgb(200, 220, 255), 24).get<Panel>()->setShadow(true);
+    Ui::label(cached, "caption", Rect::anchored(0.5f, 1, 0, -100, 600, 90), "First", Theme::textHeading,
+        Theme::text());
+    f.frames(1);
+    QImage shown = f.engine->framebuffer().copy();
+
+    for (Object* hidden : { &cached, &holder }) {
+        long long painted = layer.paintCount();
+        long long partly = layer.partialPaintCount();
+        hidden->setActive(false);
+        f.frames(2);
+        EXPECT_FALSE(f.engine->framebuffer() == shown) << hidden->name() << " hidden";
+        hidden->setActive(true);
+        f.frames(2);
+        EXPECT_EQ(layer.paintCount(), painted + 1) << hidden->name();
+        EXPECT_EQ(layer.partialPaintCount(), partly) << hidden->name() << ": a whole new picture";
+        EXPECT_TRUE(f.engine->framebuffer() == shown) << hidden->name() << " shown again";
+    }
+
+    // Hidden and shown within one frame, it keeps its picture and paints only that part.
+    long long partly = layer.partialPaintCount();
+    cached.setActive(false);
+    cached.setActive(true);
+    f.frames(2);
+    EXPECT_EQ(layer.partialPaintCount(), partly + 1);
+    EXPECT_TRUE(f.engine->framebuffer() == shown);
+}
