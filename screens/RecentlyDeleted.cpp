@@ -119,9 +119,11 @@ std::unique_ptr<Object> RecentlyDeleted::crearFila(int fila)
     auto const& p = m_pacientes[static_cast<size_t>(fila)];
     auto* estado = EstadoJuego::estadoJuego;
     std::string const indice = "[" + std::to_string(fila) + "]";
+    // "Borrar definitivamente" holds on one line at the body size.
+    float const anchoBorrar = 420;
     auto o = std::make_unique<Object>("borrado" + indice, Rect::centered(0, 0, 1400, altoFila));
     o->add<Panel>(Theme::surface(), Theme::radius);
-    float const textos = 1400 - 24 - 300 - 16 - 340 - 24 - 24;
+    float const textos = 1400 - 24 - 300 - 16 - anchoBorrar - 24 - 24;
     auto& nombre = *Ui::label(*o, "borrado" + indice + "[0]",
         { { 0, 0.5f }, { 0, 0.5f }, { 24 + textos / 2, 20 }, { textos, 50 }, { 0.5f, 0.5f } }, p.nombre,
         Theme::textBody + 2, Theme::text(), Label::Align::Left)
@@ -135,7 +137,7 @@ std::unique_ptr<Object> RecentlyDeleted::crearFila(int fila)
                        .get<Label>();
     linea.setElide(true);
     auto& recuperar = Ui::button(*o, "bRestore" + indice,
-        Rect::anchored(1, 0.5f, -24 - 340 - 16 - 150, 0, 300, Theme::buttonHeight), parte(Recuperar),
+        Rect::anchored(1, 0.5f, -24 - anchoBorrar - 16 - 150, 0, 300, Theme::buttonHeight), parte(Recuperar),
         Button::Style::Primary, Theme::textBody);
     recuperar.get<Button>()->onPress(
         "Restore",
@@ -145,8 +147,8 @@ std::unique_ptr<Object> RecentlyDeleted::crearFila(int fila)
         },
         std::to_string(fila));
     auto& borrar = Ui::button(*o, "bDeleteForGood" + indice,
-        Rect::anchored(1, 0.5f, -24 - 170, 0, 340, Theme::buttonHeight), parte(BorrarDefinitivamente),
-        Button::Style::Secondary, Theme::textBody);
+        Rect::anchored(1, 0.5f, -24 - anchoBorrar / 2, 0, anchoBorrar, Theme::buttonHeight),
+        parte(BorrarDefinitivamente), Button::Style::Secondary, Theme::textBody);
     borrar.get<Button>()->onPress(
         "AskDeleteForGood",
         [w = weak<RecentlyDeleted>(), fila] {
@@ -244,12 +246,12 @@ void RecentlyDeleted::buildScene(Object& root)
         Theme::textLarge, Theme::text(), Label::Align::Center);
     pantalla.pregunta = pregunta.get<Label>();
     auto& cancelar = Ui::button(dialogo, "CancelDeleteForGood",
-        Rect::anchored(0.5f, 0, -190, 90, 340, Theme::buttonHeight), "", Button::Style::Secondary,
+        Rect::anchored(0.5f, 0, -200, 90, 380, Theme::buttonHeight), "", Button::Style::Secondary,
         Theme::textBody);
     cancelar.get<Button>()->onPress("CancelDeleteForGood", [&pantalla] { pantalla.CancelDeleteForGood(); });
     caption(cancelar, Cancelar);
     auto& confirmar
-        = Ui::button(dialogo, "DeleteForGood", Rect::anchored(0.5f, 0, 190, 90, 340, Theme::buttonHeight), "",
+        = Ui::button(dialogo, "DeleteForGood", Rect::anchored(0.5f, 0, 200, 90, 380, Theme::buttonHeight), "",
             Button::Style::Danger, Theme::textBody);
     confirmar.get<Button>()->onPress("DeleteForGood", [&pantalla] { pantalla.DeleteForGood(); });
     caption(confirmar, BorrarDefinitivamente);

@@ -170,16 +170,20 @@ void Label::render(RenderContext& context)
     }
     p.setFont(l->font);
     p.setPen(RenderContext::qcolor(m_color));
+    // A text judged to fit may stand out of its box by the line's unused room above the
+    // accents; that room goes above the box, so that no descender of the last line is cut.
     if (!l->staticText) {
-        p.drawText(area.adjusted(-l->spread, 0, l->spread, 0), flags, l->drawn);
+        double over = m_valign == VAlign::Top ? 0 : std::max(0.0, l->inked.height() - area.height());
+        p.drawText(area.adjusted(-l->spread, -over, l->spread, 0), flags, l->drawn);
         return;
     }
     double h = l->staticText->size().height();
-    double y = m_valign == VAlign::Top ? area.top()
-        : m_valign == VAlign::Bottom   ? area.bottom() - h
-                                       : area.center().y() - h / 2;
+    double over = std::max(0.0, h - area.height());
+    double y = m_valign == VAlign::Top           ? area.top()
+        : m_valign == VAlign::Bottom || over > 0 ? area.bottom() - h
+                                                 : area.center().y() - h / 2;
     p.save();
-    p.setClipRect(area, Qt::IntersectClip);
+    p.setClipRect(area.adjusted(0, m_valign == VAlign::Top ? 0 : -over, 0, 0), Qt::IntersectClip);
     p.drawStaticText(QPointF(area.left(), y), *l->staticText);
     p.restore();
 }

@@ -131,3 +131,30 @@ TEST(TextAudit, AFieldNotBeingEditedShowsTheStartOfALongTextEndingInAnEllipsis)
     EXPECT_EQ(shown.rfind("María Inmaculada", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
 }
+
+TEST(TextAudit, ATextJudgedToFitItsBoxKeepsTheDescendersOfItsLastLine)
+{
+    // Open Sans stands 1.36 em a line, of which about 0.24 em above the accents holds no
+    // letter: a line of 60 units fits a box of 70. The same words in a roomy box beside
+    // it show how much ink they have; the tight one must lose none of it to the box.
+    std::string const words = "gypsy quay jig";
+    AuditedScene s([&words](Object& root) {
+        Ui::panel(root, "page", Rect::fill(), Theme::surface(), 0);
+        Ui::label(root, "tight", Rect::centered(400, 540, 700, 70), words, 60);
+        Ui::label(root, "roomy", Rect::centered(1220, 540, 700, 300), words, 60);
+    });
+    auto ink = [&](int from, int to) {
+        QImage frame = s.engine->framebuffer().convertToFormat(QImage::Format_Grayscale8);
+        double sum = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = from; x < to; ++x)
+                sum += 255 - qGray(frame.pixel(x, y));
+        return sum;
+    };
+    auto audit = s.audit();
+    for (auto const& t : audit.texts())
+        EXPECT_FLOAT_EQ(t.size, 60) << t.owner << " is drawn at its own size, not shrunk";
+    double tight = ink(0, 810), roomy = ink(810, 1620);
+    ASSERT_GT(roomy, 0);
+    EXPECT_NEAR(tight / roomy, 1.0, 0.02);
+}
