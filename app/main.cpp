@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#if defined(__GLIBC__)
+#    include <malloc.h>
+#endif
 
 namespace {
 
@@ -93,6 +96,13 @@ int playScript(Platform::ScenarioRunner& runner, std::string const& script, bool
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // Frames and pictures (7 MB at 1620 by 1080) are taken from and given back to the
+    // system each time. Left to itself the allocator raises this bound after the first
+    // such picture is freed and keeps the later ones in its heap, where a frame freed
+    // after a capture's copy holds its pages, about 10 MB more at the session's peak.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     bool offscreen = false;
     bool windowed = false;
     bool fullscreen = false;

@@ -569,7 +569,12 @@ void Engine::setResolution(int width, int height)
     MV_ASSERT(width > 0 && height > 0, "Engine::setResolution: pass a positive width and height");
     m_width = width;
     m_height = height;
-    m_framebuffer = std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32);
+    // A scene that sets the size it already has keeps its frame, and a new size lets the
+    // old frame go first: two full frames at once are a scene start's largest moment.
+    if (!m_framebuffer || m_framebuffer->size() != QSize(m_width, m_height)) {
+        m_framebuffer.reset();
+        m_framebuffer = std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32);
+    }
     m_framebuffer->fill(Qt::black);
     m_repaintRequested = true;
 }
