@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 #if defined(__GLIBC__)
-#    include <malloc.h>
+#include <malloc.h>
 #endif
 
 namespace {
