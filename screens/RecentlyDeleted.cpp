@@ -33,11 +33,6 @@ enum Pieza {
 
 constexpr float altoFila = 120;
 
-std::string dosCifras(int n)
-{
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 } // namespace
 
 RecentlyDeleted::RecentlyDeleted()
@@ -94,7 +89,7 @@ std::string RecentlyDeleted::detalle(AccessBBDD::DeletedPatient const& p, int64_
     if (p.deletedAtMs) {
         auto cuando = Clock::localTimeOf(*p.deletedAtMs);
         partes.push_back(Text::replaceAll(pieza(BorradoEl), "{0}",
-            dosCifras(cuando.day) + "/" + dosCifras(cuando.month) + "/" + std::to_string(cuando.year)));
+            Clock::formatFechaHora(cuando).substr(0, std::string_view("dd/MM/yyyy").size())));
     }
     // Whole days, rounded up: a patient deleted an hour ago has 30 left, and one whose
     // time is up but not yet purged (the purge runs at start-up) has its last one.
