@@ -23,7 +23,7 @@ class Object;
 // The session results screen, "S9resultados": the patient page, a selector of the
 // patient's finished sessions, and the means of every exercise of the shown session on
 // three more tab pages; it keeps the clinician's observations on the session and exports
-// the results CSV. The scene is built by ResultsScene; the blocks are filled by
+// the results CSV, the workbook and the touches, each written on the worker thread. The scene is built by ResultsScene; the blocks are filled by
 // ResultsBlock and the CSV lines by ResultsCsv.
 //
 // Names for scripts: "titles[i]" the tab buttons, "panelsGO[i]" the pages, "texts[i]"
@@ -124,8 +124,29 @@ private:
     std::vector<std::string> textosCalidad() const;
     // The saved path after an export, or the notice with `aviso` after one that failed.
     void informarExportacion(std::optional<std::string> const& ruta, std::string const& aviso);
+    // The bar's three file exports, by their place in m_exportando.
+    enum class Exportacion {
+        Csv,
+        Workbook,
+        Touches,
+    };
+    // What an export's work hands back: the path written, or the notice of why not.
+    struct ResultadoExportacion {
+        std::optional<std::string> ruta;
+        std::string aviso;
+    };
+    // Runs `trabajo` on the worker thread (it must hold only copies) while the export's
+    // button says it is saving and takes no press; then says how it went.
+    void exportar(Exportacion cual, std::function<ResultadoExportacion()> trabajo);
+    // Whether the export is still being written: a press of it meanwhile is ignored, with
+    // a log line.
+    bool exportando(Exportacion cual) const;
+    void mostrarExportando(Exportacion cual, bool enCurso);
     void mostrarAvisosCalidad();
 
     std::vector<Ejercicio> m_filas;
     std::array<std::vector<Ejercicio>, 6> m_filasPorEjercicio;
+    std::array<bool, 3> m_exportando {};
+    // The caption of each export's button while it shows that it is saving.
+    std::array<std::string, 3> m_rotuloExportacion;
 };

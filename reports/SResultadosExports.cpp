@@ -1,17 +1,22 @@
+#include "core/AccessBBDD.h"
 #include "core/EstadoJuego.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "platform/services/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "reports/ResultsWorkbook.h"
 #include "reports/SResultados.h"
 #include "reports/TouchCsv.h"
 
 #include <algorithm>
+#include <memory>
 
 // The session results screen's exports: the results CSV, the workbook and the touches.
+// Each is written on the worker thread from copies taken at the press (the touches read
+// there on a connection of its own), so that a workbook of a long session holds no frame.
 
 using namespace Platform;
 
@@ -25,16 +30,73 @@ Label* SResultados::etiquetaRuta() const
     return o->getInChildren<Label>();
 }
 
+namespace {
+
+char const* const botonesExportacion[] = { "bExportar", "bExportWorkbook", "bExportTouches" };
+
+} // namespace
+
+void SResultados::mostrarExportando(Exportacion cual, bool enCurso)
+{
+    int const i = static_cast<int>(cual);
+    m_exportando[i] = enCurso;
+    auto* o = object().findChild(botonesExportacion[i]);
+    auto* boton = o ? o->get<Button>() : nullptr;
+    auto* rotulo = o ? o->getInChildren<Label>() : nullptr;
+    if (!boton || !rotulo)
+        return;
+    boton->setInteractable(!enCurso);
+    if (enCurso) {
+        m_rotuloExportacion[i] = rotulo->text();
+        rotulo->setText(Text::piece(textosCalidad(), 36));
+    } else {
+        rotulo->setText(m_rotuloExportacion[i]);
+    }
+}
+
+bool SResultados::exportando(Exportacion cual) const
+{
+    if (!m_exportando[static_cast<int>(cual)])
+        return false;
+    Log::line(std::string("SResultados: ") + botonesExportacion[static_cast<int>(cual)]
+        + " is still being written; the press is ignored");
+    return true;
+}
+
+void SResultados::exportar(Exportacion cual, std::function<ResultadoExportacion()> trabajo)
+{
+    MV_ASSERT(!m_exportando[static_cast<int>(cual)],
+        "SResultados::exportar: check exportando() before starting the same export again");
+    mostrarExportando(cual, true);
+    auto resultado = std::make_shared<ResultadoExportacion>();
+    // The work goes on when the screen is left, so that the file is written whole; only its
+    // notice is then not shown.
+    engine().runInBackground(
+        weak(),
+        [resultado, trabajo = std::move(trabajo)] {
+            *resultado = trabajo();
+            return resultado->ruta.has_value();
+        },
+        [this, cual, resultado](bool) {
+            mostrarExportando(cual, false);
+            informarExportacion(resultado->ruta, resultado->aviso);
+        });
+}
+
 void SResultados::printCsvDudodation()
 {
     auto* e = EstadoJuego::estadoJuego;
-    if (!e)
+    if (!e || exportando(Exportacion::Csv))
         return;
-    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
+    std::string carpeta = engine().services().dataFolder() + "/Reports_Excel";
     auto* db = EstadoJuego::database();
     int orden = db ? db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion) : 0;
-    auto ruta = csv.escribir(carpeta, e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden);
-    informarExportacion(ruta, Text::piece(textosPantalla(), 20));
+    exportar(Exportacion::Csv,
+        [csv = csv, carpeta = std::move(carpeta), nombre = e->usuarioActual.nombre,
+            fecha = e->usuarioActual.fechaSesion, orden,
+            aviso = Text::piece(textosPantalla(), 20)]() mutable {
+            return ResultadoExportacion { csv.escribir(carpeta, nombre, fecha, orden), aviso };
+        });
 }
 
 void SResultados::informarExportacion(std::optional<std::string> const& ruta, std::string const& aviso)
@@ -59,7 +121,7 @@ void SResultados::informarExportacion(std::optional<std::string> const& ruta, st
 void SResultados::printWorkbook()
 {
     auto* e = EstadoJuego::estadoJuego;
-    if (!e)
+    if (!e || exportando(Exportacion::Workbook))
         return;
     ResultsWorkbook::Datos datos;
     datos.S = textosPantalla();
@@ -73,52 +135,61 @@ void SResultados::printWorkbook()
     datos.brazo = textoBrazo(brazoSesion);
     datos.Q = textosCalidad();
     auto* db = EstadoJuego::database();
-    // A workbook without the touches it should hold would pass a part for the whole.
-    auto corridas
-        = db ? SessionTouches::read(*db, e->usuarioActual.idSesion, m_filasPorEjercicio, true) : std::nullopt;
-    if (!corridas) {
+    if (!db || !db->isOpen()) {
         informarExportacion(std::nullopt, Text::piece(datos.Q, 34));
         return;
     }
-    datos.corridas = std::move(*corridas);
-    int orden = db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion);
-    std::string const carpeta = engine().services().dataFolder() + "/Reports_Excel";
-    auto ruta = ResultsWorkbook::escribir(carpeta,
-        ResultsCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden, ".xlsx"),
-        datos);
-    informarExportacion(ruta, Text::piece(datos.S, 20));
+    int const orden = db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion);
+    std::string fichero
+        = ResultsCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden, ".xlsx");
+    exportar(Exportacion::Workbook,
+        [datos = std::move(datos), base = db->path(), fichero = std::move(fichero),
+            carpeta = engine().services().dataFolder() + "/Reports_Excel"]() mutable -> ResultadoExportacion {
+            // A workbook without the touches it should hold would pass a part for the whole.
+            auto corridas = SessionTouches::readFile(
+                base, AccessBBDD::defaultBusyTimeoutMs, datos.paciente.idSesion, datos.filas, true);
+            if (!corridas)
+                return { std::nullopt, Text::piece(datos.Q, 34) };
+            datos.corridas = std::move(*corridas);
+            return { ResultsWorkbook::escribir(carpeta, fichero, datos), Text::piece(datos.S, 20) };
+        });
 }
 
 void SResultados::printTouches()
 {
     auto* e = EstadoJuego::estadoJuego;
+    if (!e || exportando(Exportacion::Touches))
+        return;
+    auto Q = textosCalidad();
     auto* db = EstadoJuego::database();
-    if (!e)
-        return;
-    auto const Q = textosCalidad();
-    auto corridas
-        = db ? SessionTouches::read(*db, e->usuarioActual.idSesion, m_filasPorEjercicio, true) : std::nullopt;
-    if (!corridas) {
+    if (!db || !db->isOpen()) {
         informarExportacion(std::nullopt, Text::piece(Q, 34));
-        return;
-    }
-    bool const algo
-        = std::any_of(corridas->begin(), corridas->end(), [](auto const& r) { return !r.samples.empty(); });
-    if (!algo) {
-        Log::line("SResultados: session " + std::to_string(e->usuarioActual.idSesion)
-            + " has no stored touches; no touch file is written");
-        informarExportacion(std::nullopt, Text::piece(Q, 35));
         return;
     }
     std::array<std::string, 6> nombres;
     for (int id = 0; id < 6; ++id)
         nombres[id] = Text::part(e->sNombreEjercicios, ';', id);
     int const orden = db->sesionesAnterioresMismaFecha(e->usuarioActual.idSesion);
-    auto r = TouchCsv::escribir(engine().services().dataFolder() + "/Reports_Excel",
-        TouchCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden),
-        TouchCsv::contenido(*corridas, nombres));
-    int const aviso = r.fallo == TouchCsv::Fallo::DiscoLleno ? 31
-        : r.fallo == TouchCsv::Fallo::CarpetaNoEscribible    ? 32
-                                                             : 33;
-    informarExportacion(r.ruta, Text::piece(Q, aviso));
+    exportar(Exportacion::Touches,
+        [Q = std::move(Q), nombres, filas = m_filasPorEjercicio, base = db->path(),
+            idSesion = e->usuarioActual.idSesion,
+            fichero = TouchCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden),
+            carpeta = engine().services().dataFolder() + "/Reports_Excel"]() -> ResultadoExportacion {
+            auto corridas
+                = SessionTouches::readFile(base, AccessBBDD::defaultBusyTimeoutMs, idSesion, filas, true);
+            if (!corridas)
+                return { std::nullopt, Text::piece(Q, 34) };
+            bool const algo = std::any_of(
+                corridas->begin(), corridas->end(), [](auto const& r) { return !r.samples.empty(); });
+            if (!algo) {
+                Log::line("SResultados: session " + std::to_string(idSesion)
+                    + " has no stored touches; no touch file is written");
+                return { std::nullopt, Text::piece(Q, 35) };
+            }
+            auto r = TouchCsv::escribir(carpeta, fichero, TouchCsv::contenido(*corridas, nombres));
+            int const aviso = r.fallo == TouchCsv::Fallo::DiscoLleno ? 31
+                : r.fallo == TouchCsv::Fallo::CarpetaNoEscribible    ? 32
+                                                                     : 33;
+            return { r.ruta, Text::piece(Q, aviso) };
+        });
 }

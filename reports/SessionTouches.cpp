@@ -1,8 +1,11 @@
 #include "reports/SessionTouches.h"
 
 #include "core/AccessBBDD.h"
+#include "core/TouchLogStore.h"
 #include "exercises/ExerciseScene.h"
 #include "platform/services/Log.h"
+
+#include <SQLiteCpp/Database.h>
 
 std::vector<SessionTouches::Run> SessionTouches::runs(
     std::array<std::vector<Ejercicio>, 6> const& filas, std::map<long long, RunQuality> const& quality)
@@ -45,6 +48,24 @@ std::optional<std::vector<SessionTouches::Run>> SessionTouches::read(
         r.samples = std::move(*samples);
     }
     return result;
+}
+
+std::optional<std::vector<SessionTouches::Run>> SessionTouches::readFile(std::string const& path,
+    int busyTimeoutMs, int idSesion, std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples)
+{
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READONLY, busyTimeoutMs);
+        auto result = runs(filas, TouchLogStore::readQuality(db, idSesion));
+        if (withSamples) {
+            for (auto& r : result)
+                r.samples = TouchLogStore::readSamples(db, r.run);
+        }
+        return result;
+    } catch (std::exception const& e) {
+        Platform::Log::line("SessionTouches: the touches of session " + std::to_string(idSesion)
+            + " cannot be read from " + path + ": " + e.what());
+        return std::nullopt;
+    }
 }
 
 std::optional<double> SessionTouches::centimetres(float pixels, std::optional<RunQuality> const& quality)

@@ -28,6 +28,10 @@ public:
     // cannot be read: an export must not pass a part of the touches for all of them.
     static std::optional<std::vector<Run>> read(
         AccessBBDD& db, int idSesion, std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples);
+    // The same read on a connection of its own to the database file at `path`, for an
+    // export on the worker thread; the file is only read.
+    static std::optional<std::vector<Run>> readFile(std::string const& path, int busyTimeoutMs, int idSesion,
+        std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples);
     // The same runs without touches, from quality figures already read (by rowid).
     static std::vector<Run> runs(
         std::array<std::vector<Ejercicio>, 6> const& filas, std::map<long long, RunQuality> const& quality);
