@@ -1,8 +1,11 @@
 #include "core/RunExtras.h"
 
+#include "core/TouchLogStore.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -109,6 +112,16 @@ struct PackedTable {
     std::vector<std::vector<Value>> rows;
 };
 
+// Where the run's rows of a side table lie: the touch log keeps a range per run instead
+// of an index on run.
+std::vector<std::pair<int64_t, int64_t>> rowidRanges(
+    SQLite::Database& db, std::string const& table, int64_t run)
+{
+    if (table == TouchLogStore::eventTable)
+        return TouchLogStore::rowidRanges(db, run);
+    return { { std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max() } };
+}
+
 } // namespace
 
 std::vector<std::string> const& RunExtras::tables()
@@ -138,32 +151,38 @@ std::string RunExtras::pack(SQLite::Database& db, int64_t run)
         }
         if (columns.empty())
             continue;
-        SQLite::Statement rows(
-            db, "SELECT " + list + " FROM " + quoted(table) + " WHERE run = ? ORDER BY rowid");
-        rows.bind(1, static_cast<int64_t>(run));
+        SQLite::Statement rows(db,
+            "SELECT " + list + " FROM " + quoted(table)
+                + " WHERE run = ? AND rowid BETWEEN ? AND ? ORDER BY rowid");
         std::string tableRows;
         uint32_t rowCount = 0;
-        while (rows.executeStep()) {
-            ++rowCount;
-            for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-                auto column = rows.getColumn(i);
-                if (column.isNull()) {
-                    tableRows += '\0';
-                } else if (column.isInteger()) {
-                    tableRows += '\1';
-                    int64_t v = column.getInt64();
-                    tableRows.append(reinterpret_cast<char const*>(&v), 8);
-                } else if (column.isFloat()) {
-                    tableRows += '\2';
-                    double v = column.getDouble();
-                    tableRows.append(reinterpret_cast<char const*>(&v), 8);
-                } else if (column.isText()) {
-                    tableRows += '\3';
-                    putText(tableRows, column.getString());
-                } else {
-                    tableRows += '\4';
-                    putText(tableRows,
-                        std::string(static_cast<char const*>(column.getBlob()), column.getBytes()));
+        for (auto const& [first, last] : rowidRanges(db, table, run)) {
+            rows.reset();
+            rows.bind(1, static_cast<int64_t>(run));
+            rows.bind(2, first);
+            rows.bind(3, last);
+            while (rows.executeStep()) {
+                ++rowCount;
+                for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+                    auto column = rows.getColumn(i);
+                    if (column.isNull()) {
+                        tableRows += '\0';
+                    } else if (column.isInteger()) {
+                        tableRows += '\1';
+                        int64_t v = column.getInt64();
+                        tableRows.append(reinterpret_cast<char const*>(&v), 8);
+                    } else if (column.isFloat()) {
+                        tableRows += '\2';
+                        double v = column.getDouble();
+                        tableRows.append(reinterpret_cast<char const*>(&v), 8);
+                    } else if (column.isText()) {
+                        tableRows += '\3';
+                        putText(tableRows, column.getString());
+                    } else {
+                        tableRows += '\4';
+                        putText(tableRows,
+                            std::string(static_cast<char const*>(column.getBlob()), column.getBytes()));
+                    }
                 }
             }
         }
@@ -276,6 +295,8 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
             }
             insert.exec();
         }
+        if (table.name == TouchLogStore::eventTable && db.tableExists("TouchEventSpan"))
+            TouchLogStore::coverNewRows(db);
     }
     return true;
 }
@@ -285,6 +306,10 @@ void RunExtras::remove(SQLite::Database& db, int64_t run)
     for (auto const& table : tables()) {
         if (!db.tableExists(table) || !hasRunColumn(columnsOf(db, table)))
             continue;
+        if (table == TouchLogStore::eventTable) {
+            TouchLogStore::removeTouches(db, run);
+            continue;
+        }
         SQLite::Statement remove(db, "DELETE FROM " + quoted(table) + " WHERE run = ?");
         remove.bind(1, static_cast<int64_t>(run));
         remove.exec();

@@ -1,6 +1,7 @@
 #include "core/SyncSchema.h"
 
 #include "core/RunExtras.h"
+#include "core/TouchLogStore.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -109,9 +110,10 @@ void SyncSchema::ensure(SQLite::Database& db, std::string const& tabletName)
             + row + ".idUser, 'affectedArm', " + nowMs + ", 0); END;");
     }
     // A run's side rows are read for every pushed run; without an index on their run
-    // that is a scan of the whole touch log each time.
+    // that is a scan of the whole table each time. The touch log needs none: it keeps
+    // each run's rowid range.
     for (auto const& table : RunExtras::tables()) {
-        if (!db.tableExists(table))
+        if (table == TouchLogStore::eventTable || !db.tableExists(table))
             continue;
         SQLite::Statement indexed(db,
             "SELECT count(*) FROM pragma_index_list(?1) l JOIN pragma_index_info(l.name) i WHERE i.seqno = 0 "

@@ -4,31 +4,86 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <cmath>
+#include <limits>
 #include <string>
+
+namespace {
+
+// The highest rowid given to a run's range; rows above it have none yet.
+constexpr char const* covered = "(SELECT coalesce(max(lastRowid), 0) FROM TouchEventSpan)";
+
+// A range given to a run that has one already takes in both.
+constexpr char const* widen
+    = "ON CONFLICT(run) DO UPDATE SET firstRowid = min(firstRowid, excluded.firstRowid), "
+      "lastRowid = max(lastRowid, excluded.lastRowid)";
+
+// Deleting a run deletes its touches in its range and above every range (then its range),
+// so that no log outlives its run or passes to a later run that reuses the rowid.
+std::string const deleteTrigger
+    = std::string("CREATE TRIGGER RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN "
+                  "DELETE FROM TouchEvent WHERE run = OLD.rowid AND rowid BETWEEN "
+                  "(SELECT firstRowid FROM TouchEventSpan WHERE run = OLD.rowid) AND "
+                  "(SELECT lastRowid FROM TouchEventSpan WHERE run = OLD.rowid); "
+                  "DELETE FROM TouchEvent WHERE run = OLD.rowid AND rowid > ")
+    + covered
+    + "; DELETE FROM TouchEventSpan WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END";
+
+int64_t scalar(SQLite::Database& db, std::string const& sql)
+{
+    return db.execAndGet(sql).getInt64();
+}
+
+bool inThisForm(SQLite::Database& db)
+{
+    return scalar(db,
+               "SELECT (SELECT count(*) FROM sqlite_master WHERE name IN ('TouchEvent', 'RunQuality', "
+               "'TouchEventSpan')) = 3 AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE name IN "
+               "('TouchEventByRun', 'SyncTouchEventRun')) AND EXISTS (SELECT 1 FROM sqlite_master WHERE type "
+               "= 'trigger' AND name = 'RunLogGoesWithItsRun' "
+               "AND sql LIKE '%TouchEventSpan%')")
+        != 0;
+}
+
+// Widens each run's range to take in its rows above `above`.
+void spanRowsAbove(SQLite::Database& db, std::string const& above)
+{
+    db.exec("INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) SELECT run, min(rowid), max(rowid) "
+            "FROM TouchEvent WHERE rowid > "
+        + above + " AND run IS NOT NULL GROUP BY run " + widen);
+}
+
+bool hasUncoveredRows(SQLite::Database& db)
+{
+    return scalar(db, std::string("SELECT coalesce(max(rowid), 0) > ") + covered + " FROM TouchEvent") != 0;
+}
+
+} // namespace
 
 void TouchLogStore::addTables(SQLite::Database& db)
 {
-    // A file that has them is only read, so that opening it takes no write lock from
+    // A file in this form is only read, so that opening it takes no write lock from
     // another program working on the same file.
-    SQLite::Statement present(db,
-        "SELECT count(*) FROM sqlite_master WHERE name IN "
-        "('TouchEvent', 'TouchEventByRun', 'RunQuality', 'RunLogGoesWithItsRun')");
-    present.executeStep();
-    if (present.getColumn(0).getInt() == 4)
+    if (inThisForm(db)) {
+        if (hasUncoveredRows(db))
+            coverNewRows(db);
         return;
+    }
     SQLite::Transaction transaction(db);
     db.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, "
             "t REAL, pressure REAL, size REAL)");
-    db.exec("CREATE INDEX IF NOT EXISTS TouchEventByRun ON TouchEvent(run)");
     db.exec(
         "CREATE TABLE IF NOT EXISTS RunQuality(run INTEGER PRIMARY KEY, stalledFrames INTEGER, "
         "longestStallMs REAL, density REAL, densitySource TEXT, ignoredTouches INTEGER, fingertips INTEGER)");
-    // Whoever deletes a run (the hub, a patient's deletion, a sync, another program)
-    // deletes its log with it, so that no log outlives its run or passes to a later run
-    // that reuses the rowid.
-    db.exec(
-        "CREATE TRIGGER IF NOT EXISTS RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN "
-        "DELETE FROM TouchEvent WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END");
+    db.exec("CREATE TABLE IF NOT EXISTS TouchEventSpan(run INTEGER PRIMARY KEY, firstRowid INTEGER NOT NULL, "
+            "lastRowid INTEGER NOT NULL)");
+    // The older form found a run's rows by an index on run (which an older version
+    // working on the same file adds again): every run gets its range from it, and the
+    // index goes.
+    spanRowsAbove(db, "0");
+    db.exec("DROP INDEX IF EXISTS TouchEventByRun");
+    db.exec("DROP INDEX IF EXISTS SyncTouchEventRun");
+    db.exec("DROP TRIGGER IF EXISTS RunLogGoesWithItsRun");
+    db.exec(deleteTrigger);
     transaction.commit();
 }
 
@@ -72,22 +127,8 @@ void bindRows(SQLite::Statement& insert, long long run, TouchSample const* sampl
     insert.reset();
 }
 
-} // namespace
-
-void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& log)
+void storeQuality(SQLite::Database& db, long long run, RunQuality const& q)
 {
-    auto const& samples = log.samples;
-    size_t const whole = samples.size() / rowsPerStep * rowsPerStep;
-    if (whole) {
-        SQLite::Statement insert(db, insertRows(rowsPerStep));
-        for (size_t i = 0; i < whole; i += rowsPerStep)
-            bindRows(insert, run, samples.data() + i, rowsPerStep);
-    }
-    if (size_t rest = samples.size() - whole) {
-        SQLite::Statement insert(db, insertRows(rest));
-        bindRows(insert, run, samples.data() + whole, rest);
-    }
-    auto const& q = log.quality;
     SQLite::Statement quality(db,
         "INSERT OR REPLACE INTO RunQuality(run, stalledFrames, longestStallMs, density, "
         "densitySource, ignoredTouches, fingertips) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -104,24 +145,116 @@ void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& l
     quality.exec();
 }
 
+} // namespace
+
+void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& log)
+{
+    // Rows another writer left without a range get theirs first, since this run's range
+    // will lie above them.
+    if (hasUncoveredRows(db))
+        coverNewRows(db);
+    int64_t const before = scalar(db, "SELECT coalesce(max(rowid), 0) FROM TouchEvent");
+    auto const& samples = log.samples;
+    size_t const whole = samples.size() / rowsPerStep * rowsPerStep;
+    if (whole) {
+        SQLite::Statement insert(db, insertRows(rowsPerStep));
+        for (size_t i = 0; i < whole; i += rowsPerStep)
+            bindRows(insert, run, samples.data() + i, rowsPerStep);
+    }
+    if (size_t rest = samples.size() - whole) {
+        SQLite::Statement insert(db, insertRows(rest));
+        bindRows(insert, run, samples.data() + whole, rest);
+    }
+    if (!samples.empty()) {
+        int64_t const last = db.getLastInsertRowid();
+        if (last - before == static_cast<int64_t>(samples.size())) {
+            SQLite::Statement span(db,
+                "INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) VALUES (?, ?, ?) "
+                    + std::string(widen));
+            span.bind(1, static_cast<int64_t>(run));
+            span.bind(2, before + 1);
+            span.bind(3, last);
+            span.exec();
+        } else {
+            // Once the largest rowid has been given SQLite picks them at random, and only
+            // a look at the whole table finds where the rows went.
+            SQLite::Statement span(db,
+                "INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) SELECT run, min(rowid), max(rowid) "
+                "FROM TouchEvent WHERE run = ? GROUP BY run "
+                    + std::string(widen));
+            span.bind(1, static_cast<int64_t>(run));
+            span.exec();
+        }
+    }
+    storeQuality(db, run, log.quality);
+}
+
+std::vector<std::pair<int64_t, int64_t>> TouchLogStore::rowidRanges(SQLite::Database& db, int64_t run)
+{
+    constexpr int64_t highest = std::numeric_limits<int64_t>::max();
+    if (!db.tableExists("TouchEventSpan"))
+        return { { std::numeric_limits<int64_t>::min(), highest } };
+    SQLite::Statement query(db,
+        std::string("SELECT s.firstRowid, s.lastRowid, c.upTo FROM (SELECT ") + covered
+            + " AS upTo) c LEFT JOIN TouchEventSpan s ON s.run = ?");
+    query.bind(1, run);
+    query.executeStep();
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    if (!query.getColumn(0).isNull())
+        ranges.emplace_back(query.getColumn(0).getInt64(), query.getColumn(1).getInt64());
+    if (int64_t upTo = query.getColumn(2).getInt64(); upTo < highest)
+        ranges.emplace_back(upTo + 1, highest);
+    return ranges;
+}
+
+void TouchLogStore::coverNewRows(SQLite::Database& db)
+{
+    spanRowsAbove(db, covered);
+}
+
+void TouchLogStore::removeTouches(SQLite::Database& db, int64_t run)
+{
+    SQLite::Statement remove(db, "DELETE FROM TouchEvent WHERE run = ? AND rowid BETWEEN ? AND ?");
+    for (auto const& [first, last] : rowidRanges(db, run)) {
+        remove.bind(1, run);
+        remove.bind(2, first);
+        remove.bind(3, last);
+        remove.exec();
+        remove.reset();
+    }
+    if (db.tableExists("TouchEventSpan")) {
+        SQLite::Statement span(db, "DELETE FROM TouchEventSpan WHERE run = ?");
+        span.bind(1, run);
+        span.exec();
+    }
+}
+
 std::vector<TouchSample> TouchLogStore::readSamples(SQLite::Database& db, long long run)
 {
     std::vector<TouchSample> samples;
-    SQLite::Statement query(
-        db, "SELECT finger, phase, x, y, t, pressure, size FROM TouchEvent WHERE run = ? ORDER BY rowid");
-    query.bind(1, static_cast<int64_t>(run));
-    while (query.executeStep()) {
-        TouchSample s;
-        s.finger = query.getColumn(0).getInt();
-        s.phase = TouchSample::phaseNamed(query.getColumn(1).getString()).value_or(TouchSample::Phase::Move);
-        s.x = static_cast<float>(query.getColumn(2).getDouble());
-        s.y = static_cast<float>(query.getColumn(3).getDouble());
-        s.t = query.getColumn(4).getDouble();
-        if (!query.getColumn(5).isNull())
-            s.pressure = static_cast<float>(query.getColumn(5).getDouble());
-        if (!query.getColumn(6).isNull())
-            s.size = static_cast<float>(query.getColumn(6).getDouble());
-        samples.push_back(s);
+    SQLite::Statement query(db,
+        "SELECT finger, phase, x, y, t, pressure, size FROM TouchEvent WHERE run = ? AND rowid BETWEEN ? AND "
+        "? "
+        "ORDER BY rowid");
+    for (auto const& [first, last] : rowidRanges(db, run)) {
+        query.bind(1, static_cast<int64_t>(run));
+        query.bind(2, first);
+        query.bind(3, last);
+        while (query.executeStep()) {
+            TouchSample s;
+            s.finger = query.getColumn(0).getInt();
+            s.phase
+                = TouchSample::phaseNamed(query.getColumn(1).getString()).value_or(TouchSample::Phase::Move);
+            s.x = static_cast<float>(query.getColumn(2).getDouble());
+            s.y = static_cast<float>(query.getColumn(3).getDouble());
+            s.t = query.getColumn(4).getDouble();
+            if (!query.getColumn(5).isNull())
+                s.pressure = static_cast<float>(query.getColumn(5).getDouble());
+            if (!query.getColumn(6).isNull())
+                s.size = static_cast<float>(query.getColumn(6).getDouble());
+            samples.push_back(s);
+        }
+        query.reset();
     }
     return samples;
 }

@@ -141,3 +141,132 @@ TEST(TouchLogStore, ALongLogIsStoredWholeInItsOrderAcrossTheStepsOfAHundredRows)
     }
     EXPECT_EQ(count(dir.file("dudodacionManos.db"), "SELECT count(*) FROM TouchEvent"), 500);
 }
+
+namespace {
+
+std::string rowsOf(std::string const& path, std::string const& sql)
+{
+    SQLite::Database db(path, SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, sql);
+    std::string out;
+    while (q.executeStep()) {
+        for (int c = 0; c < q.getColumnCount(); ++c)
+            out += (c ? "," : "") + q.getColumn(c).getString();
+        out += ";";
+    }
+    return out;
+}
+
+// The fingers and times of a run's log as read back, "finger@t" in order.
+std::string fingersAndTimes(std::vector<TouchSample> const& samples)
+{
+    std::string out;
+    for (auto const& s : samples)
+        out += std::to_string(s.finger) + "@" + std::to_string(static_cast<int>(s.t)) + " ";
+    return out;
+}
+
+TouchLog logOf(std::vector<std::pair<int, double>> const& fingersAndTimes)
+{
+    TouchLog log;
+    for (auto [finger, t] : fingersAndTimes)
+        log.samples.push_back({ finger, TouchSample::Phase::Move, 10, 20, t });
+    return log;
+}
+
+} // namespace
+
+TEST(TouchLogStore, EachRunFindsExactlyItsRowsBesideRowsAnotherProgramWroteWithoutARange)
+{
+    Testing::TempDir dir;
+    std::string const file = dir.file("dudodacionManos.db");
+    AccessBBDD db(dir.path().string());
+    int user = db.createUser("Ana", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+    int sesion = db.createSesion(std::to_string(user), "0;", "D", 0, "01/01/2024 10:00", 0);
+    auto first = logOf({ { 0, 0 }, { 1, 5 }, { 0, 9 } });
+    long long a = db.createEjercicio(Ejercicio(0, sesion, "1;1;0.2;0.2;"), 0, &first);
+    long long b = 0;
+    {
+        // An older program (or SQL typed by hand) stores a run and its touches as it did.
+        SQLite::Database other(file, SQLite::OPEN_READWRITE);
+        other.exec("INSERT INTO Ejercicio(idEjercicio, idSesion, resultados, actualizado) VALUES (1, "
+            + std::to_string(sesion) + ", '2;', 0)");
+        b = other.getLastInsertRowid();
+        other.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) VALUES (" + std::to_string(b)
+            + ", 7, 'down', 1, 2, 30), (" + std::to_string(b) + ", 7, 'up', 1, 2, 40)");
+    }
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "7@30 7@40 ") << "read above every range";
+    auto third = logOf({ { 2, 100 }, { 3, 101 } });
+    long long c = db.createEjercicio(Ejercicio(2, sesion, "3;"), 0, &third);
+    {
+        // And adds a late touch to the first run, above every range again.
+        SQLite::Database other(file, SQLite::OPEN_READWRITE);
+        other.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t) VALUES (" + std::to_string(a)
+            + ", 4, 'up', 1, 2, 12)");
+    }
+    // Rowids 1-3 are a's, 4-5 b's (given their range when c was stored), 6-7 c's, 8 a's.
+    EXPECT_EQ(rowsOf(file, "SELECT run, firstRowid, lastRowid FROM TouchEventSpan ORDER BY run"),
+        std::to_string(a) + ",1,3;" + std::to_string(b) + ",4,5;" + std::to_string(c) + ",6,7;");
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(a).value()), "0@0 1@5 0@9 4@12 ");
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "7@30 7@40 ");
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(c).value()), "2@100 3@101 ");
+
+    // Deleting a run deletes its rows, in its range and above, and no other run's.
+    ASSERT_TRUE(db.deleteEjercicio(sesion, a));
+    EXPECT_EQ(rowsOf(file, "SELECT rowid, run FROM TouchEvent ORDER BY rowid"),
+        "4," + std::to_string(b) + ";5," + std::to_string(b) + ";6," + std::to_string(c) + ";7,"
+            + std::to_string(c) + ";");
+    ASSERT_TRUE(db.deleteEjercicio(sesion, b));
+    EXPECT_EQ(rowsOf(file, "SELECT rowid FROM TouchEvent ORDER BY rowid"), "6;7;");
+    EXPECT_EQ(rowsOf(file, "SELECT run FROM TouchEventSpan"), std::to_string(c) + ";");
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(c).value()), "2@100 3@101 ");
+}
+
+TEST(TouchLogStore, AFileOfTheFormWithAnIndexOnRunKeepsEveryRowAndLosesTheIndex)
+{
+    Testing::TempDir dir;
+    std::string const file = dir.file("dudodacionManos.db");
+    int sesion = 0;
+    long long a = 0, b = 0;
+    {
+        AccessBBDD db(dir.path().string());
+        int user = db.createUser("Ana", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+        sesion = db.createSesion(std::to_string(user), "0;", "D", 0, "01/01/2024 10:00", 0);
+        a = db.createEjercicio(Ejercicio(0, sesion, "1;"), 0);
+        b = db.createEjercicio(Ejercicio(1, sesion, "2;"), 0);
+    }
+    {
+        // Back to the older form: an index on run, a trigger that looks rows up by it, and
+        // the two runs' rows interleaved.
+        SQLite::Database old(file, SQLite::OPEN_READWRITE);
+        old.exec("DROP TABLE TouchEventSpan; DROP TRIGGER RunLogGoesWithItsRun; "
+                 "CREATE INDEX TouchEventByRun ON TouchEvent(run); "
+                 "CREATE TRIGGER RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN DELETE FROM TouchEvent "
+                 "WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END");
+        std::string const ra = std::to_string(a), rb = std::to_string(b);
+        old.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure) VALUES (" + ra
+            + ", 0, 'down', 5, 6, 0, 0.5), (" + rb + ", 1, 'down', 7, 8, 1, NULL), (" + ra
+            + ", 0, 'move', 9, 10, 2, NULL), (" + rb + ", 1, 'up', 11, 12, 3, NULL), (" + ra
+            + ", 0, 'up', 13, 14, 4, NULL)");
+    }
+    AccessBBDD db(dir.path().string());
+    EXPECT_EQ(
+        rowsOf(file, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'TouchEvent'"), "");
+    // a's rows are rowids 1, 3 and 5, b's 2 and 4.
+    EXPECT_EQ(rowsOf(file, "SELECT run, firstRowid, lastRowid FROM TouchEventSpan ORDER BY run"),
+        std::to_string(a) + ",1,5;" + std::to_string(b) + ",2,4;");
+    EXPECT_EQ(rowsOf(file, "SELECT rowid, run, finger, phase, x, y, t, pressure, size FROM TouchEvent"),
+        "1," + std::to_string(a) + ",0,down,5.0,6.0,0.0,0.5,;2," + std::to_string(b)
+            + ",1,down,7.0,8.0,1.0,,;3," + std::to_string(a) + ",0,move,9.0,10.0,2.0,,;4," + std::to_string(b)
+            + ",1,up,11.0,12.0,3.0,,;5," + std::to_string(a) + ",0,up,13.0,14.0,4.0,,;");
+    auto samples = db.selectTouchLog(a).value();
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[1].phase, TouchSample::Phase::Move);
+    EXPECT_EQ(samples[2].x, 13);
+    EXPECT_FLOAT_EQ(samples[0].pressure.value_or(-1), 0.5f);
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "1@1 1@3 ");
+
+    ASSERT_TRUE(db.deleteEjercicio(sesion, a));
+    EXPECT_EQ(rowsOf(file, "SELECT rowid FROM TouchEvent"), "2;4;");
+    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "1@1 1@3 ");
+}

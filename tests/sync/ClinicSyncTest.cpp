@@ -228,12 +228,41 @@ TEST_F(ClinicSyncTest, ASavedRunDeletedAloneOnTheHubGoesOnEveryTabletAndTheOther
 {
     SyncTablet a("tablet-a", server), b("tablet-b", server);
     int s1 = a.addSession(a.addPatient("Marta"));
-    a.addRun(s1, 0, "10;1;");
-    a.addRun(s1, 0, "14;1;");
-    a.addRun(s1, 0, "6;1;");
+    {
+        // Each run stored with a touch log of its own: run n's finger n touches at 0, 1 and
+        // 2 ms (two steps of a hundred rows and a rest for the last).
+        AccessBBDD tablet(a.folder());
+        int finger = 0;
+        for (std::string resultados : { "10;1;", "14;1;", "6;1;" }) {
+            TouchLog log;
+            size_t events = finger == 2 ? 203 : 3;
+            for (size_t i = 0; i < events; ++i)
+                log.samples.push_back(
+                    { finger, i ? TouchSample::Phase::Move : TouchSample::Phase::Down, 10, 20, double(i) });
+            ASSERT_GT(tablet.createEjercicio(Ejercicio(0, s1, resultados), 0, &log), 0);
+            ++finger;
+        }
+    }
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
     ASSERT_EQ(b.sync().outcome, Outcome::Done);
     ASSERT_EQ(b.one("SELECT count(*) FROM Ejercicio"), "3");
+    auto logOn = [](SyncTablet const& t, std::string const& resultados) {
+        auto run = std::stoll(t.one("SELECT rowid FROM Ejercicio WHERE resultados = '" + resultados + "'"));
+        std::string out;
+        for (auto const& s : AccessBBDD(t.folder()).selectTouchLog(run).value_or(std::vector<TouchSample> {}))
+            out += std::to_string(s.finger) + (s.phase == TouchSample::Phase::Down ? "d" : "m");
+        return out;
+    };
+    EXPECT_EQ(logOn(b, "10;1;"), "0d0m0m");
+    EXPECT_EQ(logOn(b, "14;1;"), "1d1m1m");
+    EXPECT_EQ(
+        logOn(b, "6;1;"), "2d" + [] {
+            std::string moves;
+            for (int i = 1; i < 203; ++i)
+                moves += "2m";
+            return moves;
+        }());
+    EXPECT_EQ(b.one("SELECT count(*) FROM TouchEventSpan"), "3") << "the pulled rows have their ranges";
     long long middle = std::stoll(a.one("SELECT rowid FROM Ejercicio WHERE resultados = '14;1;'"));
     ASSERT_TRUE(AccessBBDD(a.folder()).deleteEjercicio(s1, middle));
     auto pushed = a.sync();
@@ -243,6 +272,11 @@ TEST_F(ClinicSyncTest, ASavedRunDeletedAloneOnTheHubGoesOnEveryTabletAndTheOther
     EXPECT_EQ(b.rows("SELECT resultados FROM Ejercicio ORDER BY rowid"),
         (std::vector<std::vector<std::string>> { { "10;1;" }, { "6;1;" } }));
     EXPECT_EQ(server.admin("SELECT resultados FROM marevo.run WHERE deleted"), "14;1;\n");
+    // Its log went with it, and the others' stayed: 3 + 203 rows of fingers 0 and 2.
+    for (auto* t : { &a, &b })
+        EXPECT_EQ(t->rows("SELECT finger, count(*) FROM TouchEvent GROUP BY finger"),
+            (std::vector<std::vector<std::string>> { { "0", "3" }, { "2", "203" } }));
+    EXPECT_EQ(logOn(b, "10;1;"), "0d0m0m");
 }
 
 TEST_F(
