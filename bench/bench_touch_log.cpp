@@ -2,6 +2,7 @@
 #include "core/TouchLog.h"
 #include "platform/services/Log.h"
 
+#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -32,11 +33,15 @@ TouchLog sixtySecondsOfTenFingers(int hertz)
 }
 
 // Storing the run on acceptance: its Ejercicio row and its touch log in one transaction.
-// The counter "addedMB" is what the file grew by for the run (10^6 bytes).
+// The counter "addedMB" is what the file grew by for the last run stored (10^6 bytes).
+// The second argument 1 stores into a file in long use, where SQLite needs more bytes for
+// the numbers: runs past the 127th (the run's rowid in two bytes) and three million
+// events stored (each row's rowid in four).
 void StoreTouchLog(benchmark::State& state)
 {
     Platform::Log::setQuiet(true);
     int const hertz = static_cast<int>(state.range(0));
+    bool const longUsed = state.range(1) != 0;
     auto const log = sixtySecondsOfTenFingers(hertz);
     auto folder = std::filesystem::temp_directory_path()
         / ("marevo-bench-touchlog-" + std::to_string(getpid()) + "-" + std::to_string(hertz));
@@ -48,6 +53,13 @@ void StoreTouchLog(benchmark::State& state)
         AccessBBDD db(folder.string());
         int user = db.createUser("Bench", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
         int sesion = db.createSesion(std::to_string(user), "1;", "D", 0, "01/01/2024 10:00", 0);
+        if (longUsed) {
+            SQLite::Database raw(file.string(), SQLite::OPEN_READWRITE);
+            raw.exec("INSERT INTO Ejercicio(rowid, idEjercicio, idSesion, resultados) VALUES (1000, 1, "
+                + std::to_string(sesion) + ", '')");
+            raw.exec("INSERT INTO TouchEvent(rowid, run, finger, phase, x, y, t) VALUES (3000000, 1000, 0, "
+                     "'down', 0, 0, 0)");
+        }
         for (auto _ : state) {
             auto before = std::filesystem::file_size(file);
             if (db.createEjercicio(Ejercicio(1, sesion, "0;0;0;0;0;0;0;0;0;0;0;"), 0, &log) <= 0)
@@ -60,6 +72,10 @@ void StoreTouchLog(benchmark::State& state)
     state.counters["addedMB"] = addedMB;
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(StoreTouchLog)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StoreTouchLog)
+    ->ArgsProduct({ { 60, 120 }, { 0, 1 } })
+    ->ArgNames({ "hertz", "longUsed" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
