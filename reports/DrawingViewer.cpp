@@ -40,10 +40,23 @@ Platform::Routine DrawingViewer::show(int amount, std::string word)
     if (currentPath)
         currentPath->setText(word + ": " + std::to_string(currentIndex + 1));
 
-    Set const& set = paths[currentIndex];
+    Set const set = paths[currentIndex];
     for (std::size_t i = 0; i < graphs.size(); ++i) {
-        if (graphs[i])
-            GetCacheSprite(*graphs[i], i < set.size() ? set[i] : std::string());
+        if (auto* slot = graphs[i]) {
+            // A drawing is a whole frame's picture, which takes longer than a frame to
+            // decode: the worker reads it while the "Loading…" notice stands.
+            std::string const url = i < set.size() ? set[i] : std::string();
+            slot->setPictureInBackground(url.empty() ? textureDefault : url);
+            while (slot->loadingInBackground())
+                co_await Platform::NextFrame {};
+            if (!slot->hasPicture() && !url.empty()) {
+                Platform::Log::line(
+                    "DrawingViewer: the drawing " + url + " cannot be shown; showing the placeholder");
+                slot->setPictureInBackground(textureDefault);
+                while (slot->loadingInBackground())
+                    co_await Platform::NextFrame {};
+            }
+        }
         co_await Platform::WaitSeconds { 0.2 };
     }
 
