@@ -166,6 +166,20 @@ public:
     }
     // True while the list is being made on the worker.
     bool patientIndexBuilding() const { return m_indexBuilding; }
+
+    // A write made on a connection of its own, inside one transaction; it throws on
+    // database failures and holds only copies, never an object of this thread.
+    using OwnConnectionWrite = std::function<void(SQLite::Database&)>;
+    // Runs `write` on the worker through the background runner (here and at once without
+    // one) on a connection of its own, in one transaction, then done(true) once it is
+    // committed or done(false), logged, on this thread. The deferred integrity check runs
+    // there first when it has not passed yet; damage the worker meets closes the file as
+    // damaged, as damage met here does. False, logged, when nothing can be written now (no
+    // file open); done is then never called.
+    bool writeInBackground(char const* operation, OwnConnectionWrite write, std::function<void(bool)> done);
+    // Writes sent by writeInBackground whose done has not come yet. The file is in rollback
+    // journal mode, so a read meanwhile may wait for the worker's lock: whoever can, waits.
+    int backgroundWrites() const { return m_backgroundWrites; }
     // One patient by id, whether active or not; nothing when there is no such row.
     std::optional<Usuario> selectUsuario(int idUser);
 
@@ -200,6 +214,13 @@ public:
     // Stores the run, and its touch log and quality figures when given, in one
     // transaction; the new row's rowid, or 0 (logged) when nothing was stored.
     long long createEjercicio(Ejercicio const& ejer, int actualizado, TouchLog const* log = nullptr);
+    // createEjercicio through writeInBackground, so that no frame waits for the disk;
+    // with finishSession the run's session is marked finished in the same transaction, as
+    // setFinalizado does, and the run is stored even when the mark fails. done gets the new
+    // row's rowid, or 0 (logged) when nothing was stored, and whether the session was
+    // marked. False, logged, when nothing can be written now; done is then never called.
+    bool createEjercicioInBackground(Ejercicio ejer, int actualizado, std::shared_ptr<TouchLog const> log,
+        bool finishSession, std::function<void(long long run, bool sessionFinished)> done);
     // A stored run's touches in the order they happened (empty for a run without a log);
     // none, logged, when they cannot be read, so that an export never passes a part for
     // the whole.
@@ -236,6 +257,10 @@ private:
     // treated form of nombre; 0 when there is none. Throws on database failures.
     int sameNameAs(std::string const& nombre, int exceptIdUser);
     void noteFailure(char const* operation, std::exception const& e);
+    // The run's row, and its touch log when given; its rowid. Throws on database failures;
+    // the caller holds the transaction.
+    static long long insertRun(
+        SQLite::Database& db, Ejercicio const& ejer, int actualizado, TouchLog const* log);
     // Throws on database failures.
     bool isRecentlyDeleted(int idUser);
     // Every row of the patient, its sessions and their runs, and its side rows. Throws on
@@ -285,6 +310,7 @@ private:
         bool onlyIfListed;
     };
     std::vector<PatientWrite> m_writesWhileBuilding;
+    int m_backgroundWrites { 0 };
     std::unordered_multimap<std::string, int> m_cleanNames;
     std::unordered_map<int, std::string> m_cleanNameOf;
     bool m_cleanNamesLoaded { false };

@@ -200,22 +200,61 @@ long long AccessBBDD::createEjercicio(Ejercicio const& ejer, int actualizado, To
     try {
         // The run and its touch log are one write: both are stored, or neither.
         SQLite::Transaction transaction(*db);
-        SQLite::Statement insert(*db,
-            "insert into Ejercicio (idEjercicio, idSesion, resultados, actualizado) values (?, ?, ?, ?)");
-        insert.bind(1, ejer.idEjercicio);
-        insert.bind(2, ejer.idSesion);
-        insert.bind(3, ejer.stringResultados);
-        insert.bind(4, actualizado);
-        insert.exec();
-        long long const run = db->getLastInsertRowid();
-        if (log)
-            TouchLogStore::store(*db, run, *log);
+        long long const run = insertRun(*db, ejer, actualizado, log);
         transaction.commit();
         return run;
     } catch (std::exception const& e) {
         noteFailure("createEjercicio", e);
         return 0;
     }
+}
+
+long long AccessBBDD::insertRun(
+    SQLite::Database& db, Ejercicio const& ejer, int actualizado, TouchLog const* log)
+{
+    SQLite::Statement insert(
+        db, "insert into Ejercicio (idEjercicio, idSesion, resultados, actualizado) values (?, ?, ?, ?)");
+    insert.bind(1, ejer.idEjercicio);
+    insert.bind(2, ejer.idSesion);
+    insert.bind(3, ejer.stringResultados);
+    insert.bind(4, actualizado);
+    insert.exec();
+    long long const run = db.getLastInsertRowid();
+    if (log)
+        TouchLogStore::store(db, run, *log);
+    return run;
+}
+
+bool AccessBBDD::createEjercicioInBackground(Ejercicio ejer, int actualizado,
+    std::shared_ptr<TouchLog const> log, bool finishSession, std::function<void(long long, bool)> done)
+{
+    struct Stored {
+        long long run { 0 };
+        bool finished { false };
+    };
+    auto stored = std::make_shared<Stored>();
+    return writeInBackground(
+        "createEjercicio",
+        [stored, ejer = std::move(ejer), actualizado, log = std::move(log), finishSession](
+            SQLite::Database& db) {
+            stored->run = insertRun(db, ejer, actualizado, log.get());
+            if (!finishSession)
+                return;
+            // A mark that fails keeps the run from nothing: it is tried again when the
+            // session is left.
+            try {
+                SQLite::Statement update(db, "update Sesion set finalizado = 1 WHERE idSesion = ?");
+                update.bind(1, ejer.idSesion);
+                update.exec();
+                stored->finished = true;
+            } catch (std::exception const& e) {
+                Platform::Log::line(std::string("AccessBBDD setFinalizado: ") + e.what());
+            }
+        },
+        [stored, done = std::move(done)](bool committed) {
+            if (done)
+                done(committed ? stored->run : 0, committed && stored->finished);
+        });
 }
 
 std::optional<std::vector<TouchSample>> AccessBBDD::selectTouchLog(long long run)
@@ -274,8 +313,8 @@ bool AccessBBDD::deleteEjercicio(int idSesion, long long rowid)
         remove.bind(2, idSesion);
         if (remove.exec() == 1)
             return true;
-        Platform::Log::line("AccessBBDD deleteEjercicio: session " + std::to_string(idSesion) + " holds no run "
-            + std::to_string(rowid));
+        Platform::Log::line("AccessBBDD deleteEjercicio: session " + std::to_string(idSesion)
+            + " holds no run " + std::to_string(rowid));
         return false;
     } catch (std::exception const& e) {
         noteFailure("deleteEjercicio", e);

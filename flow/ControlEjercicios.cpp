@@ -84,6 +84,26 @@ bool ControlEjercicios::SaveGame()
     return true;
 }
 
+bool ControlEjercicios::SaveGameInBackground(std::function<void(bool)> done)
+{
+    if (m_sessionEnded) {
+        Log::line("ControlEjercicios: the session has been ended; the run is not stored in it");
+        return false;
+    }
+    auto* collector = datos();
+    bool const finish = !m_marcadaFinalizada;
+    return collector
+        && collector->GuardarEnSegundoPlano(juegoActual, finish,
+            [self = weak<ControlEjercicios>(), done = std::move(done)](bool stored, bool finished) {
+                if (auto* c = self.get(); c && stored) {
+                    c->algoGuardado = true;
+                    c->m_marcadaFinalizada = c->m_marcadaFinalizada || finished;
+                }
+                if (done)
+                    done(stored);
+            });
+}
+
 void ControlEjercicios::SaltarEjercicio()
 {
     if (m_sessionEnded) {

@@ -3,6 +3,7 @@
 #include "core/Ejercicio.h"
 #include "platform/engine/Component.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     void ResultadosEntreEjercicios();
     // Stores the collector's run as the current exercise; false when nothing was stored.
     bool SaveGame();
+    // SaveGame with the write on the worker thread: done(stored) comes at the start of a
+    // later frame, and the session is marked finished in the same write when it was not yet.
+    // False, logged, when nothing was sent; done is then never called.
+    bool SaveGameInBackground(std::function<void(bool)> done);
     void SaltarEjercicio();
     void SiguienteEjercicio(bool guardar);
     void RepetirEjercicio();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 using Platform::Log;
 
@@ -71,18 +72,18 @@ void DatosQueGuardar::reiniciar()
     m_touches.clear();
 }
 
-bool DatosQueGuardar::Guardar(int juegoActual)
+Ejercicio* DatosQueGuardar::aGuardar(int juegoActual)
 {
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado || !estado->acceso) {
         Log::line("DatosQueGuardar: there is no open database; the run is not stored");
-        return false;
+        return nullptr;
     }
     auto& lista = estado->usuarioActual.listaJuegos;
     if (juegoActual < 0 || juegoActual >= static_cast<int>(lista.size())) {
         Log::line("DatosQueGuardar: the session has no exercise at position " + texto(juegoActual)
             + "; the run is not stored");
-        return false;
+        return nullptr;
     }
     Ejercicio& ejer = lista[juegoActual];
     std::string cadena = CadenaResultados::construir(*this, ejer.idEjercicio);
@@ -91,18 +92,68 @@ bool DatosQueGuardar::Guardar(int juegoActual)
         // row back, so it is not stored.
         Log::line(
             "DatosQueGuardar: exercise id " + texto(ejer.idEjercicio) + " is unknown; the run is not stored");
-        return false;
+        return nullptr;
     }
     ejer.setResultados(cadena);
+    return &ejer;
+}
+
+namespace {
+
+void logNotStored(Ejercicio const& ejer)
+{
+    Log::line("DatosQueGuardar: the run of exercise " + texto(ejer.idEjercicio)
+        + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
+}
+
+} // namespace
+
+bool DatosQueGuardar::Guardar(int juegoActual)
+{
+    auto* ejer = aGuardar(juegoActual);
+    if (!ejer)
+        return false;
     // A run measured by a scene carries its touches; one that none measured (a pending run
     // rebuilt from the stored values) has no log to keep.
     TouchLog const* log = m_touches.started() ? &m_touches.log() : nullptr;
-    if (!estado->acceso->createEjercicio(ejer, 0, log)) {
-        Log::line("DatosQueGuardar: the run of exercise " + texto(ejer.idEjercicio)
-            + " could not be stored in session " + texto(ejer.idSesion) + "; it stays pending");
+    if (!EstadoJuego::estadoJuego->acceso->createEjercicio(*ejer, 0, log)) {
+        logNotStored(*ejer);
         return false;
     }
     m_touches.clear();
+    return true;
+}
+
+bool DatosQueGuardar::GuardarEnSegundoPlano(
+    int juegoActual, bool finishSession, std::function<void(bool, bool)> done)
+{
+    auto* ejer = aGuardar(juegoActual);
+    if (!ejer)
+        return false;
+    std::shared_ptr<TouchLog> log;
+    if (m_touches.started())
+        log = std::make_shared<TouchLog>(m_touches.takeLog());
+    auto onStored = [self = weak<DatosQueGuardar>(), log, ejer = *ejer, done = std::move(done)](
+                        long long run, bool finished) {
+        auto* datos = self.get();
+        if (run <= 0) {
+            logNotStored(ejer);
+            // The worker has let go of the log by now.
+            if (datos && log)
+                datos->m_touches.restoreLog(std::move(*log));
+        } else if (datos) {
+            datos->m_touches.clear();
+        }
+        if (done)
+            done(run > 0, finished);
+    };
+    if (!EstadoJuego::estadoJuego->acceso->createEjercicioInBackground(
+            *ejer, 0, log, finishSession, std::move(onStored))) {
+        logNotStored(*ejer);
+        if (log)
+            m_touches.restoreLog(std::move(*log));
+        return false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "flow/TouchRecorder.h"
 #include "platform/engine/Component.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,14 @@ public:
     // row. False, with a log line, when nothing was stored: no such position, or the
     // database refused the row.
     bool Guardar(int juegoActual);
+    // Guardar on the worker thread, so that the frame does not wait for the disk: done(stored)
+    // comes at the start of a later frame. The touch log goes with the write and comes back
+    // as it was when the write fails, so that the run can be accepted again; with
+    // finishSession the session is marked finished in the same write. False, logged, when
+    // nothing was sent; done is then never called. done gets whether the run was stored, and
+    // whether the session was marked.
+    bool GuardarEnSegundoPlano(
+        int juegoActual, bool finishSession, std::function<void(bool stored, bool sessionFinished)> done);
     // The pending run rebuilt from the current measurements as exercise idEjercicio, or
     // nothing when no run is pending. Nothing is stored.
     std::optional<Ejercicio> GetLastTask(int idEjercicio);
@@ -68,5 +77,9 @@ public:
     std::optional<Ejercicio> LastTask;
 
 private:
+    // The exercise at that position of the session, its results string set from the
+    // measurements; nullptr (logged) when there is none to store.
+    Ejercicio* aGuardar(int juegoActual);
+
     TouchRecorder m_touches;
 };

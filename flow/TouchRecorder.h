@@ -2,6 +2,8 @@
 
 #include "core/TouchLog.h"
 
+#include <utility>
+
 namespace Platform {
 class Engine;
 }
@@ -40,6 +42,10 @@ public:
 
     bool started() const { return m_started; }
     TouchLog const& log() const { return m_log; }
+    // The log handed to a write on the worker thread, without a copy, and handed back as it
+    // was when the write failed; the recorder keeps its state meanwhile.
+    TouchLog takeLog() { return std::exchange(m_log, {}); }
+    void restoreLog(TouchLog log) { m_log = std::move(log); }
     void clear();
 
 private:

@@ -108,6 +108,7 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     hub.title->setBold(true);
     auto& volver = SessionNavigation::botonPacientes(cabecera);
     c.alHub(volver, "PreguntarSalida");
+    hub.botonVolver = volver.get<Button>();
     // Whose session this is, so that the clinician can see it at every step.
     auto& paciente
         = Ui::label(cabecera, "tPaciente", Rect::anchored(1, 0.5f, -48 - 280 - 24 - 330, 0, 660, 90), "",
@@ -167,6 +168,7 @@ void EscenaResultadosEntreEjercicios::buildScene(Object& root)
     auto& rechazar = c.boton(pendiente, "Decline", 4,
         Rect::anchored(0.5f, 0, -156, 72, 288, Theme::buttonHeight), Button::Style::Secondary);
     c.alHub(rechazar, "Decline");
+    hub.botonDescartar = rechazar.get<Button>();
     auto& aceptar = c.boton(pendiente, "Accept", 3,
         Rect::anchored(0.5f, 0, 156, 72, 288, Theme::buttonHeight), Button::Style::Primary);
     c.alHub(aceptar, "Accept");

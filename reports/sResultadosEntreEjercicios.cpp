@@ -146,7 +146,8 @@ void sResultadosEntreEjercicios::update(float)
         for (size_t i = 1; i <= 3 && i < sceneButtons.size(); ++i)
             sceneButtons[i]->setInteractable(false);
     }
-    if (!engine().backKeyWentDown())
+    // The way back waits for the write of an accepted repetition, as the buttons do.
+    if (!engine().backKeyWentDown() || m_guardando)
         return;
     if (confirmarBorrado && confirmarBorrado->activeSelf())
         CancelarBorrado();
@@ -424,12 +425,50 @@ void sResultadosEntreEjercicios::volverASoloMedias()
 
 void sResultadosEntreEjercicios::Accept()
 {
+    if (m_guardando)
+        return;
     if (pendienteSinMedidas()) {
         Log::line("sResultadosEntreEjercicios: the repetition measured nothing; it is not stored");
         return;
     }
     auto* control = ControlEjercicios::controlEjercicios;
-    bool guardado = control && control->SaveGame();
+    bool enviado = control
+        && control->SaveGameInBackground([self = weak<sResultadosEntreEjercicios>()](bool guardado) {
+               if (auto* hub = self.get())
+                   hub->guardadoTerminado(guardado);
+           });
+    if (!enviado) {
+        guardadoTerminado(false);
+        return;
+    }
+    // The write may hold the file locked, so nothing here reads it until the write is back.
+    m_guardando = true;
+    mostrarGuardando(true);
+}
+
+void sResultadosEntreEjercicios::mostrarGuardando(bool guardando)
+{
+    for (auto* b : { botonAceptar, botonDescartar, botonVolver }) {
+        if (b)
+            b->setInteractable(!guardando);
+    }
+    if (guardando) {
+        avisoGuardado->setActive(false);
+        if (t_text[2]) {
+            t_text[2]->object().setActive(true);
+            t_text[2]->setText(pieza(textos(), 45));
+        }
+    } else if (t_text[2]) {
+        t_text[2]->setText(pieza(textos(), 29));
+    }
+}
+
+void sResultadosEntreEjercicios::guardadoTerminado(bool guardado)
+{
+    if (m_guardando) {
+        m_guardando = false;
+        mostrarGuardando(false);
+    }
     olvidarFilas();
     if (!guardado) {
         Log::line("sResultadosEntreEjercicios: the repetition could not be saved; it stays on screen to be "
@@ -447,6 +486,8 @@ void sResultadosEntreEjercicios::Accept()
 
 void sResultadosEntreEjercicios::Decline()
 {
+    if (m_guardando)
+        return;
     volverASoloMedias();
 }
 
@@ -504,6 +545,8 @@ void sResultadosEntreEjercicios::CancelarBorrado()
 
 void sResultadosEntreEjercicios::PreguntarSalida()
 {
+    if (m_guardando)
+        return;
     if (hayPendiente() && confirmarSalida)
         confirmarSalida->setActive(true);
     else
@@ -518,6 +561,8 @@ void sResultadosEntreEjercicios::CancelarSalida()
 
 void sResultadosEntreEjercicios::ConfirmarSalida()
 {
+    if (m_guardando)
+        return;
     if (auto* nav = engine().findComponent<CambioEscena>("CambioEscena"))
         nav->VolverAPacientes();
     else

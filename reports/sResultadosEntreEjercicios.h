@@ -52,7 +52,11 @@ public:
     void SetGrapgic(std::vector<Ejercicio> const& listaEjercicios);
     void ToggleButtons(bool t);
 
+    // Sends the pending repetition to be written on the worker thread: until it is back
+    // the hub says it is saving and no way off it, nor Accept or Discard, can be taken.
     void Accept();
+    // Whether an accepted repetition is being written.
+    bool guardando() const { return m_guardando; }
     void Decline();
     void Skip();
     void DeleteData();
@@ -97,6 +101,9 @@ public:
     Platform::Object* avisoGuardado { nullptr };
     // The pending table's Accept, refused for a repetition that measured nothing.
     Platform::Button* botonAceptar { nullptr };
+    Platform::Button* botonDescartar { nullptr };
+    // The title bar's way back to the patient list.
+    Platform::Button* botonVolver { nullptr };
     Platform::Object* confirmarBorrado { nullptr };
     Platform::Object* confirmarSalida { nullptr };
     // The title bar's patient and arm.
@@ -131,6 +138,10 @@ private:
     void pintarGuardadas();
     // A pending repetition in which no variable was measured (every count 0).
     bool pendienteSinMedidas();
+    // The write of an accepted repetition is back: the means and the saved list show it,
+    // or the notice says it could not be saved and it waits to be accepted again.
+    void guardadoTerminado(bool guardado);
+    void mostrarGuardando(bool guardando);
 
     std::vector<Ejercicio> m_filas;
     int m_idFilas { -1 };
@@ -139,4 +150,5 @@ private:
     // asks about them all.
     std::optional<long long> m_borrarUna;
     bool m_borrable { true };
+    bool m_guardando { false };
 };

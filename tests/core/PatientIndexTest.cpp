@@ -1,6 +1,7 @@
 #include "core/AccessBBDD.h"
 #include "platform/services/NameKeys.h"
 #include "platform/services/RegionComparer.h"
+#include "support/HeldWorker.h"
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>
@@ -344,27 +345,7 @@ TEST_F(PatientIndexTest, AStaleRowBesideTheRightOneLeavesOneRightRowPerPatient)
     }
 }
 
-namespace {
-
-// A worker that runs each job only when the test says so, on a thread of its own, and
-// hands the result back on this one as the program's engine does.
-struct HeldWorker {
-    std::vector<std::pair<std::function<void()>, std::function<void()>>> jobs;
-
-    AccessBBDD::BackgroundRunner runner()
-    {
-        return [this](std::function<void()> work, std::function<void()> done) {
-            jobs.emplace_back(std::move(work), std::move(done));
-        };
-    }
-    void finish(size_t job)
-    {
-        std::thread(jobs.at(job).first).join();
-        jobs.at(job).second();
-    }
-};
-
-} // namespace
+using Testing::HeldWorker;
 
 // Without a copy of the list in the file (an older file, or one another program changed),
 // a large list is made on the worker: the list meanwhile shows what it had, nothing is

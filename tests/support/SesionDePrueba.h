@@ -22,12 +22,15 @@ namespace Testing {
 // A whole application in a temporary data folder with a stored patient, a stored
 // session of the given exercises, and the sequencer and the collector in place, as the
 // exercise selection leaves them. Buttons are pressed through the engine's own hit test.
+// A test that looks at the data folder after the program has gone gives a folder of its own.
 struct SesionDePrueba {
     TempDir dir;
-    Application app { { dir.path().string(), "", true } };
+    std::string carpeta;
+    Application app { { carpeta, "", true } };
     Platform::ScenarioRunner runner { app.engine() };
 
-    explicit SesionDePrueba(std::vector<int> ids, std::string nombre = "Ana Pérez")
+    explicit SesionDePrueba(std::vector<int> ids, std::string nombre = "Ana Pérez", std::string folder = {})
+        : carpeta(folder.empty() ? dir.path().string() : std::move(folder))
     {
         Platform::Clock::setFixed(Platform::Clock::LocalDateTime { 2021, 3, 5, 14, 7, 33 });
         engine().setRenderingEnabled(false);

@@ -1,6 +1,7 @@
 #include "core/ClinicSync.h"
 
 #include "core/AccessBBDD.h"
+#include "support/HeldWorker.h"
 #include "sync/PgServer.h"
 #include "sync/ServerTest.h"
 #include "sync/SyncTablet.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 using Testing::PgServer;
 using Testing::SyncTablet;
@@ -347,4 +349,37 @@ TEST_F(ClinicSyncTest, ThePatientsAffectedArmFollowsThePatientAndTheLaterChangeW
     ASSERT_EQ(a.sync().outcome, Outcome::Done);
     EXPECT_EQ(a.one("SELECT count(*) FROM PatientAffectedArm"), "0");
     EXPECT_EQ(server.admin("SELECT coalesce(value, 'automatic') FROM marevo.patient_setting"), "automatic\n");
+}
+
+// A run the hub accepts is written on the worker, on a connection of its own: the sync's
+// triggers mark it there as on any connection, and it goes to the other tablets with its log.
+TEST_F(ClinicSyncTest, ARunWrittenOnTheWorkerGoesToEveryTabletWithItsTouchLog)
+{
+    SyncTablet a("tablet-a", server), b("tablet-b", server);
+    int ana = a.addPatient("Ana Ruiz");
+    int sesion = a.addSession(ana);
+    ASSERT_EQ(a.sync().outcome, Outcome::Done);
+    {
+        AccessBBDD db(a.folder());
+        Testing::HeldWorker worker;
+        db.setBackgroundRunner(worker.runner());
+        auto log = std::make_shared<TouchLog>();
+        log->samples
+            = { { 0, TouchSample::Phase::Down, 300, 400, 12 }, { 0, TouchSample::Phase::Up, 300, 400, 95 } };
+        long long run = 0;
+        ASSERT_TRUE(db.createEjercicioInBackground(Ejercicio(0, sesion, "31;0.27;0.31;1;"), 0, log, false,
+            [&run](long long stored, bool) { run = stored; }));
+        worker.finish(0);
+        ASSERT_GT(run, 0);
+    }
+    auto pushed = a.sync();
+    ASSERT_EQ(pushed.outcome, Outcome::Done) << pushed.message;
+    EXPECT_EQ(pushed.pushed.runs, 1);
+    auto pulled = b.sync();
+    ASSERT_EQ(pulled.outcome, Outcome::Done) << pulled.message;
+    EXPECT_EQ(pulled.pulled.runs, 1);
+    EXPECT_EQ(b.one("SELECT resultados FROM Ejercicio"), "31;0.27;0.31;1;");
+    EXPECT_EQ(b.rows("SELECT phase, x, y, t FROM TouchEvent ORDER BY t"),
+        (std::vector<std::vector<std::string>> {
+            { "down", "300.0", "400.0", "12.0" }, { "up", "300.0", "400.0", "95.0" } }));
 }
