@@ -112,11 +112,13 @@ Object& ExerciseUi::modalCard(Object& canvas, std::string const& name, Vec2 size
 {
     auto& layer = Ui::panel(canvas, name, Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     layer.get<Panel>()->setBlocksPresses(true);
-    // The veil, the card and its shadow are painted once and put on each frame in one go.
-    layer.add<CachedLayer>();
     auto& card = Ui::panel(
         layer, name + "Tarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, size.x, size.y), Theme::surface(), 28);
     card.get<Panel>()->setShadow(true);
+    // The card and its shadow are painted once and put on each frame in one go; the veil
+    // is filled afresh, which costs less than a picture of the whole screen to paint and
+    // to blend.
+    card.add<CachedLayer>();
     layer.setActive(false);
     return card;
 }

@@ -119,7 +119,7 @@ void CachedLayer::draw(RenderContext& context, std::function<void(RenderContext&
             paint(picture, context, bounds, changed, paintContent);
     }
     if (!picture.image.isNull())
-        painter.drawImage(picture.origin, picture.image);
+        context.drawUnscaled(picture.origin, picture.image);
 }
 
 void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, std::optional<QRect> part,

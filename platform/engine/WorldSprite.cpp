@@ -65,8 +65,8 @@ void WorldSprite::render(RenderContext& context)
         m_dotFill = m_fill;
         m_dotBorder = m_border;
     }
-    p.drawImage(QPointF(std::round(area.center().x() - m_dot->width() / 2.0),
-                    std::round(area.center().y() - m_dot->height() / 2.0)),
+    context.drawUnscaled(QPointF(std::round(area.center().x() - m_dot->width() / 2.0),
+                             std::round(area.center().y() - m_dot->height() / 2.0)),
         *m_dot);
 }
 

@@ -162,7 +162,7 @@ void Image::render(RenderContext& context)
         p.rotate(-m_rotation);
         p.translate(-target.center());
     }
-    p.drawImage(corner, picture);
+    context.drawUnscaled(corner, picture);
     p.restore();
 }
 

@@ -30,9 +30,12 @@ void Panel::render(RenderContext& context)
     if (r <= 0 && !bordered) {
         // A plain rectangle (a background, a bar, a veil over the screen) is filled as
         // one, without the outline of a path.
-        p.fillRect(area, RenderContext::qcolor(m_fill));
-        if (m_fill.a >= 1)
+        if (m_fill.a >= 1) {
+            p.fillRect(area, RenderContext::qcolor(m_fill));
             context.noteCover(area);
+        } else {
+            context.fillTranslucent(area, RenderContext::qcolor(m_fill));
+        }
         return;
     }
     p.setBrush(RenderContext::qcolor(m_fill));
