@@ -21,6 +21,21 @@ std::vector<std::string> columnsOf(SQLite::Database& db, std::string const& tabl
     return columns;
 }
 
+// Tables and views alike: the touch log is read and written through a view.
+bool exists(SQLite::Database& db, std::string const& name)
+{
+    SQLite::Statement query(
+        db, "SELECT count(*) FROM sqlite_master WHERE name = ? AND type IN ('table', 'view')");
+    query.bind(1, name);
+    return query.executeStep() && query.getColumn(0).getInt() > 0;
+}
+
+// A view's own rowid column is the table's, which a tablet gives anew.
+bool carried(std::string const& column)
+{
+    return column != "run" && column != "rowid";
+}
+
 bool hasRunColumn(std::vector<std::string> const& columns)
 {
     for (auto const& c : columns) {
@@ -136,7 +151,7 @@ std::string RunExtras::pack(SQLite::Database& db, int64_t run)
     uint32_t tableCount = 0;
     std::string body;
     for (auto const& table : tables()) {
-        if (!db.tableExists(table))
+        if (!exists(db, table))
             continue;
         auto all = columnsOf(db, table);
         if (!hasRunColumn(all))
@@ -144,7 +159,7 @@ std::string RunExtras::pack(SQLite::Database& db, int64_t run)
         std::vector<std::string> columns;
         std::string list;
         for (auto const& c : all) {
-            if (c == "run")
+            if (!carried(c))
                 continue;
             columns.push_back(c);
             list += (list.empty() ? "" : ", ") + quoted(c);
@@ -248,7 +263,7 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
         bool known = false;
         for (auto const& name : tables())
             known = known || name == table.name;
-        if (!known || !db.tableExists(table.name))
+        if (!known || !exists(db, table.name))
             continue;
         auto present = columnsOf(db, table.name);
         if (!hasRunColumn(present))
@@ -258,7 +273,7 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
         std::string marks = "?";
         for (int c = 0; c < static_cast<int>(table.columns.size()); ++c) {
             for (auto const& p : present) {
-                if (p == table.columns[c] && p != "run") {
+                if (p == table.columns[c] && carried(p)) {
                     kept.push_back(c);
                     list += ", " + quoted(p);
                     marks += ", ?";
@@ -295,7 +310,7 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
             }
             insert.exec();
         }
-        if (table.name == TouchLogStore::eventTable && db.tableExists("TouchEventSpan"))
+        if (table.name == TouchLogStore::eventTable && db.tableExists("TouchEventData"))
             TouchLogStore::coverNewRows(db);
     }
     return true;
@@ -304,9 +319,9 @@ bool RunExtras::unpack(SQLite::Database& db, int64_t run, std::string const& byt
 void RunExtras::remove(SQLite::Database& db, int64_t run)
 {
     for (auto const& table : tables()) {
-        if (!db.tableExists(table) || !hasRunColumn(columnsOf(db, table)))
+        if (!exists(db, table) || !hasRunColumn(columnsOf(db, table)))
             continue;
-        if (table == TouchLogStore::eventTable) {
+        if (table == TouchLogStore::eventTable && db.tableExists("TouchEventData")) {
             TouchLogStore::removeTouches(db, run);
             continue;
         }

@@ -17,14 +17,37 @@ constexpr char const* widen
     = "ON CONFLICT(run) DO UPDATE SET firstRowid = min(firstRowid, excluded.firstRowid), "
       "lastRowid = max(lastRowid, excluded.lastRowid)";
 
+// The phase as stored (0, 1, 2: SQLite keeps 0 and 1 in no byte at all) and as read.
+std::string phaseCode(std::string const& text)
+{
+    return "CASE " + text + " WHEN 'down' THEN 0 WHEN 'move' THEN 1 WHEN 'up' THEN 2 ELSE " + text + " END";
+}
+
+std::string const eventView
+    = "CREATE VIEW TouchEvent AS SELECT rowid AS rowid, run, finger, CASE phase WHEN 0 THEN 'down' WHEN 1 "
+      "THEN 'move' WHEN 2 THEN 'up' ELSE phase END AS phase, x, y, t, pressure, size FROM TouchEventData";
+
+// Whoever writes or deletes through the view (the sync's pull, an older version, SQL typed
+// by hand) writes the table. A row so written has no range until the next opening or
+// store; it is found meanwhile above every range.
+std::string const viewWrites
+    = "CREATE TRIGGER TouchEventInsert INSTEAD OF INSERT ON TouchEvent BEGIN INSERT INTO "
+      "TouchEventData(rowid, "
+      "run, finger, phase, x, y, t, pressure, size) VALUES (NEW.rowid, NEW.run, NEW.finger, "
+    + phaseCode("NEW.phase")
+    + ", NEW.x, NEW.y, NEW.t, NEW.pressure, NEW.size); END; "
+      "CREATE TRIGGER TouchEventDelete INSTEAD OF DELETE ON TouchEvent BEGIN DELETE FROM TouchEventData "
+      "WHERE "
+      "rowid = OLD.rowid; END";
+
 // Deleting a run deletes its touches in its range and above every range (then its range),
 // so that no log outlives its run or passes to a later run that reuses the rowid.
 std::string const deleteTrigger
     = std::string("CREATE TRIGGER RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN "
-                  "DELETE FROM TouchEvent WHERE run = OLD.rowid AND rowid BETWEEN "
+                  "DELETE FROM TouchEventData WHERE run = OLD.rowid AND rowid BETWEEN "
                   "(SELECT firstRowid FROM TouchEventSpan WHERE run = OLD.rowid) AND "
                   "(SELECT lastRowid FROM TouchEventSpan WHERE run = OLD.rowid); "
-                  "DELETE FROM TouchEvent WHERE run = OLD.rowid AND rowid > ")
+                  "DELETE FROM TouchEventData WHERE run = OLD.rowid AND rowid > ")
     + covered
     + "; DELETE FROM TouchEventSpan WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END";
 
@@ -36,25 +59,42 @@ int64_t scalar(SQLite::Database& db, std::string const& sql)
 bool inThisForm(SQLite::Database& db)
 {
     return scalar(db,
-               "SELECT (SELECT count(*) FROM sqlite_master WHERE name IN ('TouchEvent', 'RunQuality', "
-               "'TouchEventSpan')) = 3 AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE name IN "
-               "('TouchEventByRun', 'SyncTouchEventRun')) AND EXISTS (SELECT 1 FROM sqlite_master WHERE type "
-               "= 'trigger' AND name = 'RunLogGoesWithItsRun' "
-               "AND sql LIKE '%TouchEventSpan%')")
+               "SELECT count(*) = 7 FROM sqlite_master WHERE (type = 'table' AND name IN ('TouchEventData', "
+               "'RunQuality', 'TouchEventSpan')) OR (type = 'view' AND name = 'TouchEvent') OR (type = "
+               "'trigger' AND (name IN ('TouchEventInsert', 'TouchEventDelete') OR (name = "
+               "'RunLogGoesWithItsRun' AND sql LIKE '%TouchEventData%')))")
         != 0;
 }
 
-// Widens each run's range to take in its rows above `above`.
-void spanRowsAbove(SQLite::Database& db, std::string const& above)
+// Widens each run's range to take in its rows of `table` above `above`.
+void spanRowsAbove(SQLite::Database& db, std::string const& table, std::string const& above)
 {
-    db.exec("INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) SELECT run, min(rowid), max(rowid) "
-            "FROM TouchEvent WHERE rowid > "
-        + above + " AND run IS NOT NULL GROUP BY run " + widen);
+    db.exec("INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) SELECT run, min(rowid), max(rowid) FROM "
+        + table + " WHERE rowid > " + above + " AND run IS NOT NULL GROUP BY run " + widen);
 }
 
 bool hasUncoveredRows(SQLite::Database& db)
 {
-    return scalar(db, std::string("SELECT coalesce(max(rowid), 0) > ") + covered + " FROM TouchEvent") != 0;
+    return scalar(db, std::string("SELECT coalesce(max(rowid), 0) > ") + covered + " FROM TouchEventData")
+        != 0;
+}
+
+// The form before this one: a table TouchEvent with the phase as text, found by an index
+// on run (which an older version working on the same file adds again) or by ranges.
+// Every run gets its range, the rows are copied with their rowids, and the table goes
+// with its index.
+void moveRowsOfTheTable(SQLite::Database& db)
+{
+    bool const indexed = scalar(db,
+                             "SELECT count(*) FROM sqlite_master WHERE name IN ('TouchEventByRun', "
+                             "'SyncTouchEventRun')")
+        != 0;
+    spanRowsAbove(db, "TouchEvent", indexed ? "0" : covered);
+    db.exec(
+        "INSERT INTO TouchEventData(rowid, run, finger, phase, x, y, t, pressure, size) SELECT rowid, run, "
+        "finger, "
+        + phaseCode("phase") + ", x, y, t, pressure, size FROM TouchEvent ORDER BY rowid");
+    db.exec("DROP TABLE TouchEvent");
 }
 
 } // namespace
@@ -69,19 +109,19 @@ void TouchLogStore::addTables(SQLite::Database& db)
         return;
     }
     SQLite::Transaction transaction(db);
-    db.exec("CREATE TABLE IF NOT EXISTS TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, "
-            "t REAL, pressure REAL, size REAL)");
     db.exec(
         "CREATE TABLE IF NOT EXISTS RunQuality(run INTEGER PRIMARY KEY, stalledFrames INTEGER, "
         "longestStallMs REAL, density REAL, densitySource TEXT, ignoredTouches INTEGER, fingertips INTEGER)");
     db.exec("CREATE TABLE IF NOT EXISTS TouchEventSpan(run INTEGER PRIMARY KEY, firstRowid INTEGER NOT NULL, "
             "lastRowid INTEGER NOT NULL)");
-    // The older form found a run's rows by an index on run (which an older version
-    // working on the same file adds again): every run gets its range from it, and the
-    // index goes.
-    spanRowsAbove(db, "0");
-    db.exec("DROP INDEX IF EXISTS TouchEventByRun");
-    db.exec("DROP INDEX IF EXISTS SyncTouchEventRun");
+    db.exec("CREATE TABLE IF NOT EXISTS TouchEventData(run INTEGER, finger INTEGER, phase INTEGER, x REAL, y "
+            "REAL, t REAL, pressure REAL, size REAL)");
+    if (db.tableExists("TouchEvent"))
+        moveRowsOfTheTable(db);
+    db.exec("DROP VIEW IF EXISTS TouchEvent");
+    db.exec(eventView);
+    db.exec("DROP TRIGGER IF EXISTS TouchEventInsert; DROP TRIGGER IF EXISTS TouchEventDelete");
+    db.exec(viewWrites);
     db.exec("DROP TRIGGER IF EXISTS RunLogGoesWithItsRun");
     db.exec(deleteTrigger);
     transaction.commit();
@@ -95,10 +135,23 @@ constexpr size_t rowsPerStep = 100;
 
 std::string insertRows(size_t rows)
 {
-    std::string sql = "INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure, size) VALUES ";
+    std::string sql = "INSERT INTO TouchEventData(run, finger, phase, x, y, t, pressure, size) VALUES ";
     for (size_t i = 0; i < rows; ++i)
         sql += i ? ", (?1, ?, ?, ?, ?, ?, ?, ?)" : "(?1, ?, ?, ?, ?, ?, ?, ?)";
     return sql;
+}
+
+int storedPhase(TouchSample::Phase phase)
+{
+    switch (phase) {
+    case TouchSample::Phase::Down:
+        return 0;
+    case TouchSample::Phase::Move:
+        return 1;
+    case TouchSample::Phase::Up:
+        break;
+    }
+    return 2;
 }
 
 void bindRows(SQLite::Statement& insert, long long run, TouchSample const* samples, size_t rows)
@@ -108,7 +161,7 @@ void bindRows(SQLite::Statement& insert, long long run, TouchSample const* sampl
     for (size_t i = 0; i < rows; ++i) {
         auto const& s = samples[i];
         insert.bind(at++, s.finger);
-        insert.bindNoCopy(at++, TouchSample::phaseName(s.phase));
+        insert.bind(at++, storedPhase(s.phase));
         // Whole pixels and whole milliseconds are what the devices report, and SQLite
         // keeps such values in two or three bytes instead of eight.
         insert.bind(at++, static_cast<int64_t>(std::lround(s.x)));
@@ -153,7 +206,7 @@ void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& l
     // will lie above them.
     if (hasUncoveredRows(db))
         coverNewRows(db);
-    int64_t const before = scalar(db, "SELECT coalesce(max(rowid), 0) FROM TouchEvent");
+    int64_t const before = scalar(db, "SELECT coalesce(max(rowid), 0) FROM TouchEventData");
     auto const& samples = log.samples;
     size_t const whole = samples.size() / rowsPerStep * rowsPerStep;
     if (whole) {
@@ -180,7 +233,7 @@ void TouchLogStore::store(SQLite::Database& db, long long run, TouchLog const& l
             // a look at the whole table finds where the rows went.
             SQLite::Statement span(db,
                 "INSERT INTO TouchEventSpan(run, firstRowid, lastRowid) SELECT run, min(rowid), max(rowid) "
-                "FROM TouchEvent WHERE run = ? GROUP BY run "
+                "FROM TouchEventData WHERE run = ? GROUP BY run "
                     + std::string(widen));
             span.bind(1, static_cast<int64_t>(run));
             span.exec();
@@ -209,12 +262,12 @@ std::vector<std::pair<int64_t, int64_t>> TouchLogStore::rowidRanges(SQLite::Data
 
 void TouchLogStore::coverNewRows(SQLite::Database& db)
 {
-    spanRowsAbove(db, covered);
+    spanRowsAbove(db, "TouchEventData", covered);
 }
 
 void TouchLogStore::removeTouches(SQLite::Database& db, int64_t run)
 {
-    SQLite::Statement remove(db, "DELETE FROM TouchEvent WHERE run = ? AND rowid BETWEEN ? AND ?");
+    SQLite::Statement remove(db, "DELETE FROM TouchEventData WHERE run = ? AND rowid BETWEEN ? AND ?");
     for (auto const& [first, last] : rowidRanges(db, run)) {
         remove.bind(1, run);
         remove.bind(2, first);
@@ -233,9 +286,8 @@ std::vector<TouchSample> TouchLogStore::readSamples(SQLite::Database& db, long l
 {
     std::vector<TouchSample> samples;
     SQLite::Statement query(db,
-        "SELECT finger, phase, x, y, t, pressure, size FROM TouchEvent WHERE run = ? AND rowid BETWEEN ? AND "
-        "? "
-        "ORDER BY rowid");
+        "SELECT finger, phase, x, y, t, pressure, size FROM TouchEventData WHERE run = ? AND rowid BETWEEN ? "
+        "AND ? ORDER BY rowid");
     for (auto const& [first, last] : rowidRanges(db, run)) {
         query.bind(1, static_cast<int64_t>(run));
         query.bind(2, first);
@@ -243,8 +295,13 @@ std::vector<TouchSample> TouchLogStore::readSamples(SQLite::Database& db, long l
         while (query.executeStep()) {
             TouchSample s;
             s.finger = query.getColumn(0).getInt();
-            s.phase
-                = TouchSample::phaseNamed(query.getColumn(1).getString()).value_or(TouchSample::Phase::Move);
+            auto phase = query.getColumn(1);
+            if (phase.isInteger())
+                s.phase = phase.getInt() == 0
+                    ? TouchSample::Phase::Down
+                    : (phase.getInt() == 2 ? TouchSample::Phase::Up : TouchSample::Phase::Move);
+            else
+                s.phase = TouchSample::phaseNamed(phase.getString()).value_or(TouchSample::Phase::Move);
             s.x = static_cast<float>(query.getColumn(2).getDouble());
             s.y = static_cast<float>(query.getColumn(3).getDouble());
             s.t = query.getColumn(4).getDouble();

@@ -17,14 +17,17 @@ class Database;
 // removes them with their run, whoever deletes it. Failures are thrown as SQLite
 // exceptions; AccessBBDD turns them into log lines.
 //
-// TouchEvent has no index on run, which would add a third to the file a run of touches
+// The log is read as TouchEvent, a view whose phase is 'down', 'move' or 'up', and kept in
+// TouchEventData, whose phase is 0, 1 or 2: SQLite keeps 0 and 1 in no byte, text in four.
+// Neither has an index on run, which would add a third to the bytes a run of touches
 // needs. A run's rows are written in one transaction and so get consecutive rowids; the
 // range they take is kept in TouchEventSpan, and a run's rows are those of the run inside
-// its range or above every range. Rows another writer added without a range (an older
-// version, SQL typed by hand) are thus still found, and are given ranges at the next
-// opening or store.
+// its range or above every range. Rows another writer added without a range (through the
+// view: the sync's pull, an older version, SQL typed by hand) are thus still found, and
+// are given ranges at the next opening or store.
 class TouchLogStore {
 public:
+    // The view, which readers, the sync and other programs use.
     static constexpr char const* eventTable = "TouchEvent";
 
     // Creates what is missing and brings a file of an older form to this one; a file of

@@ -64,13 +64,14 @@ TEST_F(AccessBBDDTest, FreshInstallationCreatesTheSchemaAndSettingsRow)
             { "CREATE TABLE Ejercicio(idEjercicio INTEGER, idSesion INTEGER, resultados TEXT, actualizado "
               "INTEGER)" },
             { "CREATE TABLE Ajustes(idioma INTEGER, version INTEGER)" },
-            // Beside the four: each run's touch log, quality figures and the rowids its log takes.
-            { "CREATE TABLE TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, t REAL, "
-              "pressure REAL, size REAL)" },
+            // Beside the four: each run's quality figures, the rowids its log takes and the log
+            // (read through the view TouchEvent).
             { "CREATE TABLE RunQuality(run INTEGER PRIMARY KEY, stalledFrames INTEGER, longestStallMs REAL, "
               "density REAL, densitySource TEXT, ignoredTouches INTEGER, fingertips INTEGER)" },
             { "CREATE TABLE TouchEventSpan(run INTEGER PRIMARY KEY, firstRowid INTEGER NOT NULL, lastRowid "
-              "INTEGER NOT NULL)" } }));
+              "INTEGER NOT NULL)" },
+            { "CREATE TABLE TouchEventData(run INTEGER, finger INTEGER, phase INTEGER, x REAL, y REAL, t REAL, "
+              "pressure REAL, size REAL)" } }));
     EXPECT_EQ(rows("select idioma, version from Ajustes"), (Rows { { "0", "2" } }));
 
     // Opening it again finds the current version and writes nothing new.

@@ -99,8 +99,8 @@ TEST(TouchLogStore, ALogThatCannotBeWrittenLeavesNoRunEither)
     {
         // Another program makes the log's table refuse every row.
         SQLite::Database other(file, SQLite::OPEN_READWRITE);
-        other.exec(
-            "CREATE TRIGGER refuse BEFORE INSERT ON TouchEvent BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        other.exec("CREATE TRIGGER refuse BEFORE INSERT ON TouchEventData BEGIN SELECT RAISE(ABORT, "
+                   "'refused'); END");
     }
     auto log = twoTaps();
     EXPECT_EQ(db.createEjercicio(Ejercicio(0, sesion, "2;1;0.1;0.1;0.3;"), 0, &log), 0);
@@ -222,51 +222,74 @@ TEST(TouchLogStore, EachRunFindsExactlyItsRowsBesideRowsAnotherProgramWroteWitho
     EXPECT_EQ(fingersAndTimes(db.selectTouchLog(c).value()), "2@100 3@101 ");
 }
 
-TEST(TouchLogStore, AFileOfTheFormWithAnIndexOnRunKeepsEveryRowAndLosesTheIndex)
+TEST(TouchLogStore, AFileOfAnOlderFormKeepsEveryRowAndReadsAsBefore)
 {
-    Testing::TempDir dir;
-    std::string const file = dir.file("dudodacionManos.db");
-    int sesion = 0;
-    long long a = 0, b = 0;
-    {
+    // The older forms: a table TouchEvent with the phase as text, its rows found by an
+    // index on run, or by the ranges of TouchEventSpan.
+    std::string const table
+        = "CREATE TABLE TouchEvent(run INTEGER, finger INTEGER, phase TEXT, x REAL, y REAL, "
+          "t REAL, pressure REAL, size REAL); ";
+    struct Form {
+        char const* name;
+        std::string sql;
+    };
+    for (Form const& form :
+        { Form { "an index on run",
+              table
+                  + "CREATE INDEX TouchEventByRun ON TouchEvent(run); CREATE TRIGGER RunLogGoesWithItsRun "
+                    "AFTER DELETE ON Ejercicio BEGIN DELETE FROM TouchEvent WHERE run = OLD.rowid; DELETE "
+                    "FROM RunQuality WHERE run = OLD.rowid; END" },
+            Form { "ranges",
+                table
+                    + "CREATE TABLE TouchEventSpan(run INTEGER PRIMARY KEY, firstRowid INTEGER NOT NULL, "
+                      "lastRowid INTEGER NOT NULL); INSERT INTO TouchEventSpan VALUES (1, 1, 5), (2, 2, 4); "
+                      "CREATE TRIGGER RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN DELETE FROM "
+                      "TouchEvent WHERE run = OLD.rowid AND rowid BETWEEN (SELECT firstRowid FROM "
+                      "TouchEventSpan WHERE run = OLD.rowid) AND (SELECT lastRowid FROM TouchEventSpan WHERE "
+                      "run = OLD.rowid); DELETE FROM TouchEventSpan WHERE run = OLD.rowid; END" } }) {
+        SCOPED_TRACE(form.name);
+        Testing::TempDir dir;
+        std::string const file = dir.file("dudodacionManos.db");
+        int sesion = 0;
+        {
+            AccessBBDD db(dir.path().string());
+            int user = db.createUser("Ana", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
+            sesion = db.createSesion(std::to_string(user), "0;", "D", 0, "01/01/2024 10:00", 0);
+            ASSERT_EQ(db.createEjercicio(Ejercicio(0, sesion, "1;"), 0), 1);
+            ASSERT_EQ(db.createEjercicio(Ejercicio(1, sesion, "2;"), 0), 2);
+        }
+        {
+            // Runs 1 and 2 with their rows interleaved.
+            SQLite::Database old(file, SQLite::OPEN_READWRITE);
+            old.exec(
+                "DROP VIEW TouchEvent; DROP TABLE TouchEventData; DROP TABLE TouchEventSpan; DROP TRIGGER "
+                "RunLogGoesWithItsRun; "
+                + form.sql);
+            old.exec(
+                "INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure) VALUES (1, 0, 'down', 5, 6, "
+                "0, 0.5), (2, 1, 'down', 7, 8, 1, NULL), (1, 0, 'move', 9, 10, 2, NULL), (2, 1, 'up', 11, "
+                "12, 3, NULL), (1, 0, 'up', 13, 14, 4, NULL)");
+        }
         AccessBBDD db(dir.path().string());
-        int user = db.createUser("Ana", "1/2/1950", 1, "", "", "01/01/2024 10:00", 1, 0);
-        sesion = db.createSesion(std::to_string(user), "0;", "D", 0, "01/01/2024 10:00", 0);
-        a = db.createEjercicio(Ejercicio(0, sesion, "1;"), 0);
-        b = db.createEjercicio(Ejercicio(1, sesion, "2;"), 0);
-    }
-    {
-        // Back to the older form: an index on run, a trigger that looks rows up by it, and
-        // the two runs' rows interleaved.
-        SQLite::Database old(file, SQLite::OPEN_READWRITE);
-        old.exec("DROP TABLE TouchEventSpan; DROP TRIGGER RunLogGoesWithItsRun; "
-                 "CREATE INDEX TouchEventByRun ON TouchEvent(run); "
-                 "CREATE TRIGGER RunLogGoesWithItsRun AFTER DELETE ON Ejercicio BEGIN DELETE FROM TouchEvent "
-                 "WHERE run = OLD.rowid; DELETE FROM RunQuality WHERE run = OLD.rowid; END");
-        std::string const ra = std::to_string(a), rb = std::to_string(b);
-        old.exec("INSERT INTO TouchEvent(run, finger, phase, x, y, t, pressure) VALUES (" + ra
-            + ", 0, 'down', 5, 6, 0, 0.5), (" + rb + ", 1, 'down', 7, 8, 1, NULL), (" + ra
-            + ", 0, 'move', 9, 10, 2, NULL), (" + rb + ", 1, 'up', 11, 12, 3, NULL), (" + ra
-            + ", 0, 'up', 13, 14, 4, NULL)");
-    }
-    AccessBBDD db(dir.path().string());
-    EXPECT_EQ(
-        rowsOf(file, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'TouchEvent'"), "");
-    // a's rows are rowids 1, 3 and 5, b's 2 and 4.
-    EXPECT_EQ(rowsOf(file, "SELECT run, firstRowid, lastRowid FROM TouchEventSpan ORDER BY run"),
-        std::to_string(a) + ",1,5;" + std::to_string(b) + ",2,4;");
-    EXPECT_EQ(rowsOf(file, "SELECT rowid, run, finger, phase, x, y, t, pressure, size FROM TouchEvent"),
-        "1," + std::to_string(a) + ",0,down,5.0,6.0,0.0,0.5,;2," + std::to_string(b)
-            + ",1,down,7.0,8.0,1.0,,;3," + std::to_string(a) + ",0,move,9.0,10.0,2.0,,;4," + std::to_string(b)
-            + ",1,up,11.0,12.0,3.0,,;5," + std::to_string(a) + ",0,up,13.0,14.0,4.0,,;");
-    auto samples = db.selectTouchLog(a).value();
-    ASSERT_EQ(samples.size(), 3u);
-    EXPECT_EQ(samples[1].phase, TouchSample::Phase::Move);
-    EXPECT_EQ(samples[2].x, 13);
-    EXPECT_FLOAT_EQ(samples[0].pressure.value_or(-1), 0.5f);
-    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "1@1 1@3 ");
+        EXPECT_EQ(
+            rowsOf(file, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%Touch%'"), "");
+        // Run 1's rows are rowids 1, 3 and 5, run 2's 2 and 4.
+        EXPECT_EQ(rowsOf(file, "SELECT run, firstRowid, lastRowid FROM TouchEventSpan ORDER BY run"),
+            "1,1,5;2,2,4;");
+        EXPECT_EQ(rowsOf(file, "SELECT rowid, run, finger, phase, x, y, t, pressure, size FROM TouchEvent"),
+            "1,1,0,down,5.0,6.0,0.0,0.5,;2,2,1,down,7.0,8.0,1.0,,;3,1,0,move,9.0,10.0,2.0,,;"
+            "4,2,1,up,11.0,12.0,3.0,,;5,1,0,up,13.0,14.0,4.0,,;");
+        EXPECT_EQ(rowsOf(file, "SELECT group_concat(phase) FROM TouchEventData"), "0,0,1,2,2;");
+        auto samples = db.selectTouchLog(1).value();
+        ASSERT_EQ(samples.size(), 3u);
+        EXPECT_EQ(samples[1].phase, TouchSample::Phase::Move);
+        EXPECT_EQ(samples[2].phase, TouchSample::Phase::Up);
+        EXPECT_EQ(samples[2].x, 13);
+        EXPECT_FLOAT_EQ(samples[0].pressure.value_or(-1), 0.5f);
+        EXPECT_EQ(fingersAndTimes(db.selectTouchLog(2).value()), "1@1 1@3 ");
 
-    ASSERT_TRUE(db.deleteEjercicio(sesion, a));
-    EXPECT_EQ(rowsOf(file, "SELECT rowid FROM TouchEvent"), "2;4;");
-    EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "1@1 1@3 ");
+        ASSERT_TRUE(db.deleteEjercicio(sesion, 1));
+        EXPECT_EQ(rowsOf(file, "SELECT rowid FROM TouchEvent"), "2;4;");
+        EXPECT_EQ(fingersAndTimes(db.selectTouchLog(2).value()), "1@1 1@3 ");
+    }
 }

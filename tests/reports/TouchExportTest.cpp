@@ -88,14 +88,14 @@ TEST(TouchCsv, AnExportThatCannotBeWholeSaysWhyAndLeavesTheEarlierFile)
     auto const aviso = [&s] { return s.visible("avisoExportacion") ? s.texto("texts[20]") : std::string(); };
 
     // The touches cannot be read: nothing is written, not even a part of them.
-    s.sql("ALTER TABLE TouchEvent RENAME TO TouchEventAside");
+    s.sql("ALTER TABLE TouchEventData RENAME TO TouchEventAside");
     Platform::Log::beginCapture();
     s.pulsar("bExportTouches");
     EXPECT_EQ(aviso(),
         "The touches of this session could not be read from the database, so nothing was exported. Try "
         "again.");
     EXPECT_EQ(Testing::readFile(s.ficheroToques()), antes);
-    s.sql("ALTER TABLE TouchEventAside RENAME TO TouchEvent");
+    s.sql("ALTER TABLE TouchEventAside RENAME TO TouchEventData");
 
     // The folder of exports is a file.
     std::filesystem::rename(s.carpeta(), s.dir.file("aside"));
