@@ -116,7 +116,7 @@ TEST(BackgroundWrite, ARefusedLogStoresNothingAndARefusedMarkStillStoresTheRun)
         char const* trigger;
         bool stored;
     };
-    for (auto c : { Case { "BEFORE INSERT ON TouchEvent", false },
+    for (auto c : { Case { "BEFORE INSERT ON TouchEventData", false },
              Case { "BEFORE UPDATE OF finalizado ON Sesion", true } }) {
         SCOPED_TRACE(c.trigger);
         Folder f;

@@ -155,7 +155,7 @@ TEST(ExportsInBackground, AFailureOnTheWorkerShowsItsNoticeAndKeepsTheEarlierFil
     std::string const antes = Testing::readFile(s.fichero("_touches.csv"));
     ASSERT_FALSE(antes.empty());
 
-    s.sql("ALTER TABLE TouchEvent RENAME TO TouchEventAside");
+    s.sql("ALTER TABLE TouchEventData RENAME TO TouchEventAside");
     {
         Compuerta compuerta(s.engine(), s.pantalla().weak());
         s.pulsar("bExportTouches");

@@ -105,9 +105,9 @@ TEST(HubSaving, AWriteThatFailsOnTheWorkerKeepsTheRunAndItsTouchesToBeAcceptedAg
     HubConRepeticion s;
     {
         SQLite::Database otra(s.file(), SQLite::OPEN_READWRITE);
-        otra.exec(
-            "CREATE TRIGGER lleno BEFORE INSERT ON TouchEvent BEGIN SELECT RAISE(ABORT, 'database or disk "
-            "is full'); END");
+        otra.exec("CREATE TRIGGER lleno BEFORE INSERT ON TouchEventData BEGIN SELECT RAISE(ABORT, 'database "
+                  "or disk "
+                  "is full'); END");
     }
     s.pulsar("Accept");
     s.resultado();
