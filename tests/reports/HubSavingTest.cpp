@@ -5,8 +5,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using Platform::Log;
 
@@ -47,16 +49,26 @@ struct HubConRepeticion : Testing::SesionDePrueba {
     }
 };
 
-// Another program holds the file's write lock, so that the write stays on the worker for
+// Holds the worker thread until released, so that a write queued behind it waits there for
 // as long as the test needs.
-struct Cerrojo {
-    SQLite::Database db;
-    explicit Cerrojo(std::string const& file)
-        : db(file, SQLite::OPEN_READWRITE)
+struct Freno {
+    std::promise<void> go;
+    bool suelto { false };
+    explicit Freno(Platform::Engine& engine)
     {
-        db.exec("BEGIN IMMEDIATE");
+        engine.runInBackground({},
+            [f = go.get_future().share()] {
+                f.wait();
+                return true;
+            },
+            {});
     }
-    void soltar() { db.exec("COMMIT"); }
+    ~Freno() { soltar(); }
+    void soltar()
+    {
+        if (!std::exchange(suelto, true))
+            go.set_value();
+    }
 };
 
 char const* const salidas[] = { "Accept", "Decline", "VolverAPacientes", "sceneButtons[0]", "sceneButtons[1]",
@@ -70,10 +82,10 @@ char const* const salidas[] = { "Accept", "Decline", "VolverAPacientes", "sceneB
 TEST(HubSaving, AcceptWritesOnTheWorkerAndHoldsEveryWayOffTheHubUntilTheWriteIsBack)
 {
     HubConRepeticion s;
-    Cerrojo cerrojo(s.file());
+    Freno freno(s.engine());
     s.pulsar("Accept");
     s.frames(5);
-    EXPECT_EQ(cerrojo.db.execAndGet("select count(*) from Ejercicio").getInt(), 0);
+    EXPECT_EQ(s.count("select count(*) from Ejercicio"), 0);
     EXPECT_TRUE(s.hub().guardando());
     EXPECT_EQ(s.texto("t_text[2]"), "Saving…");
     for (auto const* name : salidas)
@@ -84,7 +96,7 @@ TEST(HubSaving, AcceptWritesOnTheWorkerAndHoldsEveryWayOffTheHubUntilTheWriteIsB
     EXPECT_FALSE(s.visible("confirmarSalida"));
     EXPECT_TRUE(s.datos().LastTask);
 
-    cerrojo.soltar();
+    freno.soltar();
     s.resultado();
     EXPECT_FALSE(s.hub().guardando());
     EXPECT_EQ(s.texto("media[0][0]"), "30.0");
@@ -169,14 +181,14 @@ TEST(HubSaving, QuittingWhileTheWriteIsOnTheWorkerKeepsTheRun)
     {
         std::optional<HubConRepeticion> s;
         s.emplace(carpeta.path().string());
-        std::optional<Cerrojo> cerrojo;
-        cerrojo.emplace(file);
+        std::optional<Freno> freno;
+        freno.emplace(s->engine());
         s->pulsar("Accept");
         ASSERT_TRUE(s->hub().guardando());
-        // The lock goes a moment after the program has begun to close.
-        std::thread soltar([&cerrojo] {
+        // The worker goes on a moment after the program has begun to close.
+        std::thread soltar([&freno] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            cerrojo->soltar();
+            freno->soltar();
         });
         s.reset();
         soltar.join();
