@@ -7,6 +7,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/Label.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -118,6 +119,38 @@ void FirstFrame(benchmark::State& state, std::string const& scene)
     state.SetLabel(scene);
 }
 
+// An ordinary frame a second after the start, and the frame in which the countdown's
+// number changes.
+void SteadyFrame(benchmark::State& state, std::string const& scene)
+{
+    DrawnScene s(scene);
+    for (auto _ : state)
+        s.engine().frame(1e-7);
+    state.SetLabel(scene);
+}
+void CountdownNumberChanges(benchmark::State& state, std::string const& scene)
+{
+    DrawnScene s(scene);
+    auto& engine = s.engine();
+    auto* countdown = engine.find("cuentaAtras");
+    auto* number = engine.find("contadorText");
+    if (!countdown || !number) {
+        state.SkipWithError("no countdown");
+        return;
+    }
+    countdown->setActive(true);
+    engine.frame(1e-7);
+    int second = 0;
+    for (auto _ : state) {
+        number->get<Platform::Label>()->setText(std::to_string(1 + second++ % 3));
+        auto begin = std::chrono::steady_clock::now();
+        engine.frame(1e-7);
+        std::chrono::duration<double> cost = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(cost.count());
+    }
+    state.SetLabel(scene);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(PauseWindowOpens, Tapping, std::string("Test_Tapping"))
@@ -143,5 +176,15 @@ BENCHMARK_CAPTURE(FirstFrame, FingerMovements, std::string("MovAnaliticos"))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstFrame, Pinch, std::string("Pinza"))->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstFrame, Extension, std::string("Extension"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SteadyFrame, Tapping, std::string("Test_Tapping"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SteadyFrame, FingerMovements, std::string("MovAnaliticos"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SteadyFrame, Pinch, std::string("Pinza"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SteadyFrame, Extension, std::string("Extension"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CountdownNumberChanges, Tapping, std::string("Test_Tapping"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CountdownNumberChanges, FingerMovements, std::string("MovAnaliticos"))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

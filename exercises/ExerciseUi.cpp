@@ -96,15 +96,19 @@ void ExerciseUi::countdown(Object& canvas, ExerciseScene& scene, Vec2 at, bool v
     Object* holder = &canvas;
     if (veil)
         holder = &Ui::panel(canvas, "cuentaAtras", Rect::fill(), Theme::background().withAlpha(0.72f), 0);
-    auto& circle = Ui::panel(*holder, veil ? "cuentaAtrasCirculo" : "cuentaAtras",
-        Rect::anchored(at.x, at.y, 0, 0, diameter, diameter), Theme::primary(), diameter / 2);
+    auto& place = holder->addChild(
+        veil ? "cuentaAtrasCirculo" : "cuentaAtras", Rect::anchored(at.x, at.y, 0, 0, diameter, diameter));
+    // The circle and its shadow, costly to fill, stay as they are; the number, which
+    // changes once a second, is a picture of its own beside them, so that a new number
+    // paints only the number.
+    auto& circle = Ui::panel(place, "cuentaAtrasFondo", Rect::fill(), Theme::primary(), diameter / 2);
     circle.get<Panel>()->setShadow(true);
-    // Its shadow is costly to fill and its number changes once a second.
     circle.add<CachedLayer>();
     auto& label
-        = Ui::label(circle, "contadorText", Rect::fill(), "3", Theme::textTitle * 1.7f, Theme::onPrimary());
+        = Ui::label(place, "contadorText", Rect::fill(), "3", Theme::textTitle * 1.7f, Theme::onPrimary());
     label.get<Label>()->setBold(true);
-    scene.cuentaAtras = veil ? holder : &circle;
+    label.add<CachedLayer>();
+    scene.cuentaAtras = veil ? holder : &place;
     scene.contadorText = label.get<Label>();
 }
 

@@ -4,7 +4,6 @@
 #include "exercises/ExerciseUi.h"
 #include "flow/CambioEscena.h"
 #include "flow/DatosQueGuardar.h"
-#include "platform/engine/CachedLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Label.h"
@@ -163,9 +162,9 @@ void Toques::buildScene(Object& root)
     // The whole canvas takes taps; the card only shows where to tap.
     auto& area = Ui::panel(canvas, "zonaToques",
         { { 0, 0 }, { 1, 1 }, { 0, -50 }, { -64, -164 }, { 0.5f, 0.5f } }, Theme::surface(), 28);
+    // Drawn afresh each frame: a plain card costs less to fill than a picture of it the
+    // size of the screen costs to copy, and the scene's first frame paints no such picture.
     area.get<Panel>()->setBorder(Theme::border(), 3);
-    // The card and its instructions do not change while the patient taps.
-    area.add<CachedLayer>();
     auto& instructions = Ui::panel(area, "instruccionesIniciales",
         Rect::anchored(0.5f, 0.8f, 0, 0, 1180, 190), Theme::primarySoft(), 24);
     ExerciseUi::text(instructions, toques, 1, Rect::fill(28), Theme::textLarge, Theme::text());
