@@ -1,5 +1,7 @@
 #include "QtForBench.h"
 #include "app/Application.h"
+#include "core/EstadoJuego.h"
+#include "exercises/grafo/Grafomotricidad.h"
 #include "flow/DatosQueGuardar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -11,6 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -62,3 +67,51 @@ BENCHMARK(GrafoDrawingFrameWithLongStroke)
     ->Arg(3600)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+
+// The frames a new figure costs, as the test moves from one figure to the next: the
+// figure's load, which ends the last frame of the figure before (`range(0)` = 0), its
+// first frame (1: the page, the header and the ink drawn for the first time) and its
+// second (2: the model handed over by the worker thread). Large pictures are given back
+// to the system when freed, as the program does, so that a picture allocated afresh
+// pays for its new pages.
+static void GrafoFigureStartFrames(benchmark::State& state)
+{
+    ensureQtForBench();
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+    Platform::Log::setQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "marevo-bench-grafo-start";
+    std::filesystem::remove_all(dir);
+    {
+        Application app({ dir.string(), "", true });
+        auto& engine = app.engine();
+        app.services().settings().setFloat("dpi", 160);
+        engine.sceneRoot().addChild("Estado").add<EstadoJuego>("dictionary.xml");
+        engine.sceneRoot().addChild("Datos").add<DatosQueGuardar>();
+        engine.loadSceneNow("GrafoTest");
+        engine.runFrames(70, 1.0 / 60);
+        int const measured = static_cast<int>(state.range(0));
+        int figura = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            EstadoJuego::estadoJuego->escena = ++figura % Grafomotricidad::figuras;
+            for (int step = 0; step <= 2; ++step) {
+                // The worker's decode is not the frame's cost: a run waits for it.
+                engine.settleBackgroundWork();
+                if (step == measured)
+                    state.ResumeTiming();
+                if (step == 0)
+                    engine.loadSceneNow("GrafoTest");
+                else
+                    engine.frame(1.0 / 60);
+                if (step == measured)
+                    state.PauseTiming();
+            }
+            engine.runFrames(10, 1.0 / 60);
+            state.ResumeTiming();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(GrafoFigureStartFrames)->DenseRange(0, 2)->Iterations(40)->Unit(benchmark::kMillisecond);

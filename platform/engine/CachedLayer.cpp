@@ -1,7 +1,9 @@
 #include "platform/engine/CachedLayer.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/engine/SparePictures.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -74,10 +76,15 @@ void CachedLayer::invalidate()
 void CachedLayer::release()
 {
     for (auto& p : m_pictures) {
-        p.image = {};
+        engine().sparePictures().keep(std::exchange(p.image, {}), false, engine().framesDrawn());
         p.whole = true;
         p.part.reset();
     }
+}
+
+void CachedLayer::onDestroy()
+{
+    release();
 }
 
 void CachedLayer::invalidate(Box const& part)
@@ -126,8 +133,9 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
     std::function<void(RenderContext&)> const& paintContent)
 {
     ++m_paintCount;
+    auto& spares = engine().sparePictures();
     if (bounds.isEmpty()) {
-        picture.image = {};
+        spares.keep(std::exchange(picture.image, {}), false, engine().framesDrawn());
         picture.origin = {};
         return;
     }
@@ -137,22 +145,28 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
     QRect area = part.value_or(bounds);
     if (!part) {
         picture.origin = bounds.topLeft();
-        picture.image
-            = fromUnder ? under->copy(bounds) : QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        // The picture in hand, or one another layer let go of, is painted over: a new one
+        // would have its memory mapped in afresh, a whole screen's worth for a page.
+        auto format = fromUnder ? under->format() : QImage::Format_ARGB32_Premultiplied;
+        auto& image = picture.image;
+        if (image.size() != bounds.size() || image.format() != format || !image.isDetached()) {
+            spares.keep(std::exchange(image, {}), false, engine().framesDrawn());
+            image = spares.take(bounds.size(), format).image;
+            if (image.isNull())
+                image = QImage(bounds.size(), format);
+        }
     } else {
         ++m_partialPaintCount;
     }
     QPainter layerPainter(&picture.image);
     layerPainter.translate(-picture.origin.x(), -picture.origin.y());
-    if (part || !fromUnder) {
-        // The part starts again from what lies under an opaque layer, or from nothing.
-        layerPainter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (fromUnder)
-            layerPainter.drawImage(area.topLeft(), *under, area);
-        else
-            layerPainter.fillRect(area, Qt::transparent);
-        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    // The picture starts again from what lies under an opaque layer, or from nothing.
+    layerPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (fromUnder)
+        layerPainter.drawImage(area.topLeft(), *under, area);
+    else
+        layerPainter.fillRect(area, Qt::transparent);
+    layerPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (part)
         layerPainter.setClipRect(area);
     layerPainter.setRenderHints(painter.renderHints());

@@ -6,6 +6,7 @@
 #include "platform/engine/Contacts.h"
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/engine/SparePictures.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/BackgroundWork.h"
 #include "platform/services/Log.h"
@@ -25,6 +26,7 @@ Engine::Engine(Services& services)
     , m_pointer(std::make_unique<PointerRouter>(*this))
     , m_contacts(std::make_unique<Contacts>())
     , m_framebuffer(std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32))
+    , m_sparePictures(std::make_unique<SparePictures>())
 {
     m_sceneRoot->attach(*this);
     m_persistentRoot->attach(*this);
@@ -197,6 +199,7 @@ void Engine::frame(double dt)
             releaseHiddenLayers(*m_sceneRoot, false);
             releaseHiddenLayers(*m_persistentRoot, false);
         }
+        m_sparePictures->frameDrawn(m_framesDrawn);
     }
     runRoutines(Routine::Wait::EndOfFrame);
     processDestroys();

@@ -23,6 +23,7 @@ class Component;
 class Contacts;
 class PointerRouter;
 class RenderContext;
+class SparePictures;
 class Services;
 class BackgroundWork;
 
@@ -157,6 +158,8 @@ public:
     // Something was hidden: the pictures of cached layers no longer shown are let go
     // after the next frame drawn.
     void noteHidden() { m_hiddenSinceDrawn = true; }
+    // Large pictures let go of by layers, for the next layer that needs one of their size.
+    SparePictures& sparePictures() { return *m_sparePictures; }
     bool drewLastFrame() const { return m_drewLastFrame; }
     long long framesDrawn() const { return m_framesDrawn; }
     // Whether the next frame can wait for something to happen: the last frame drew
@@ -288,6 +291,7 @@ private:
     bool m_drewLastFrame { false };
     bool m_measuring { false };
     long long m_framesDrawn { 0 };
+    std::unique_ptr<SparePictures> m_sparePictures;
     Color m_clearColor { Color::rgb(255, 255, 255) };
     std::vector<BackgroundPending> m_backgroundPending;
     bool m_waitForBackgroundWork { true };

@@ -5,13 +5,20 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Polyline.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/engine/SparePictures.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <memory>
 
 namespace Platform {
+
+namespace {
+
+constexpr QImage::Format inkFormat = QImage::Format_ARGB32_Premultiplied;
+
+} // namespace
 
 InkLayer::InkLayer() = default;
 InkLayer::~InkLayer() = default;
@@ -19,6 +26,66 @@ InkLayer::~InkLayer() = default;
 void InkLayer::add(Polyline& line)
 {
     m_lines.push_back({ line.weak<Polyline>(), 0, true });
+}
+
+void InkLayer::onDestroy()
+{
+    if (m_image.isNull())
+        return;
+    // Cleared where the ink lay, so that the next layer starts from a transparent picture
+    // without clearing all of it.
+    if (m_hasInk) {
+        QPainter painter(&m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(m_inked.toAlignedRect(), Qt::transparent);
+    }
+    engine().sparePictures().keep(std::move(m_image), true, engine().framesDrawn());
+    m_image = {};
+}
+
+bool InkLayer::pictureOfSize(QSize size, bool needed)
+{
+    if (m_image.size() == size)
+        return true;
+    auto& spares = engine().sparePictures();
+    spares.keep(std::move(m_image), false, engine().framesDrawn());
+    m_image = {};
+    m_hasInk = false;
+    m_dirty = true;
+    auto taken = spares.take(size, inkFormat);
+    if (taken.image.isNull() && !needed) {
+        prepareInBackground(size);
+        return false;
+    }
+    bool transparent = taken.transparent;
+    m_image = taken.image.isNull() ? QImage(size, inkFormat) : std::move(taken.image);
+    if (!transparent)
+        m_image.fill(Qt::transparent);
+    return true;
+}
+
+void InkLayer::prepareInBackground(QSize size)
+{
+    if (m_preparing == size)
+        return;
+    m_preparing = size;
+    // Only pixels are made there: the picture is handed to the layer in a later frame.
+    auto made = std::make_shared<QImage>();
+    engine().runInBackground(
+        weak(),
+        [made, size] {
+            *made = QImage(size, inkFormat);
+            made->fill(Qt::transparent);
+            return !made->isNull();
+        },
+        [this, made](bool ok) {
+            m_preparing = {};
+            if (!ok || !m_image.isNull())
+                return;
+            m_image = std::move(*made);
+            m_hasInk = false;
+            m_dirty = true;
+        });
 }
 
 void InkLayer::render(RenderContext& context)
@@ -29,7 +96,7 @@ void InkLayer::render(RenderContext& context)
     QPointF origin = context.toPixels(camera->worldToCanvas({ 0, 0 }));
     QPointF unit = context.toPixels(camera->worldToCanvas({ 1, 1 }));
     double transform[4] { unit.x() - origin.x(), unit.y() - origin.y(), origin.x(), origin.y() };
-    QSize size(engine().screenWidth(), engine().screenHeight());
+    QSize size(context.painter().device()->width(), context.painter().device()->height());
 
     // Anything but added points means painting everything again.
     std::erase_if(m_lines, [this](Line const& l) {
@@ -37,19 +104,26 @@ void InkLayer::render(RenderContext& context)
             m_dirty = true;
         return !l.line;
     });
+    bool anyInk = false;
     for (auto& l : m_lines) {
         bool shown = l.line->isActiveAndEnabled() && l.line->object().activeInHierarchy();
         if (shown != l.shown || l.line->m_changedSincePainted) {
             l.shown = shown;
             m_dirty = true;
         }
+        anyInk = anyInk || (shown && l.line->points().size() >= 2 && l.line->width() > 0);
     }
-    if (!m_image || m_image->size() != size || !std::equal(transform, transform + 4, m_transform))
+    if (!pictureOfSize(size, anyInk))
+        return;
+    if (!std::equal(transform, transform + 4, m_transform))
         m_dirty = true;
     if (m_dirty) {
-        if (!m_image || m_image->size() != size)
-            m_image = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
-        m_image->fill(Qt::transparent);
+        // Only the part that holds ink needs clearing.
+        if (m_hasInk) {
+            QPainter clear(&m_image);
+            clear.setCompositionMode(QPainter::CompositionMode_Source);
+            clear.fillRect(m_inked.toAlignedRect(), Qt::transparent);
+        }
         std::copy(transform, transform + 4, m_transform);
         for (auto& l : m_lines)
             l.painted = 0;
@@ -57,11 +131,11 @@ void InkLayer::render(RenderContext& context)
         m_dirty = false;
     }
 
-    QPainter painter(m_image.get());
+    QPainter painter(&m_image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QTransform toPixels(transform[0], 0, 0, transform[1], transform[2], transform[3]);
     painter.setTransform(toPixels);
-    QRectF inked = m_hasInk ? QRectF(m_inked[0], m_inked[1], m_inked[2], m_inked[3]) : QRectF();
+    QRectF inked = m_hasInk ? m_inked : QRectF();
     std::vector<QPointF> points;
     for (auto& l : m_lines) {
         auto& line = *l.line.get();
@@ -99,13 +173,10 @@ void InkLayer::render(RenderContext& context)
     painter.end();
     if (!m_hasInk)
         return;
-    m_inked[0] = inked.x();
-    m_inked[1] = inked.y();
-    m_inked[2] = inked.width();
-    m_inked[3] = inked.height();
+    m_inked = inked;
     // Only the part that holds ink is put on the frame.
-    QRect area = inked.toAlignedRect().intersected(m_image->rect());
-    context.painter().drawImage(area.topLeft(), *m_image, area);
+    QRect area = inked.toAlignedRect().intersected(m_image.rect());
+    context.painter().drawImage(area.topLeft(), m_image, area);
 }
 
 } // namespace Platform

@@ -3,10 +3,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Weak.h"
 
-#include <memory>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
 #include <vector>
-
-class QImage;
 
 namespace Platform {
 
@@ -18,22 +18,34 @@ class Polyline;
 // on the screen. The lines given to it (Polyline::drawInto) are drawn by it alone, at
 // the layer's place in the scene. A line that is changed otherwise than by adding
 // points, hidden, or removed makes the layer paint everything again once, and so does a
-// moved camera or a new resolution.
+// moved camera or a new size of the picture drawn into.
+//
+// The layer's picture has the size of the picture being drawn (the window's or the
+// frame's). It is one the last layer let go of when there is one (the next figure of a
+// test), and otherwise, while there is no ink to paint, one made on the worker thread,
+// so that no frame has a whole screen of new memory mapped in.
 class InkLayer : public Component {
 public:
     InkLayer();
     ~InkLayer() override;
 
     void render(RenderContext&) override;
+    void onDestroy() override;
 
     // Paint everything again at the next frame.
     void invalidate() { m_dirty = true; }
     // How many lines the layer draws, for tests.
     int lineCount() const { return static_cast<int>(m_lines.size()); }
+    // Whether the layer holds a picture, for tests.
+    bool hasPicture() const { return !m_image.isNull(); }
 
 private:
     friend class Polyline;
     void add(Polyline& line);
+    // Gets a picture of the size when one is at hand or must be made now; false while
+    // one is being made on the worker thread.
+    bool pictureOfSize(QSize size, bool needed);
+    void prepareInBackground(QSize size);
 
     struct Line {
         Weak<Polyline> line;
@@ -41,11 +53,13 @@ private:
         bool shown { true };
     };
     std::vector<Line> m_lines;
-    std::unique_ptr<QImage> m_image;
-    // World to framebuffer pixels when the layer was last painted: scale and shift.
+    QImage m_image;
+    // The size of the picture being made on the worker thread, if any.
+    QSize m_preparing;
+    // World to picture pixels when the layer was last painted: scale and shift.
     double m_transform[4] { 0, 0, 0, 0 };
-    // The painted part of the layer, in framebuffer pixels.
-    double m_inked[4] { 0, 0, 0, 0 };
+    // The part of the picture that holds ink, in its pixels; the rest is transparent.
+    QRectF m_inked;
     bool m_hasInk { false };
     bool m_dirty { true };
 };

@@ -1,5 +1,6 @@
 #include "exercises/ExerciseRun.h"
 #include "platform/engine/CachedLayer.h"
+#include "platform/engine/SparePictures.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Image.h"
@@ -104,4 +105,33 @@ TEST(CachedScenes, TheDrawingTestsModelShowsThroughItsLayerAsDrawnDirectly)
     }
     EXPECT_EQ(page->paintCount(), painted) << "ink does not paint the page again";
     run.expectSameWithoutLayers("ink over the model");
+}
+
+// The next figure paints into the pictures the last one let go of: its frames are what the
+// first figure's were before any ink, with no trace of that ink or of the results panel.
+TEST(CachedScenes, TheNextFigureShowsNothingOfTheLastOnesPictures)
+{
+    DrawnRun run("GrafoTest");
+    run.app.services().settings().setFloat("dpi", 160);
+    run.frames(2);
+    QImage fresh = run.engine().framebuffer().copy();
+    run.runTo(70);
+    Vec2 from = run.engine().canvasToScreen({ 560, 260 });
+    run.down(0, from);
+    run.frames(1);
+    for (int i = 1; i <= 40; ++i) {
+        run.engine().queueInput({ InputEvent::Type::TouchMove, 0, from + Vec2 { 12.f * i, 9.f * i } });
+        run.frames(1);
+    }
+    run.up(0);
+    run.frames(1);
+    run.tap(run.centreOf("siguiente"));
+    run.frames(2);
+    ASSERT_TRUE(run.shown("PanelResultados"));
+
+    ASSERT_TRUE(run.engine().loadSceneNow("GrafoTest"));
+    EXPECT_EQ(run.engine().sparePictures().count(), 2) << "the page's picture and the ink's";
+    run.frames(2);
+    EXPECT_EQ(run.engine().sparePictures().count(), 0);
+    EXPECT_TRUE(run.engine().framebuffer() == fresh);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SparePictures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -187,4 +188,55 @@ TEST(CachedLayer, AHiddenLayerIsPaintedAgainWhenShown)
     f.frames(2);
     EXPECT_EQ(layer.partialPaintCount(), partly + 1);
     EXPECT_TRUE(f.engine->framebuffer() == shown);
+}
+
+// A scene loaded after itself paints into the pictures the last one let go of: an opaque
+// page and a veil over the screen (transparent where nothing is drawn), each with a card
+// that moves between the loads. What shows is what new pictures give, with no trace of
+// the last card, and no picture is kept past the first frame.
+TEST(CachedLayer, ALayerOfTheNextSceneStartsFromAPictureLetGoOfAsFromANewOne)
+{
+    Testing::EngineFixture f;
+    float cardX = 300;
+    f.engine->setSceneList({ "P" });
+    f.engine->registerScene("P", [&cardX](Object& root) {
+        for (bool opaque : { true, false }) {
+            auto& holder = root.addChild(opaque ? "page" : "veil");
+            holder.add<CachedLayer>().setOpaque(opaque);
+            auto fill = opaque ? Color::rgb(250, 250, 240) : Color::rgb(20, 10, 40).withAlpha(0.4f);
+            Ui::panel(holder, "under", Rect::fill(), fill, 0);
+            Ui::panel(holder, "card", Rect::anchored(0, 0, cardX + (opaque ? 0 : 800), 500, 300, 400),
+                Color::rgb(0, 120, 200), 30)
+                .get<Panel>()
+                ->setShadow(true);
+        }
+    });
+    auto load = [&](float x) {
+        cardX = x;
+        EXPECT_TRUE(f.engine->loadSceneNow("P"));
+    };
+    load(300);
+    f.frames(1);
+    QImage first = f.engine->framebuffer().copy();
+
+    load(500);
+    EXPECT_EQ(f.engine->sparePictures().count(), 2) << "the page's picture and the veil's";
+    f.frames(1);
+    EXPECT_EQ(f.engine->sparePictures().count(), 0) << "both taken again";
+    EXPECT_FALSE(f.engine->framebuffer() == first) << "the cards moved";
+    auto* page = f.engine->find("page")->get<CachedLayer>();
+    QImage withPage = f.engine->framebuffer().copy();
+    page->setEnabled(false);
+    EXPECT_TRUE(f.engine->framebuffer() == withPage) << "the opaque page is what direct drawing gives";
+    page->setEnabled(true);
+
+    load(300);
+    f.frames(1);
+    EXPECT_TRUE(f.engine->framebuffer() == first) << "the cards where they were first";
+
+    // One scene's pictures that the next does not take are let go after its first frame.
+    f.engine->setResolution(1200, 800);
+    load(300);
+    f.frames(1);
+    EXPECT_EQ(f.engine->sparePictures().count(), 0);
 }

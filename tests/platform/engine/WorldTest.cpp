@@ -4,6 +4,7 @@
 #include "platform/engine/InkLayer.h"
 #include "platform/engine/Polyline.h"
 #include "platform/engine/RenderContext.h"
+#include "platform/engine/SparePictures.h"
 #include "platform/engine/WorldSprite.h"
 #include "support/EngineFixture.h"
 
@@ -361,4 +362,71 @@ TEST(World, AFilterKeepsChosenOverlapsFromCountingAsContacts)
     ignore = false;
     w.frames(1);
     EXPECT_EQ(a.object().get<ContactLog>()->calls, (std::vector<std::string> { "began b" }));
+}
+
+// The ink's picture has the size of the picture drawn into: a window larger than the
+// frame shows ink up to its far corner, and a capture at the frame's size shows it too.
+TEST(World, InkReachesTheCornersOfAWindowLargerThanTheFrame)
+{
+    Polyline* line = nullptr;
+    World w([&](Object& r) {
+        auto& layer = r.addChild("ink").add<InkLayer>();
+        line = &layer.object().addChild("line").add<Polyline>();
+        line->setColor(Color::rgb(255, 0, 0));
+        line->setWidth(10);
+        line->drawInto(layer);
+    });
+    // World units are frame pixels from the centre: the frame's bottom right corner.
+    line->addPoint({ 700, -440 });
+    line->addPoint({ 790, -520 });
+    w.engine->setDisplaySize(2430, 1620);
+    w.frames(1);
+    auto const& window = w.engine->displayImage();
+    // 1.5 window pixels a frame pixel, y downwards in the window.
+    EXPECT_EQ(window.pixelColor(static_cast<int>(1.5 * (810 + 780)), static_cast<int>(1.5 * (540 + 510))),
+        QColor(255, 0, 0));
+    EXPECT_EQ(w.pixel({ 810 + 780, 540 - 510 }), QColor(255, 0, 0)) << "and in the frame's capture";
+}
+
+// An ink layer of the next scene paints into the picture the last one let go of, cleared
+// of its ink; one that starts without ink has its picture made on the worker thread.
+TEST(World, TheNextInkLayerStartsWithoutTheLastOnesInk)
+{
+    std::vector<Vec2> points { { -400, 0 }, { 0, 0 } };
+    InkLayer* layer = nullptr;
+    Polyline* line = nullptr;
+    World w([&](Object& r) {
+        layer = &r.addChild("ink").add<InkLayer>();
+        line = &layer->object().addChild("line").add<Polyline>();
+        line->setColor(Color::rgb(255, 0, 0));
+        line->setWidth(10);
+        line->drawInto(*layer);
+        for (auto p : points)
+            line->addPoint(p);
+    });
+    w.frames(1);
+    QColor red(255, 0, 0);
+    ASSERT_EQ(w.pixel({ 610, 540 }), red);
+
+    // Round the place of the old ink, so that the part put on the frame holds it.
+    points = { { -400, -200 }, { -400, 200 }, { 0, 200 } };
+    ASSERT_TRUE(w.engine->loadSceneNow("W"));
+    w.frames(1);
+    EXPECT_NE(w.pixel({ 610, 540 }), red) << "the last scene's ink is gone";
+    EXPECT_EQ(w.pixel({ 410, 640 }), red) << "the new ink shows";
+    EXPECT_EQ(w.pixel({ 610, 740 }), red);
+    EXPECT_EQ(w.engine->sparePictures().count(), 0);
+
+    // At a new size no picture let go of fits.
+    points.clear();
+    w.engine->setResolution(1200, 800);
+    ASSERT_TRUE(w.engine->loadSceneNow("W"));
+    w.frames(1);
+    EXPECT_FALSE(layer->hasPicture()) << "none in hand: without ink it waits for the worker's";
+    w.frames(1);
+    EXPECT_TRUE(layer->hasPicture());
+    line->addPoint({ -400, 0 });
+    line->addPoint({ 0, 0 });
+    w.frames(1);
+    EXPECT_EQ(w.pixel({ 400, 400 }), red);
 }
