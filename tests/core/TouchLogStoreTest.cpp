@@ -196,6 +196,9 @@ TEST(TouchLogStore, EachRunFindsExactlyItsRowsBesideRowsAnotherProgramWroteWitho
             + ", 7, 'down', 1, 2, 30), (" + std::to_string(b) + ", 7, 'up', 1, 2, 40)");
     }
     EXPECT_EQ(fingersAndTimes(db.selectTouchLog(b).value()), "7@30 7@40 ") << "read above every range";
+    // Written through the view as words, kept as numbers, read as words again.
+    EXPECT_EQ(rowsOf(file, "SELECT phase FROM TouchEventData WHERE run = " + std::to_string(b)), "0;2;");
+    EXPECT_EQ(db.selectTouchLog(b).value().back().phase, TouchSample::Phase::Up);
     auto third = logOf({ { 2, 100 }, { 3, 101 } });
     long long c = db.createEjercicio(Ejercicio(2, sesion, "3;"), 0, &third);
     {
