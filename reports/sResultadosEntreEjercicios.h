@@ -28,7 +28,8 @@ class ScrollList;
 // "ultima[i][k]"; the buttons are "sceneButtons[0]" (finish), "[1]" (start or repeat),
 // "[2]" (move on), "[3]" (skip) and "[4]" (delete), plus "Accept", "Decline" and, in the
 // confirmation, "DeleteData" and "CancelarBorrado". The saved repetitions are listed one by
-// one in "listaGuardadas" (see SavedRunsList), each with its own delete.
+// one in "listaGuardadas" (see SavedRunsList), each with its own delete. The pending
+// table's question, "t_text[2]", says "Saving…" while an accepted repetition is written.
 // The scene itself is built by EscenaResultadosEntreEjercicios.
 class sResultadosEntreEjercicios : public Platform::Component {
 public:
