@@ -77,31 +77,87 @@ Object& QualityMarks::mark(Object& parent, std::string name, float side, float t
     return marca;
 }
 
-void QualityMarks::fill(Object& container, std::string const& index, std::vector<std::string> const& lines,
-    std::string const& moreWords, float rowHeight, float textSize)
+namespace {
+
+// One row of a list of warnings, `height` high with its top `top` below the container's:
+// the mark, and the line beside it.
+void addRow(Object& container, std::string const& at, std::string const& text, float top, float height,
+    float textSize, bool elide)
+{
+    auto& fila
+        = container.addChild("calidad" + at, { { 0, 1 }, { 1, 1 }, { 0, -top }, { 0, height }, { 0.5f, 1 } });
+    float const side = std::min(height - 8, QualityMarks::markSide(textSize));
+    QualityMarks::mark(fila, "marcaCalidad" + at, side, textSize);
+    auto& texto = *Ui::label(fila, "calidadTexto" + at,
+        { { 0, 0 }, { 1, 1 }, { (side + 12) / 2, 0 }, { -(side + 12), 0 }, { 0.5f, 0.5f } }, text, textSize,
+        Theme::text(), Label::Align::Left)
+                       .get<Label>();
+    texto.setElide(elide);
+}
+
+void clear(Object& container)
 {
     for (auto const& child : container.children())
         container.engine().destroy(*child);
+}
+
+std::string moreLine(std::string const& moreWords, std::size_t count, std::size_t shown)
+{
+    return Text::replaceAll(moreWords, "{0}", Numbers::formatInt(static_cast<long long>(count - shown)));
+}
+
+} // namespace
+
+void QualityMarks::fill(Object& container, std::string const& index, std::vector<std::string> const& lines,
+    std::string const& moreWords, float rowHeight, float textSize)
+{
+    clear(container);
     container.setActive(!lines.empty());
     int const room = std::max(1, static_cast<int>(container.rect().size.y / rowHeight));
     bool const cut = static_cast<int>(lines.size()) > room;
     int const shown = cut ? room - 1 : static_cast<int>(lines.size());
+    bool const elide = rowHeight < 2.2f * textSize;
     auto row = [&](int k, std::string const& text) {
-        std::string const at = index + "[" + std::to_string(k) + "]";
-        auto& fila = container.addChild("calidad" + at,
-            { { 0, 1 }, { 1, 1 }, { 0, -rowHeight * static_cast<float>(k) }, { 0, rowHeight }, { 0.5f, 1 } });
-        float const side = std::min(rowHeight - 8, textSize * 1.25f);
-        mark(fila, "marcaCalidad" + at, side, textSize);
-        auto& texto = *Ui::label(fila, "calidadTexto" + at,
-            { { 0, 0 }, { 1, 1 }, { (side + 12) / 2, 0 }, { -(side + 12), 0 }, { 0.5f, 0.5f } }, text,
-            textSize, Theme::text(), Label::Align::Left)
-                           .get<Label>();
-        texto.setElide(rowHeight < 2.2f * textSize);
+        addRow(container, index + "[" + std::to_string(k) + "]", text, rowHeight * static_cast<float>(k),
+            rowHeight, textSize, elide);
     };
     for (int k = 0; k < shown; ++k)
         row(k, lines[static_cast<std::size_t>(k)]);
     if (cut)
-        row(shown,
-            Text::replaceAll(
-                moreWords, "{0}", Numbers::formatInt(static_cast<long long>(lines.size()) - shown)));
+        row(shown, moreLine(moreWords, lines.size(), static_cast<std::size_t>(shown)));
+}
+
+float QualityMarks::fillWrapped(Object& container, std::string const& index,
+    std::vector<std::string> const& lines, std::string const& moreWords, float textSize, float maxHeight)
+{
+    clear(container);
+    container.setActive(!lines.empty());
+    float const textWidth = container.rect().size.x - markSide(textSize) - 12;
+    float const gap = 6;
+    auto heightOf
+        = [&](std::string const& text) { return Label::heightFor(text, textWidth, textSize) + gap; };
+    // As many whole lines as fit, keeping the room of the row that counts the rest.
+    std::vector<float> heights;
+    float used = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        float const h = heightOf(lines[k]);
+        float const rest = k + 1 < lines.size() ? heightOf(moreLine(moreWords, lines.size(), k + 1)) : 0;
+        if (used + h + rest > maxHeight)
+            break;
+        heights.push_back(h);
+        used += h;
+    }
+    for (std::size_t k = 0; k < heights.size(); ++k) {
+        float top = 0;
+        for (std::size_t j = 0; j < k; ++j)
+            top += heights[j];
+        addRow(container, index + "[" + std::to_string(k) + "]", lines[k], top, heights[k], textSize, false);
+    }
+    if (heights.size() < lines.size()) {
+        std::string const rest = moreLine(moreWords, lines.size(), heights.size());
+        float const h = heightOf(rest);
+        addRow(container, index + "[" + std::to_string(heights.size()) + "]", rest, used, h, textSize, false);
+        used += h;
+    }
+    return used;
 }

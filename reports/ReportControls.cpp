@@ -49,11 +49,14 @@ void buildViewer(Object& visor, DrawingViewer& viewer)
 
     auto& rejilla
         = visor.addChild("dibujos", { { 0, 0 }, { 1, 1 }, { 0, -50 }, { 0, -100 }, { 0.5f, 0.5f } });
+    // Two by two, each a quarter of the grid less a gap, so that the drawings shrink when
+    // the warnings under them need the room.
     for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0) ? 210 : 630;
-        float y = (i < 2) ? -130 : -390;
+        float const x = (i % 2) * 0.5f;
+        float const y = (i < 2) ? 0.5f : 0;
         auto& marco = Ui::panel(rejilla, "marcoDibujo[" + std::to_string(i) + "]",
-            Rect::anchored(0, 1, x, y, 410, 250), Theme::background(), 14);
+            { { x, y }, { x + 0.5f, y + 0.5f }, { 0, 0 }, { -10, -10 }, { 0.5f, 0.5f } }, Theme::background(),
+            14);
         auto& slot = Ui::image(marco, "graphs[" + std::to_string(i) + "]", Rect::fill(8), "");
         viewer.graphs.push_back(slot.get<Image>());
     }

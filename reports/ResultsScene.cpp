@@ -230,8 +230,9 @@ void ResultsScene::buildScene(Object& root)
     visor.setActive(false);
     pantalla.rowTemplate = &plantillaFila;
 
-    // Under the blocks of tabs 1 to 3, the warnings of their flagged runs; the drawing tab
-    // has room for one line beside its viewer.
+    // Under the blocks of tabs 1 to 3, the warnings of their flagged runs; on the drawing
+    // tab they stand under the drawings, which give them the room their lines need
+    // (SResultados::repartirPaginaDibujos).
     for (int p = 1; p < 4; ++p) {
         // On the last page the blocks fill the left side to the bottom: the line goes under
         // the drawings instead.

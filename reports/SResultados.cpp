@@ -131,9 +131,30 @@ void SResultados::mostrarAvisosCalidad()
             continue;
         auto lineas = QualityMarks::lines(
             corridas, 2 * p - 2, 2 * p - 1, Q, Text::piece(textosTablas(), 39), nombres);
-        QualityMarks::fill(*avisosCalidad[p], "[" + std::to_string(p) + "]", lineas,
-            Text::piece(Q, RunWarnings::MoreWarnings), p == 3 ? 38 : 56, Theme::textSmall);
+        std::string const mas = Text::piece(Q, RunWarnings::MoreWarnings);
+        if (p < 3) {
+            QualityMarks::fill(
+                *avisosCalidad[p], "[" + std::to_string(p) + "]", lineas, mas, 56, Theme::textSmall);
+            continue;
+        }
+        // Beside the blocks of the last page there is only the room under the drawings,
+        // which give up what the whole texts need, down to drawings of half their height.
+        float const pagina = panelsGO[3] ? panelsGO[3]->box().height : 0;
+        float const alto = QualityMarks::fillWrapped(*avisosCalidad[3], "[3]", lineas, mas, Theme::textSmall,
+            pagina - visorArriba - avisosAbajo - visorMinimo);
+        repartirPaginaDibujos(alto);
     }
+}
+
+void SResultados::repartirPaginaDibujos(float alto)
+{
+    alto = std::max(alto, avisosMinimo);
+    if (auto* avisos = avisosCalidad[3])
+        avisos->setRect(Rect::anchored(1, 0, -40 - 430, avisosAbajo + alto / 2, 860, alto));
+    // The drawings keep the page's top margin and end above the warnings.
+    if (auto* visor = panelsGO[3] ? panelsGO[3]->findChild("VisorDibujos") : nullptr)
+        visor->setRect({ { 1, 0 }, { 1, 1 }, { -30 - 420, (avisosAbajo + alto - visorArriba) / 2 },
+            { 840, -(visorArriba + avisosAbajo + alto) }, { 0.5f, 0.5f } });
 }
 
 std::string SResultados::textoBrazo(std::string const& brazo) const

@@ -23,8 +23,8 @@ class Object;
 // The session results screen, "S9resultados": the patient page, a selector of the
 // patient's finished sessions, and the means of every exercise of the shown session on
 // three more tab pages; it keeps the clinician's observations on the session and exports
-// the results CSV, the workbook and the touches, each written on the worker thread. The scene is built by ResultsScene; the blocks are filled by
-// ResultsBlock and the CSV lines by ResultsCsv.
+// the results CSV, the workbook and the touches, each written on the worker thread. The scene is built by
+// ResultsScene; the blocks are filled by ResultsBlock and the CSV lines by ResultsCsv.
 //
 // Names for scripts: "titles[i]" the tab buttons, "panelsGO[i]" the pages, "texts[i]"
 // the dictionary labels (the patient values are "valor[11]" to "valor[15]"),
@@ -143,6 +143,15 @@ private:
     bool exportando(Exportacion cual) const;
     void mostrarExportando(Exportacion cual, bool enCurso);
     void mostrarAvisosCalidad();
+    // The last page: the warnings under the drawings `alto` high, and the drawings above.
+    void repartirPaginaDibujos(float alto);
+    // That page's margins, in canvas units: above the drawings, under the warnings; the
+    // warnings' least height (one line), and the drawings' least (their steps and two
+    // rows of pictures half as high as with one line of warnings).
+    static constexpr float visorArriba = 34;
+    static constexpr float avisosAbajo = 2;
+    static constexpr float avisosMinimo = 32;
+    static constexpr float visorMinimo = 100 + 2 * 125;
 
     std::vector<Ejercicio> m_filas;
     std::array<std::vector<Ejercicio>, 6> m_filasPorEjercicio;

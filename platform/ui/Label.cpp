@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QStaticText>
 #include <QTextOption>
+#include <algorithm>
 #include <optional>
 
 namespace Platform {
@@ -73,6 +74,19 @@ QString elided(QString const& text, QFont const& font, QRectF area, int flags, F
 long long Label::fittings()
 {
     return fittingCount;
+}
+
+float Label::heightFor(std::string const& text, float width, float size, bool bold)
+{
+    QFont font(Theme::fontFamily());
+    font.setBold(bold);
+    font.setPixelSize(RenderContext::fontPixels(size));
+    QFontMetricsF metrics(font);
+    // Judged as render() judges a text: at its exact size, in a box as wide as the label.
+    double k = size / font.pixelSize();
+    QRectF needed = metrics.boundingRect(
+        QRectF(0, 0, width / k, 1e6), Qt::TextWordWrap | Qt::AlignLeft, QString::fromStdString(text));
+    return static_cast<float>(std::max(needed.height(), metrics.height()) * k);
 }
 
 void Label::render(RenderContext& context)

@@ -51,6 +51,10 @@ public:
     // How many times any label has fitted a text to its box: for tests that check that a
     // text is laid out once, not in every frame.
     static long long fittings();
+    // The height a label `width` wide needs for the text wrapped at `size`, in the same
+    // units (canvas units, as a frame at 1080 pixels draws them), so that a list can give
+    // each text the room of its lines instead of cutting it.
+    static float heightFor(std::string const& text, float width, float size, bool bold = false);
 
 private:
     // What the last frame worked out, kept while the text, the box and the look stay.
