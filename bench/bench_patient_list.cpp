@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollList.h"
 
@@ -215,5 +216,104 @@ void ProgramStartOnAClinic(benchmark::State& state)
     }
 }
 BENCHMARK(ProgramStartOnAClinic)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+namespace {
+
+double frameMs(Platform::Engine& engine)
+{
+    auto before = std::chrono::steady_clock::now();
+    engine.frame(1.0 / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+}
+
+// The patient form's Save as a window plays it: the list shown, the form opened and
+// filled, Save pressed, and frames going on without waiting for the worker until the list
+// shows again. The time is from the press to the list; the counter is the longest frame
+// meanwhile, the press and the return to the list included.
+void PatientFormSaveFrames(benchmark::State& state)
+{
+    auto folder = ClinicFiles::instance().folder(static_cast<int>(state.range(0)));
+    double longest = 0;
+    int saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = openOn(folder);
+        auto& engine = app->engine();
+        engine.loadSceneNow("S2buscarUsuario");
+        engine.runFrames(3, 1.0 / 60);
+        engine.loadSceneNow("S2crearUsuario");
+        engine.runFrames(2, 1.0 / 60);
+        engine.find("campoNombre")
+            ->get<Platform::InputField>()
+            ->setText("Paciente Guardado " + std::to_string(saved++) + " " + std::to_string(state.range(0)));
+        for (auto [name, value] :
+            { std::pair { "ddDia", 12 }, { "ddMes", 3 }, { "ddAnyo", 40 }, { "ddSexo", 2 } })
+            engine.find(name)->get<Platform::Dropdown>()->setValue(value);
+        engine.runFrames(1, 1.0 / 60);
+        engine.setWaitForBackgroundWork(false);
+        auto screen = engine.canvasToScreen(engine.find("bSiguiente")->box().center());
+        state.ResumeTiming();
+        engine.queueInput({ Platform::InputEvent::Type::TouchDown, 1, screen });
+        longest = std::max(longest, frameMs(engine));
+        engine.queueInput({ Platform::InputEvent::Type::TouchUp, 1, screen });
+        auto begin = std::chrono::steady_clock::now();
+        do
+            longest = std::max(longest, frameMs(engine));
+        while ((engine.sceneName() != "S2buscarUsuario" || listedRows(*app) == 0)
+            && std::chrono::steady_clock::now() - begin < std::chrono::seconds(60));
+        state.PauseTiming();
+        if (engine.sceneName() != "S2buscarUsuario")
+            state.SkipWithError("the form did not return to the list");
+        engine.setWaitForBackgroundWork(true);
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longestFrame_ms"] = longest;
+}
+BENCHMARK(PatientFormSaveFrames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// The list's first start after another program renamed a patient, so that the copy of the
+// list kept in the file no longer matches: frames go on without waiting for the worker
+// until the list shows. The counter is the longest frame meanwhile.
+void PatientListStartOnAChangedCopy(benchmark::State& state)
+{
+    int patients = static_cast<int>(state.range(0));
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = ClinicFiles::instance().freshCopy(patients);
+        AccessBBDD(folder).patientIndex();
+        {
+            SQLite::Database other(AccessBBDD::pathIn(folder), SQLite::OPEN_READWRITE);
+            other.exec("update User set nombre = nombre || ' bis' where idUser = 7");
+        }
+        auto app = openOn(folder);
+        app->engine().setWaitForBackgroundWork(false);
+        state.ResumeTiming();
+        app->engine().loadSceneNow("S2buscarUsuario");
+        auto begin = std::chrono::steady_clock::now();
+        do
+            longest = std::max(longest, frameMs(app->engine()));
+        while (listedRows(*app) == 0 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(60));
+        state.PauseTiming();
+        if (listedRows(*app) != patients)
+            state.SkipWithError("the list did not show every patient");
+        app->engine().setWaitForBackgroundWork(true);
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longestFrame_ms"] = longest;
+}
+BENCHMARK(PatientListStartOnAChangedCopy)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

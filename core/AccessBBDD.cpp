@@ -96,47 +96,13 @@ int AccessBBDD::createUser(std::string const& nombre, std::string const& fechaNa
         return -1;
     }
     try {
-        // The check and the row under one write lock: another program cannot slip a
-        // look-alike name in between. Checked before taking the lock too, so that a
-        // duplicate is told as such even where nothing can be written.
-        int other = sameNameAs(nombre, -1);
-        std::optional<SQLite::Transaction> transaction;
-        if (!other) {
-            transaction.emplace(*db, SQLite::TransactionBehavior::IMMEDIATE);
-            other = sameNameAs(nombre, -1);
-        }
-        if (other) {
-            Platform::Log::line("AccessBBDD createUser: patient " + std::to_string(other)
-                + " already has a name that reads as \"" + nombre + "\"");
-            m_lastWriteFailure = WriteFailure::DuplicateName;
-            m_duplicateIsDeleted = isRecentlyDeleted(other);
-            return -1;
-        }
-        SQLite::Statement insert(*db,
-            "insert into User (nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, "
-            "actualizado) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, nombre);
-        insert.bind(2, fechaNacimiento);
-        insert.bind(3, sexo);
-        insert.bind(4, patologia);
-        insert.bind(5, observaciones);
-        insert.bind(6, fecha);
-        insert.bind(7, activo);
-        insert.bind(8, actualizado);
-        insert.exec();
-
-        SQLite::Statement query(*db, "select idUser from User where nombre = ?");
-        query.bind(1, nombre);
-        int idUser = 0;
-        while (query.executeStep())
-            idUser = query.getColumn(0).getInt();
-        transaction->commit();
-        if (idUser > 0 && m_cleanNamesLoaded)
-            cleanNamePut(idUser, nombre);
-        if (idUser > 0 && activo == 1)
-            indexPut(idUser, nombre, false);
-        return idUser;
+        auto written = writePatientHere(
+            { nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, actualizado }, -1);
+        m_lastWriteFailure = written.failure;
+        m_duplicateIsDeleted = written.duplicateIsDeleted;
+        if (written.idUser > 0 && activo == 1)
+            indexPut(written.idUser, nombre, false);
+        return written.idUser;
     } catch (std::exception const& e) {
         noteWriteFailure("createUser", e);
         return -1;
@@ -155,42 +121,12 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
         return false;
     }
     try {
-        // Checked before taking the write lock too, so that a duplicate is told as such
-        // even where nothing can be written.
-        int other = sameNameAs(nombre, idUser);
-        std::optional<SQLite::Transaction> transaction;
-        if (!other) {
-            transaction.emplace(*db, SQLite::TransactionBehavior::IMMEDIATE);
-            other = sameNameAs(nombre, idUser);
-        }
-        if (other) {
-            Platform::Log::line("AccessBBDD UpdateUser: patient " + std::to_string(other)
-                + " already has a name that reads as \"" + nombre + "\"");
-            m_lastWriteFailure = WriteFailure::DuplicateName;
-            m_duplicateIsDeleted = isRecentlyDeleted(other);
+        auto written = writePatientHere(
+            { nombre, fechaNacimiento, sexo, patologia, observaciones, fecha, activo, actualizado }, idUser);
+        m_lastWriteFailure = written.failure;
+        m_duplicateIsDeleted = written.duplicateIsDeleted;
+        if (written.idUser < 0)
             return false;
-        }
-        SQLite::Statement update(*db,
-            "update User set nombre = ?, fechaNacimiento = ?, sexo = ?, patologia = ?, observaciones = ?, "
-            "fecha = ? where idUser = ?");
-        update.bind(1, nombre);
-        update.bind(2, fechaNacimiento);
-        update.bind(3, sexo);
-        update.bind(4, patologia);
-        update.bind(5, observaciones);
-        update.bind(6, fecha);
-        update.bind(7, idUser);
-        int changed = update.exec();
-        transaction->commit();
-        if (changed == 0) {
-            // Nothing was stored: reporting success would lose what the clinician typed.
-            Platform::Log::line("AccessBBDD UpdateUser: there is no patient " + std::to_string(idUser)
-                + " to update; another program may have deleted it");
-            m_lastWriteFailure = WriteFailure::PatientGone;
-            return false;
-        }
-        if (m_cleanNamesLoaded)
-            cleanNamePut(idUser, nombre);
         indexPut(idUser, nombre, true);
         return true;
     } catch (std::exception const& e) {
@@ -199,9 +135,9 @@ bool AccessBBDD::UpdateUser(std::string const& nombre, std::string const& fechaN
     }
 }
 
-bool AccessBBDD::isRecentlyDeleted(int idUser)
+bool AccessBBDD::isRecentlyDeleted(SQLite::Database& db, int idUser)
 {
-    SQLite::Statement query(*m_db, "select activo = 0 from User where idUser = ?");
+    SQLite::Statement query(db, "select activo = 0 from User where idUser = ?");
     query.bind(1, idUser);
     return query.executeStep() && query.getColumn(0).getInt();
 }
@@ -217,7 +153,7 @@ bool AccessBBDD::BorrarUsuario(int idUser)
         SQLite::Transaction transaction(*db);
         removePatientRows(*db, idUser);
         transaction.commit();
-        cleanNameRemove(idUser);
+        m_cleanNames.remove(idUser);
         indexRemove(idUser);
         return true;
     } catch (std::exception const& e) {
@@ -296,8 +232,8 @@ void AccessBBDD::close()
     // Emptied, not replaced: its generation keeps growing, so a list drawn from it sees
     // the change.
     m_index.assign({});
+    m_indexPrint.reset();
     m_indexLoaded = false;
     m_cleanNames.clear();
-    m_cleanNameOf.clear();
-    m_cleanNamesLoaded = false;
+    m_worker.reset();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/CleanNames.h"
 #include "core/Ejercicio.h"
 #include "core/EsquemaBBDD.h"
 #include "core/PatientIndex.h"
+#include "core/PatientListCopy.h"
 #include "core/PatientSession.h"
 #include "core/Sesion.h"
 #include "core/TouchLog.h"
@@ -111,6 +113,14 @@ public:
     bool UpdateUser(std::string const& nombre, std::string const& fechaNacimiento, int sexo,
         std::string const& patologia, std::string const& observaciones, std::string const& fecha, int activo,
         int actualizado, int idUser);
+    // The patient form's save, made without holding a frame: the patient is stored as new
+    // (idUser -1) or over the stored one on the worker, as createUser and UpdateUser store it,
+    // and then done runs on this thread with the id stored (-1 when nothing was, with
+    // lastWriteFailure() and lastDuplicateIsDeleted() telling why). The list shows the
+    // patient from then on.
+    void savePatientInBackground(
+        Usuario const& paciente, std::string const& fecha, std::function<void(int)> done);
+
     // Removes the patient, the patient's sessions and their exercise rows, all or nothing.
     bool BorrarUsuario(int idUser);
 
@@ -243,6 +253,30 @@ public:
     static std::string pathIn(std::string const& dataFolder) { return dataFolder + "/dudodacionManos.db"; }
 
 private:
+    struct PatientFields {
+        std::string nombre;
+        std::string fechaNacimiento;
+        int sexo { 0 };
+        std::string patologia;
+        std::string observaciones;
+        std::string fecha;
+        int activo { 1 };
+        int actualizado { 0 };
+    };
+    struct PatientWritten {
+        // The patient's id; -1 when nothing was stored.
+        int idUser { -1 };
+        WriteFailure failure { WriteFailure::None };
+        bool duplicateIsDeleted { false };
+    };
+    // The patient write on any connection, with its look-alike name check; idUser -1 stores
+    // a new patient. The caller holds the write transaction. Throws SQLite's exceptions.
+    static PatientWritten writePatient(
+        SQLite::Database& db, CleanNames& names, PatientFields const& fields, int idUser);
+    // The same on this connection, in a transaction of its own.
+    PatientWritten writePatientHere(PatientFields const& fields, int idUser);
+    // The failure a patient write that threw reports.
+    static WriteFailure writeFailureOf(std::exception const& e);
     void open();
     // Runs the deferred check here; false, with the file closed as damaged or left
     // unchecked for a busy file, when it did not pass.
@@ -253,28 +287,28 @@ private:
     void markDamaged(std::string const& reason);
     // Sessions with stored runs that a crash kept from being marked finished.
     void finishInterruptedSessions();
-    // The id of another patient whose name, treated as names are before saving, is the
-    // treated form of nombre; 0 when there is none. Throws on database failures.
-    int sameNameAs(std::string const& nombre, int exceptIdUser);
     void noteFailure(char const* operation, std::exception const& e);
     // The run's row, and its touch log when given; its rowid. Throws on database failures;
     // the caller holds the transaction.
     static long long insertRun(
         SQLite::Database& db, Ejercicio const& ejer, int actualizado, TouchLog const* log);
     // Throws on database failures.
-    bool isRecentlyDeleted(int idUser);
+    static bool isRecentlyDeleted(SQLite::Database& db, int idUser);
     // Every row of the patient, its sessions and their runs, and its side rows. Throws on
     // database failures; the caller holds the transaction.
     static void removePatientRows(SQLite::Database& db, int idUser);
     void noteWriteFailure(char const* operation, std::exception const& e);
-    // The treated names by patient, read once and again only when another connection
-    // has changed the file; this connection's own writes keep them in step.
-    void cleanNamePut(int idUser, std::string const& nombre);
-    void cleanNameRemove(int idUser);
     SQLite::Database* connection(char const* operation);
     // Keep the patient index, and the keys stored for it, in step with a patient write.
     void indexPut(int idUser, std::string const& nombre, bool onlyIfListed);
     void indexRemove(int idUser);
+    // The patient's place in the list, and in the list being made on the worker.
+    void listPut(PatientIndex::Entry entry, bool onlyIfListed);
+    // This connection's count of the changes other connections made; -1 when it cannot be
+    // read now. It does not wait for another program's lock.
+    int64_t dataVersion();
+    // A patient the worker stored joins the list as this connection's own writes do.
+    void listWrittenPatient(PatientIndex::Entry entry, bool onlyIfListed, bool listCurrent);
     // Sends the making of the list from the patient table to the worker; with copyFirst,
     // the stored copy is tried first there.
     void buildIndexInBackground(int64_t dataVersion, bool copyFirst);
@@ -295,6 +329,9 @@ private:
     // is stored again when the file is closed.
     bool m_indexChanged { false };
     int64_t m_indexDataVersion { -1 };
+    // The fingerprint of the list's patients, made when first needed and kept in step with
+    // every change of the list after.
+    std::optional<PatientListCopy::Fingerprint> m_indexPrint;
     bool m_indexBusy { false };
     BackgroundRunner m_runner;
     size_t m_backgroundFrom { 10000 };
@@ -311,8 +348,9 @@ private:
     };
     std::vector<PatientWrite> m_writesWhileBuilding;
     int m_backgroundWrites { 0 };
-    std::unordered_multimap<std::string, int> m_cleanNames;
-    std::unordered_map<int, std::string> m_cleanNameOf;
-    bool m_cleanNamesLoaded { false };
-    int64_t m_cleanNamesDataVersion { -1 };
+    CleanNames m_cleanNames;
+    // The worker's own connection to the file and the names read on it, used by one job
+    // at a time; dropped at close, and closed with the last job that holds it.
+    struct Worker;
+    std::shared_ptr<Worker> m_worker;
 };

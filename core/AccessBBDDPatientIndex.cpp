@@ -77,6 +77,7 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         m_indexLoaded = true;
         m_indexChanged = false;
         m_indexDataVersion = version;
+        m_indexPrint.reset();
     }
     // A damaged file shows no patient; the list says why instead.
     applyFoundDamage();
@@ -142,6 +143,7 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
                         made->index.put(PatientIndexStore::entryFor(write.idUser, write.nombre));
                 }
                 m_index.replaceWith(std::move(made->index));
+                m_indexPrint.reset();
                 m_indexLoaded = true;
                 m_indexChanged = !m_writesWhileBuilding.empty();
                 // The worker's own writes move the counter too, so the next look finds the
@@ -186,9 +188,20 @@ void AccessBBDD::indexPut(int idUser, std::string const& nombre, bool onlyIfList
         return;
     auto entry = PatientIndexStore::entryFor(idUser, nombre);
     PatientIndexStore::store(*m_db, entry, [this](std::exception const& e) { noteFailure("indexPut", e); });
+    listPut(std::move(entry), onlyIfListed);
+}
+
+void AccessBBDD::listPut(PatientIndex::Entry entry, bool onlyIfListed)
+{
+    int const idUser = entry.idUser;
     if (m_indexBuilding)
-        m_writesWhileBuilding.push_back({ idUser, nombre, false, onlyIfListed });
-    if (m_indexLoaded && (!onlyIfListed || m_index.positionOf(idUser))) {
+        m_writesWhileBuilding.push_back({ idUser, entry.nombre, false, onlyIfListed });
+    auto listed = m_index.positionOf(idUser);
+    if (m_indexLoaded && (!onlyIfListed || listed)) {
+        if (m_indexPrint && listed)
+            m_indexPrint->remove(idUser, m_index.nameAt(*listed));
+        if (m_indexPrint)
+            m_indexPrint->add(idUser, entry.nombre);
         m_index.put(std::move(entry));
         m_indexChanged = true;
     }
@@ -202,7 +215,9 @@ void AccessBBDD::indexRemove(int idUser)
         *m_db, idUser, [this](std::exception const& e) { noteFailure("indexRemove", e); });
     if (m_indexBuilding)
         m_writesWhileBuilding.push_back({ idUser, {}, true, false });
-    if (m_indexLoaded && m_index.positionOf(idUser)) {
+    if (auto listed = m_index.positionOf(idUser); m_indexLoaded && listed) {
+        if (m_indexPrint)
+            m_indexPrint->remove(idUser, m_index.nameAt(*listed));
         m_index.remove(idUser);
         m_indexChanged = true;
     }

@@ -43,6 +43,45 @@ std::string_view viewOf(SQLite::Column const& column)
     return data ? std::string_view(data, static_cast<size_t>(column.getBytes())) : std::string_view();
 }
 
+// A transaction of its own, or, inside the caller's, a part of it: the keys of a patient
+// written on the worker are stored in the transaction that writes the patient.
+class KeysWrite {
+public:
+    explicit KeysWrite(SQLite::Database& db)
+        : m_db(db)
+        , m_outermost(sqlite3_get_autocommit(db.getHandle()) != 0)
+    {
+        m_db.exec(m_outermost ? "BEGIN" : "SAVEPOINT patient_keys");
+    }
+    KeysWrite(KeysWrite const&) = delete;
+    KeysWrite& operator=(KeysWrite const&) = delete;
+    ~KeysWrite()
+    {
+        if (m_done)
+            return;
+        try {
+            if (m_outermost) {
+                m_db.exec("ROLLBACK");
+            } else {
+                m_db.exec("ROLLBACK TO patient_keys");
+                m_db.exec("RELEASE patient_keys");
+            }
+        } catch (std::exception const& e) {
+            Platform::Log::line(std::string("PatientIndexStore: cannot roll back the keys: ") + e.what());
+        }
+    }
+    void commit()
+    {
+        m_db.exec(m_outermost ? "COMMIT" : "RELEASE patient_keys");
+        m_done = true;
+    }
+
+private:
+    SQLite::Database& m_db;
+    bool m_outermost;
+    bool m_done { false };
+};
+
 // Makes the table ready for the current rules: created when missing, emptied when its
 // keys were made under other ones. False when the file cannot take it (read-only, for
 // instance); the keys are then made in memory only. The table is kept in the order of
@@ -52,7 +91,7 @@ bool prepareTable(SQLite::Database& db, FailureNote const& noteFailure)
     try {
         // One transaction, so that a file seeing the table for the first time is written
         // (and flushed) once.
-        SQLite::Transaction transaction(db);
+        KeysWrite transaction(db);
         db.exec("CREATE TABLE IF NOT EXISTS PatientNameOrder(sortKey BLOB, nombre TEXT, idUser INTEGER, "
                 "searchForm TEXT, PRIMARY KEY (sortKey, nombre, idUser)) WITHOUT ROWID");
         db.exec("CREATE INDEX IF NOT EXISTS PatientNameOrderByPatient ON PatientNameOrder(idUser)");
@@ -87,7 +126,7 @@ void storeAll(SQLite::Database& db, PatientIndex const& index, std::vector<uint3
     if (positions.empty() && staleIds.empty())
         return;
     try {
-        SQLite::Transaction transaction(db);
+        KeysWrite transaction(db);
         SQLite::Statement remove(db, "DELETE FROM PatientNameOrder WHERE idUser = ?");
         for (int id : staleIds) {
             remove.reset();

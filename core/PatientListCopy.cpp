@@ -66,6 +66,13 @@ void PatientListCopy::Fingerprint::add(int idUser, std::string_view nombre)
     m_second += hash(idUser, nombre, 0xD1B54A32D192ED03ull);
 }
 
+void PatientListCopy::Fingerprint::remove(int idUser, std::string_view nombre)
+{
+    --m_count;
+    m_first -= hash(idUser, nombre, 0x9E3779B97F4A7C15ull);
+    m_second -= hash(idUser, nombre, 0xD1B54A32D192ED03ull);
+}
+
 std::string PatientListCopy::Fingerprint::bytes() const
 {
     uint64_t const parts[3] = { m_count, m_first, m_second };

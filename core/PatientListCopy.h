@@ -24,6 +24,8 @@ public:
     class Fingerprint {
     public:
         void add(int idUser, std::string_view nombre);
+        // Takes back a patient added before.
+        void remove(int idUser, std::string_view nombre);
         size_t count() const { return static_cast<size_t>(m_count); }
         std::string bytes() const;
 

@@ -60,6 +60,11 @@ bool Usuario::UpdateUserBBDD(AccessBBDD& acceso)
         nombre, fechaNacimiento, sexo, patologia, observaciones, nowText(), 1, 1, idUser);
 }
 
+void Usuario::GuardarBBDD(AccessBBDD& acceso, std::function<void(int)> hecho) const
+{
+    acceso.savePatientInBackground(*this, nowText(), std::move(hecho));
+}
+
 int Usuario::CrearSesion(AccessBBDD& acceso)
 {
     idSesion = -1;

@@ -2,6 +2,7 @@
 
 #include "core/Ejercicio.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // it refused the patient (a name already stored, for instance).
     int CrearUserBBDD(AccessBBDD& acceso);
     bool UpdateUserBBDD(AccessBBDD& acceso);
+    // Stores the patient, as new when idUser is -1, without holding a frame; hecho runs
+    // later, on this thread, with the id stored or -1 (AccessBBDD::savePatientInBackground).
+    void GuardarBBDD(AccessBBDD& acceso, std::function<void(int)> hecho) const;
     // Stores a session of listaIDJuegos for brazo, dated now; -1 when the patient is not
     // stored yet or the database fails.
     int CrearSesion(AccessBBDD& acceso);

@@ -76,7 +76,7 @@ void ScrearUsuario::start()
 
 void ScrearUsuario::update(float)
 {
-    if (engine().backKeyWentDown())
+    if (engine().backKeyWentDown() && !m_guardando)
         engine().loadScene("S1login");
     // The notice goes as soon as the form is complete, not only on the next save.
     if (faltanCampos && faltanCampos->activeSelf() && !faltanDatos())
@@ -224,7 +224,7 @@ bool ScrearUsuario::faltanDatos() const
 void ScrearUsuario::bSiguiente()
 {
     // Once the patient is stored the form is leaving; a second press must not store it again.
-    if (testActivo || m_guardado)
+    if (testActivo || m_guardado || m_guardando)
         return;
     auto* estado = EstadoJuego::estadoJuego;
     if (!estado || !estado->acceso)
@@ -245,17 +245,27 @@ void ScrearUsuario::bSiguiente()
         return;
     }
 
-    bool guardado;
-    if (modoCrear() || m_comoNuevo) {
-        estado->setUsuario(Usuario(-1, nombreUsuario, ddSexo->value(), patologia, observaciones,
-            ddDia->selectedText(), mes, ddAnyo->selectedText()));
-        guardado = estado->usuarioActual.CrearUserBBDD(*estado->acceso) >= 0;
-    } else {
-        estado->setUsuario(Usuario(estado->usuarioActual.idUser, nombreUsuario, ddSexo->value(), patologia,
-            observaciones, diaNac + "/" + mes + "/" + anyoNac));
-        guardado = estado->usuarioActual.UpdateUserBBDD(*estado->acceso);
-    }
-    if (!guardado) {
+    Usuario paciente = modoCrear() || m_comoNuevo
+        ? Usuario(-1, nombreUsuario, ddSexo->value(), patologia, observaciones, ddDia->selectedText(), mes,
+            ddAnyo->selectedText())
+        : Usuario(estado->usuarioActual.idUser, nombreUsuario, ddSexo->value(), patologia, observaciones,
+            diaNac + "/" + mes + "/" + anyoNac);
+    estado->setUsuario(paciente);
+    // The database writes on the worker; the form says it is saving and holds until the answer.
+    mostrarGuardando(true);
+    paciente.GuardarBBDD(*estado->acceso, [form = weak<ScrearUsuario>()](int idUser) {
+        if (auto* f = form.get())
+            f->guardado(idUser);
+    });
+}
+
+void ScrearUsuario::guardado(int idUser)
+{
+    mostrarGuardando(false);
+    auto* estado = EstadoJuego::estadoJuego;
+    if (!estado || !estado->acceso)
+        return;
+    if (idUser < 0) {
         // Only a name in use is the clinician's to change; a patient deleted meanwhile
         // can be stored anew; anything else is the storage's, and pressing Save again
         // once it is mended stores what was typed.
@@ -275,15 +285,30 @@ void ScrearUsuario::bSiguiente()
             pacienteBorrado->setActive(borrado);
         if (errorGuardar)
             errorGuardar->setActive(!repetido && !borrado);
+        if (modoCrear() || m_comoNuevo)
+            estado->usuarioActual.idUser = -1;
         return;
     }
+    if (modoCrear() || m_comoNuevo)
+        estado->usuarioActual.idUser = idUser;
     m_guardado = true;
     invoke("bAtras", 0.3);
 }
 
+void ScrearUsuario::mostrarGuardando(bool guardando)
+{
+    m_guardando = guardando;
+    if (botonGuardar)
+        botonGuardar->setInteractable(!guardando);
+    auto* estado = EstadoJuego::estadoJuego;
+    if (estado && tTextos.size() > 5 && tTextos[5]) {
+        tTextos[5]->setText(guardando ? estado->avisoDatos(14) : Text::part(estado->sCreateUserText, ';', 5));
+    }
+}
+
 void ScrearUsuario::GuardarComoNuevo()
 {
-    if (modoCrear())
+    if (modoCrear() || m_guardando)
         return;
     if (pacienteBorrado)
         pacienteBorrado->setActive(false);
@@ -293,7 +318,7 @@ void ScrearUsuario::GuardarComoNuevo()
 
 void ScrearUsuario::PedirConfirmacionBorrado()
 {
-    if (pConfirmarBorrado && !modoCrear())
+    if (pConfirmarBorrado && !modoCrear() && !m_guardando)
         pConfirmarBorrado->setActive(true);
 }
 
@@ -318,6 +343,9 @@ void ScrearUsuario::bDelete()
 
 void ScrearUsuario::bAtras()
 {
+    // What is being saved is not left behind unanswered.
+    if (m_guardando)
+        return;
     engine().loadScene("S2buscarUsuario");
 }
 
@@ -435,6 +463,7 @@ void ScrearUsuario::buildScene(Object& root)
     auto& guardar = Ui::button(
         tarjeta, "bSiguiente", Rect::centered(1524 - 48 - 150, 80, 300, 96), "", Button::Style::Primary);
     guardar.get<Button>()->onPress("bSiguiente", [&form] { form.bSiguiente(); });
+    form.botonGuardar = guardar.get<Button>();
     leyenda(guardar, 5);
     auto& borrar = Ui::button(tarjeta, "PedirConfirmacionBorrado", Rect::centered(48 + 170, 80, 340, 96), "",
         Button::Style::Secondary, Theme::textBody);

@@ -39,6 +39,9 @@ public:
     void AnyoEscrito(std::string const& texto);
 
     bool modoCrear() const;
+    // From Save until the database has answered: a second press, leaving the form and
+    // deleting wait for the answer.
+    bool guardando() const { return m_guardando; }
 
     std::vector<Platform::Label*> tTextos;
     std::vector<Platform::Label*> editText;
@@ -66,6 +69,7 @@ public:
     Platform::Label* textoPacienteBorrado { nullptr };
     Platform::Label* textoGuardarComoNuevo { nullptr };
     Platform::Object* pConfirmarBorrado { nullptr };
+    Platform::Button* botonGuardar { nullptr };
     // The buttons that only the edit mode shows.
     std::vector<Platform::Object*> soloEdicion;
     bool testActivo { false };
@@ -85,7 +89,11 @@ private:
     // A required field is empty: the name (blanks only count as empty), a date part or
     // the sex.
     bool faltanDatos() const;
+    // The answer of the database to Save.
+    void guardado(int idUser);
+    void mostrarGuardando(bool guardando);
     bool m_guardado { false };
+    bool m_guardando { false };
     // Save stores a new patient although the form edits one (the one edited is gone).
     bool m_comoNuevo { false };
 };

@@ -2,12 +2,14 @@
 
 #include "PantallaFixture.h"
 #include "platform/services/Clock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/DropdownList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
 #include <SQLiteCpp/Database.h>
+#include <future>
 
 using namespace Platform;
 
@@ -180,7 +182,8 @@ TEST(ScrearUsuario, EditingOpensOnTheStoredPatientAndARenameToAnotherPatientIsRe
     EXPECT_EQ(f.de<InputField>("campoObervaciones").text(), "Diestro");
 
     f.de<InputField>("campoNombre").setText("Ana");
-    f.pasos("click bSiguiente\nexpect visible nombreRepetido\n");
+    // The database answers on the next frame.
+    f.pasos("click bSiguiente\nframes 1\nexpect visible nombreRepetido\n");
     f.de<InputField>("campoNombre").setText("Juan");
     f.pasos("click bSiguiente\nwait 0.4\nexpect scene S2buscarUsuario\n");
     auto stored = f.db().listarUsuarios();
@@ -289,4 +292,48 @@ TEST(ScrearUsuario, ANameHeldInRecentlyDeletedSaysWhereThatPatientIs)
     f.pasos("click bSiguiente\nwait 0.4\nexpect visible nombreRepetido\nexpect text tTextos[9] \"Another "
             "patient already has this name. Add a second surname or an initial to tell them apart.\"\n");
     EXPECT_EQ(f.pacientes(), 1);
+}
+
+// Save writes on the worker: the frame of the press returns at once with the form saying
+// it saves, a second press and leaving wait for the answer, and the patient is stored once.
+TEST(ScrearUsuario, SaveWritesOnTheWorkerAndHoldsTheFormUntilTheAnswer)
+{
+    Formulario f;
+    f.paciente("Ana");
+    f.crear();
+    f.rellenar("Bea");
+    f.engine().setWaitForBackgroundWork(false);
+    // The worker is kept busy until the test lets it go, as a slow disk would keep it.
+    std::promise<void> soltar;
+    auto suelto = soltar.get_future().share();
+    f.engine().runInBackground({},
+        [suelto] {
+            suelto.wait();
+            return true;
+        },
+        {});
+    auto filas = [&] {
+        SQLite::Database otro(f.data.file("dudodacionManos.db"), SQLite::OPEN_READONLY);
+        return otro.execAndGet("select count(*) from User where nombre = 'Bea'").getInt();
+    };
+    f.pasos("click bSiguiente\nexpect text tTextos[5] \"Saving…\"\n");
+    EXPECT_TRUE(f.form().guardando());
+    EXPECT_FALSE(f.de<Button>("bSiguiente").isInteractable());
+    // Pressed again by another way, and the ways out: nothing happens meanwhile.
+    f.form().bSiguiente();
+    f.form().bAtras();
+    f.pasos("key Escape\nframes 30\nexpect scene S2crearUsuario\n");
+    EXPECT_EQ(filas(), 0) << "the frames went on before the row was written";
+
+    soltar.set_value();
+    f.engine().settleBackgroundWork();
+    f.pasos("frames 1\n");
+    EXPECT_FALSE(f.form().guardando());
+    EXPECT_EQ(filas(), 1);
+    EXPECT_GT(f.estado().usuarioActual.idUser, 0);
+    f.pasos("wait 0.4\nexpect scene S2buscarUsuario\nexpect visible Bea\n");
+    f.engine().setWaitForBackgroundWork(true);
+    f.pasos("frames 2\n");
+    EXPECT_EQ(filas(), 1) << "stored twice";
+    EXPECT_EQ(f.pacientes(), 2);
 }
