@@ -88,7 +88,9 @@ void Button::render(RenderContext& context)
     auto& p = context.painter();
     QRectF area = context.toPixels(object().box());
     float r = context.toPixels(m_radius);
-    if (fill.a > 0 || border.a > 0) {
+    if ((fill.a > 0 || border.a > 0)
+        && !m_stamp.draw(context, area.adjusted(1, 1, -1, -1), r, RenderContext::qcolor(fill),
+            RenderContext::qcolor(border), border.a > 0 ? context.toPixels(3) : 0)) {
         p.setBrush(RenderContext::qcolor(fill));
         if (border.a > 0)
             p.setPen(QPen(RenderContext::qcolor(border), context.toPixels(3)));

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 #include "platform/ui/HandlerList.h"
+#include "platform/ui/ShapeStamp.h"
 #include "platform/ui/Theme.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
 private:
     Style m_style;
     Color m_color { Theme::surface() };
+    // A translucent button's picture of itself, for one that follows a fingertip.
+    ShapeStamp m_stamp;
     float m_radius { Theme::radius };
     bool m_interactable { true };
     bool m_chosen { false };

@@ -38,9 +38,13 @@ void Panel::render(RenderContext& context)
         }
         return;
     }
+    QColor const border = bordered ? RenderContext::qcolor(m_border) : QColor();
+    float const borderPixels = bordered ? context.toPixels(m_borderWidth) : 0;
+    if (m_stamp.draw(context, area, r, RenderContext::qcolor(m_fill), border, borderPixels))
+        return;
     p.setBrush(RenderContext::qcolor(m_fill));
     if (bordered)
-        p.setPen(QPen(RenderContext::qcolor(m_border), context.toPixels(m_borderWidth)));
+        p.setPen(QPen(border, borderPixels));
     else
         p.setPen(Qt::NoPen);
     p.drawRoundedRect(area, r, r);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
+#include "platform/ui/ShapeStamp.h"
 #include "platform/ui/Theme.h"
 
 namespace Platform {
@@ -32,6 +33,8 @@ private:
     float m_borderWidth { 0 };
     bool m_shadow { false };
     bool m_blocks { false };
+    // A translucent marker's picture of itself.
+    ShapeStamp m_stamp;
 };
 
 } // namespace Platform
