@@ -113,6 +113,10 @@ ReportControls& ReportControls::addTo(Object& canvas, SResultados& pantalla)
     snapshots.Oclusion = &cubierta;
     snapshots.popupSaved = &aviso;
     snapshots.screenshotLimits = pantalla.screenshotLimits;
+    if (auto* fondo = canvas.findChild("Fondo"))
+        snapshots.drawn.push_back(fondo);
+    for (auto* pagina : pantalla.panelsGO)
+        snapshots.drawn.push_back(pagina);
     snapshots.changePanel = [&pantalla](int i) { pantalla.ChangePanel(i); };
     snapshots.tabReady = [&viewer] { return !viewer.loading(); };
     snapshots.onCaptured = [&controls](TabSnapshots::Paths const& paths) {

@@ -38,6 +38,8 @@ void TabSnapshots::TakeScreenShot(std::function<void(Paths const&)> callback)
 
 Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callback)
 {
+    MV_ASSERT(
+        !drawn.empty(), "TabSnapshots::TakeScreenShot: set drawn to the background and the tab pages first");
     if (Oclusion)
         Oclusion->setActive(true);
     m_paths = {};
@@ -62,10 +64,6 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
         // One tab's pictures at a time are held in memory: the one before is written first.
         while (m_writing > 0)
             co_await Platform::NextFrame {};
-        // The cover is left out of the capture: only the tab underneath is wanted.
-        bool covered = Oclusion && Oclusion->activeSelf();
-        if (covered)
-            Oclusion->setActive(false);
         std::vector<Platform::Object*> hidden;
         for (auto* control : leftOut) {
             if (control && control->activeSelf()) {
@@ -73,11 +71,10 @@ Platform::Routine TabSnapshots::capture(std::function<void(Paths const&)> callba
                 hidden.push_back(control);
             }
         }
-        Platform::Picture frame = engine().renderOffscreen();
+        // Only the tab and what lies under it are drawn, not the cover over them.
+        Platform::Picture frame = engine().renderOffscreen(drawn);
         for (auto* control : hidden)
             control->setActive(true);
-        if (covered)
-            Oclusion->setActive(true);
         auto area = sliceArea(frame.height());
         if (!area) {
             Platform::Log::line(

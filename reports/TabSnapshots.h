@@ -14,7 +14,7 @@ class Object;
 }
 
 // Captures the tabs of the session results screen for the PDF report: each tab with
-// results is shown, rendered off screen at the frame's size in the next frame, cut to
+// results is shown, drawn off screen at the frame's size in the next frame, cut to
 // the area between the two markers, scaled to 1840 pixels wide and written as JPEG into
 // the snapshot folder as i_image.jpg on the worker thread. A cover hides the switching
 // tabs until the last file is written.
@@ -51,6 +51,9 @@ public:
     // Controls of the tabs that mean nothing on paper (the drawing viewer's steps, for
     // one); they are hidden while a tab is rendered.
     std::vector<Platform::Object*> leftOut;
+    // What a capture draws, in drawing order: the screen's background and the tab pages
+    // (the one shown is drawn). The cover, the notices and the rest of the screen are not.
+    std::vector<Platform::Object*> drawn;
     std::array<Platform::Object*, 2> screenshotLimits {};
     std::array<bool, 6> exerciseDone {};
     std::string folder; // the snapshot folder, ending in "/"

@@ -77,6 +77,9 @@ public:
     // A container that shows its children only inside this box: the rest is neither
     // drawn nor pressable.
     virtual std::optional<Box> clipsChildrenTo() const { return std::nullopt; }
+    // The box this component paints opaque to the last pixel, if any: what was drawn
+    // before it there never shows.
+    virtual std::optional<Box> opaqueBox() const { return std::nullopt; }
 
     // Controls that take typed text: the engine gives them the keyboard focus
     // (Engine::setFocus) and sends them committed text and editing keys.

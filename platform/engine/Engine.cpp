@@ -647,6 +647,13 @@ Picture Engine::renderOffscreen()
     return Picture(std::move(target));
 }
 
+Picture Engine::renderOffscreen(std::vector<Object*> const& objects)
+{
+    QImage target(m_width, m_height, QImage::Format_RGB32);
+    paintTree(target, nullptr, &objects);
+    return Picture(std::move(target));
+}
+
 TextAudit Engine::auditText()
 {
     QImage target(m_width, m_height, QImage::Format_RGB32);
@@ -655,7 +662,7 @@ TextAudit Engine::auditText()
     return audit;
 }
 
-void Engine::paintTree(QImage& target, TextAudit* audit)
+void Engine::paintTree(QImage& target, TextAudit* audit, std::vector<Object*> const* only)
 {
     target.fill(RenderContext::qcolor(m_clearColor));
     QPainter painter(&target);
@@ -664,8 +671,38 @@ void Engine::paintTree(QImage& target, TextAudit* audit)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     RenderContext context(painter, target.height() / 1080.f, target.height());
     context.setAudit(audit);
+    if (only) {
+        for (auto* o : *only) {
+            if (o && o->activeInHierarchy() && !o->pendingDestroy())
+                paintObject(*o, context);
+        }
+        return;
+    }
+    // A check audits every text, covered or not; a frame drawn under a cover starts at it.
+    if (!audit)
+        m_coverToReach = frameCover(*m_persistentRoot, context, frameCover(*m_sceneRoot, context, nullptr));
     paintObject(*m_sceneRoot, context);
     paintObject(*m_persistentRoot, context);
+    m_coverToReach = nullptr;
+}
+
+Object* Engine::frameCover(Object& o, RenderContext& context, Object* found) const
+{
+    if (!o.activeSelf() || o.m_pendingDestroy || (o.m_layer && o.m_layer->enabled()))
+        return found;
+    auto const* device = context.painter().device();
+    QRectF const frame(0, 0, device->width(), device->height());
+    for (auto& c : o.m_components) {
+        if (!c->enabled())
+            continue;
+        if (auto box = c->opaqueBox(); box && context.toPixels(*box).contains(frame))
+            found = &o;
+        if (c->clipsChildrenTo())
+            return found;
+    }
+    for (auto& child : o.m_children)
+        found = frameCover(*child, context, found);
+    return found;
 }
 
 void Engine::releaseHiddenLayers(Object& o, bool hidden)
@@ -681,6 +718,21 @@ void Engine::paintObject(Object& o, RenderContext& context, bool insideOwnLayer)
 {
     if (!o.activeSelf() || o.m_pendingDestroy)
         return;
+    if (m_coverToReach) {
+        if (&o == m_coverToReach) {
+            m_coverToReach = nullptr;
+        } else {
+            // Under the cover: only the way down to it is followed, drawing nothing.
+            bool holdsCover = false;
+            for (Object* p = m_coverToReach->parent(); p && !holdsCover; p = p->parent())
+                holdsCover = p == &o;
+            if (holdsCover) {
+                for (auto& child : o.m_children)
+                    paintObject(*child, context);
+            }
+            return;
+        }
+    }
     // A check audits what each control draws, so nothing comes from a kept picture then.
     if (o.m_layer && o.m_layer->enabled() && !insideOwnLayer && !context.audits()) {
         o.m_layer->draw(context, [this, &o](RenderContext& layer) { paintObject(o, layer, true); });

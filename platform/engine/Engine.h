@@ -179,6 +179,11 @@ public:
     // Draws the scene as it stands into a new picture of the frame's size, whatever the
     // window shows and whether or not it has drawn lately; the framebuffer is untouched.
     Picture renderOffscreen();
+    // The same with only `objects` and what lies under them drawn, in that order, onto
+    // the clear colour: a part of the screen without what stands over it (a cover, a
+    // notice). A hidden one is left out, and one with a cached layer gives the picture
+    // its layer keeps, so a part drawn already costs a copy.
+    Picture renderOffscreen(std::vector<Object*> const& objects);
     // Draws the scene as it stands at the frame's size and notes every text drawn: for
     // checks that no text is too small and none overprints another.
     TextAudit auditText();
@@ -248,7 +253,11 @@ private:
     // The name is its own copy: the caller's string may belong to the scene that goes.
     void performSceneLoad(std::string name);
     bool sceneMeasures() const;
-    void paintTree(QImage& target, TextAudit* audit = nullptr);
+    // Draws the scene into `target`, or only the objects in `only` when given.
+    void paintTree(QImage& target, TextAudit* audit = nullptr, std::vector<Object*> const* only = nullptr);
+    // The last object, in drawing order, that covers the whole frame opaque outside any
+    // cached layer and clip: a cover over the screen, under which nothing need be drawn.
+    Object* frameCover(Object& root, RenderContext& context, Object* found) const;
     // Draws the object, its components and its children; an object with a cached layer
     // is drawn through the layer unless the layer is painting it.
     void paintObject(Object& object, RenderContext& context, bool insideOwnLayer = false);
@@ -288,6 +297,8 @@ private:
     std::unique_ptr<QImage> m_display;
     bool m_repaintRequested { true };
     bool m_hiddenSinceDrawn { false };
+    // While a frame is drawn under a cover: the cover, which everything before it waits for.
+    Object* m_coverToReach { nullptr };
     bool m_drewLastFrame { false };
     bool m_measuring { false };
     long long m_framesDrawn { 0 };

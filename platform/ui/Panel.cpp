@@ -52,4 +52,11 @@ void Panel::render(RenderContext& context)
         context.noteCover(area);
 }
 
+std::optional<Box> Panel::opaqueBox() const
+{
+    if (m_fill.a < 1 || m_radius > 0 || (m_borderWidth > 0 && m_border.a > 0))
+        return std::nullopt;
+    return object().box();
+}
+
 } // namespace Platform

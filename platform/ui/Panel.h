@@ -25,6 +25,8 @@ public:
     bool blocksPresses() const override { return m_blocks; }
 
     void render(RenderContext&) override;
+    // A plain rectangle of an opaque colour; a rounded or outlined one leaves its corners.
+    std::optional<Box> opaqueBox() const override;
 
 private:
     Color m_fill;

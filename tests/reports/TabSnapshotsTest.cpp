@@ -41,6 +41,7 @@ struct Capturas : Testing::EngineFixture {
         snapshots->Oclusion = &cover;
         snapshots->popupSaved = &popup;
         snapshots->screenshotLimits = { &m0, &m1 };
+        snapshots->drawn = tabs;
         snapshots->folder = dir.file("Imagenes") + "/";
         snapshots->changePanel = [this](int i) {
             shown.push_back(i);

@@ -2,7 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RenderContext.h"
 #include "platform/engine/SparePictures.h"
+#include "platform/services/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -239,4 +241,64 @@ TEST(CachedLayer, ALayerOfTheNextSceneStartsFromAPictureLetGoOfAsFromANewOne)
     load(300);
     f.frames(1);
     EXPECT_EQ(f.engine->sparePictures().count(), 0);
+}
+
+// A part of the screen drawn alone: only the objects asked for, a hidden one left out,
+// and a layer painted already given as it was kept, pixel for pixel as on the screen.
+TEST(CachedLayer, APartDrawnAloneTakesTheKeptPicture)
+{
+    LayerScene s;
+    s.frames(1);
+    long long const painted = s.layer->paintCount();
+    QImage const screen = s.engine->framebuffer().copy();
+    auto& cover = Ui::panel(s.engine->sceneRoot(), "cover", Rect::fill(), Color::rgb(255, 0, 0), 0);
+
+    QImage part = s.engine->renderOffscreen({ s.cached, &s.outside->object(), &cover }).image();
+    EXPECT_EQ(s.layer->paintCount(), painted) << "the kept picture is copied";
+    EXPECT_EQ(part.pixel(10, 10), QColor(255, 0, 0).rgb()) << "what is asked for last is drawn over the rest";
+
+    cover.setActive(false);
+    part = s.engine->renderOffscreen({ s.cached, &cover }).image();
+    QImage alone = s.engine->renderOffscreen({ s.cached }).image();
+    EXPECT_EQ(part, alone) << "a hidden object is left out";
+    QRect card(0, 0, 400 + 350 + 20, 1080);
+    EXPECT_EQ(alone.copy(card), screen.copy(card)) << "the layer's part is the screen's";
+    EXPECT_EQ(alone.pixel(1200, 540), RenderContext::qcolor(Theme::background()).rgb())
+        << "what was not asked for is not drawn";
+}
+
+// Under a cover of one opaque colour over the whole frame nothing is drawn, and the
+// frame is the cover's colour to the last pixel; a cover that may leave any pixel of
+// what lies under it showing lets all of it be drawn.
+TEST(CachedLayer, NothingUnderAnOpaqueCoverOfTheWholeFrameIsDrawn)
+{
+    struct Case {
+        char const* what;
+        Rect rect;
+        Color fill;
+        float radius;
+        bool drawsUnder;
+    } const cases[] = {
+        { "a plain cover", Rect::fill(), Color::rgb(240, 240, 245), 0, false },
+        { "one larger than the frame", Rect::fill(-30), Color::rgb(240, 240, 245), 0, false },
+        { "a see-through veil", Rect::fill(), Color::rgb(0, 0, 0).withAlpha(0.5f), 0, true },
+        { "a rounded one", Rect::fill(), Color::rgb(240, 240, 245), 12, true },
+        { "one a pixel short", Rect::fill(1), Color::rgb(240, 240, 245), 0, true },
+    };
+    for (auto const& c : cases) {
+        LayerScene s;
+        auto& cover = Ui::panel(s.engine->sceneRoot(), "cover", c.rect, c.fill, c.radius);
+        cover.setActive(false);
+        s.frames(1);
+        cover.setActive(true);
+        s.label->setText("Changed under the cover");
+        long long const painted = s.layer->paintCount();
+        s.frames(1);
+        EXPECT_EQ(s.layer->paintCount() > painted, c.drawsUnder) << c.what;
+        if (!c.drawsUnder) {
+            QImage plain(s.engine->framebuffer().size(), QImage::Format_RGB32);
+            plain.fill(RenderContext::qcolor(c.fill));
+            EXPECT_EQ(s.engine->framebuffer(), plain) << c.what;
+        }
+    }
 }
