@@ -3,10 +3,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
+#include "reports/ReportControls.h"
+#include "reports/SessionReport.h"
+#include "reports/TabSnapshots.h"
+#include "reports/pdfBuilder.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -95,3 +101,70 @@ BENCHMARK(PressExportTouches)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(PressExportCsv)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+namespace {
+
+// A session of every exercise with the results screen open, its tab snapshots taken.
+struct PantallaConInforme {
+    BenchSession session;
+    ReportControls* controls { nullptr };
+    TabSnapshots::Paths paths;
+
+    PantallaConInforme()
+        : session("marevo-bench-results-report",
+            Usuario(-1, "Bench Núñez", 1, "Artrosis", "Diestro", "1", "1", "1950"), { 0, 1, 2, 3, 4, 5 })
+    {
+        char const* rows[6]
+            = { "10;1;0.45;0.45;0.5;", "3;4;2;5;1;1;1;1;1;1;", "1;2;3;4;8;9;10;11;1;1;1;1;0;0;0;0;",
+                  "2.5;9.1;1;", "0.42;0.38;0.51;0.77;1;1;1;1;;;;;", "21.5;3;1;1;" };
+        int const idSesion = session.patient().idSesion;
+        for (int id = 0; id < 6; ++id)
+            session.acceso().createEjercicio(Ejercicio(id, idSesion, rows[id]), 0);
+        session.acceso().setFinalizado(idSesion);
+        auto& engine = session.engine();
+        engine.loadSceneNow("S9resultados");
+        engine.runFrames(90, 1.0 / 60);
+        controls = engine.find("Canvas")->get<ReportControls>();
+        std::optional<TabSnapshots::Paths> taken;
+        controls->snapshots->TakeScreenShot([&](TabSnapshots::Paths const& p) { taken = p; });
+        while (!taken)
+            engine.frame(1.0 / 60);
+        paths = *taken;
+        engine.setWaitForBackgroundWork(false);
+    }
+};
+
+} // namespace
+
+// The PDF report of that session from its snapshots, as the main thread spends it: the
+// frames from the call until the builder is done, the longest of them in "maxFrameMs".
+// The measured time is the sum of those frames, not the worker's.
+static void ReportFrames(benchmark::State& state)
+{
+    PantallaConInforme s;
+    auto& engine = s.session.engine();
+    double longest = 0;
+    for (auto _ : state) {
+        double spent = 0;
+        auto timed = [&](auto&& step) {
+            auto const start = std::chrono::steady_clock::now();
+            step();
+            double const seconds
+                = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            spent += seconds;
+            longest = std::max(longest, seconds);
+        };
+        timed([&] {
+            s.controls->report->ShowsReportPosturography(EstadoJuego::estadoJuego->usuarioActual, s.paths);
+            engine.frame(1.0 / 60);
+        });
+        while (s.controls->builder->building())
+            timed([&] { engine.frame(1.0 / 60); });
+        state.SetIterationTime(spent);
+        // The report's routine looks every two seconds; it is let go outside the measure.
+        while (s.controls->report->running())
+            engine.frame(0.5);
+    }
+    state.counters["maxFrameMs"] = 1000 * longest;
+}
+BENCHMARK(ReportFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

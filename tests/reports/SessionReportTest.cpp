@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -73,6 +74,24 @@ struct Informe : Testing::EngineFixture {
         for (int i = 0; i < 400 && report->running(); ++i)
             frames(1);
         ASSERT_FALSE(report->running()) << "the report never finished";
+    }
+};
+
+// Holds the worker thread at a job of its own until released, at the latest when it goes.
+struct Compuerta {
+    std::promise<void> abrir;
+    bool abierta { false };
+
+    Compuerta(Platform::Engine& engine, Platform::Weak<Platform::Component> owner)
+    {
+        engine.runInBackground(
+            std::move(owner), [espera = abrir.get_future().share()] { return espera.wait(), true; }, nullptr);
+    }
+    ~Compuerta() { soltar(); }
+    void soltar()
+    {
+        if (!std::exchange(abierta, true))
+            abrir.set_value();
     }
 };
 
@@ -388,4 +407,43 @@ TEST(pdfBuilder, AMissingBackgroundOrLogoFailsTheBuild)
         f.dir.path().string(), {}, f.snapshots, resources + "/background.jpg", f.dir.file("out.pdf"), 0);
     EXPECT_NE(noLogo.find("logo_informe.jpg"), std::string::npos) << noLogo;
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("out.pdf")));
+}
+
+// The pages are drawn and the file written on the worker: the frames go on meanwhile
+// without it, and a screen left before it is written still gets its report whole.
+TEST(SessionReport, TheReportIsWrittenOnTheWorkerAndAScreenLeftMeanwhileStillGetsIt)
+{
+    Informe f;
+    f.engine->setWaitForBackgroundWork(false);
+    f.report->exerciseDone = { true, true, true, true, true, true };
+    {
+        Compuerta compuerta(*f.engine, f.report->weak());
+        f.report->ShowsReportPosturography(f.paciente, f.snapshots);
+        f.frames(5);
+        EXPECT_TRUE(f.builder->building());
+        EXPECT_TRUE(f.report->running());
+        EXPECT_FALSE(std::filesystem::exists(f.path()));
+    }
+    f.engine->settleBackgroundWork();
+    for (int i = 0; i < 400 && f.report->running(); ++i)
+        f.frames(1);
+    ASSERT_TRUE(f.report->pdfDone) << f.report->failure;
+    // The patient page, then the three pairs.
+    EXPECT_EQ(pdfInfo(f.path(), "Pages"), "4");
+    EXPECT_NE(pdfText(f.path(), 1).find("Ana Pérez"), std::string::npos);
+    EXPECT_EQ(f.finished, (std::vector<bool> { true }));
+
+    std::filesystem::remove(f.path());
+    f.report->exerciseDone = { true, false, false, false, false, false };
+    {
+        Compuerta compuerta(*f.engine, f.report->weak());
+        f.report->ShowsReportPosturography(f.paciente, f.snapshots);
+        f.frames(1);
+        f.engine->destroy(*f.engine->find("Canvas"));
+        f.frames(2);
+    }
+    f.engine->settleBackgroundWork();
+    f.frames(2);
+    EXPECT_EQ(pdfInfo(f.path(), "Pages"), "2");
+    EXPECT_EQ(f.finished, (std::vector<bool> { true })) << "no word of a report whose screen has gone";
 }
