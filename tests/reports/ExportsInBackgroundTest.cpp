@@ -2,10 +2,10 @@
 #include "platform/services/Log.h"
 #include "support/PantallaConFilas.h"
 #include "support/WorkbookReader.h"
+#include "support/WorkerGate.h"
 
 #include <atomic>
 #include <filesystem>
-#include <future>
 #include <sstream>
 
 using Testing::PantallaConFilas;
@@ -20,25 +20,6 @@ std::vector<std::string> lineas(std::string const& path)
         result.push_back(l);
     return result;
 }
-
-// Holds the worker thread at a job of its own until released, so that a test sees the
-// screen while an export waits to be written; released at the latest when it goes.
-struct Compuerta {
-    std::promise<void> abrir;
-    bool abierta { false };
-
-    Compuerta(Platform::Engine& engine, Platform::Weak<Platform::Component> owner)
-    {
-        engine.runInBackground(
-            std::move(owner), [espera = abrir.get_future().share()] { return espera.wait(), true; }, nullptr);
-    }
-    ~Compuerta() { soltar(); }
-    void soltar()
-    {
-        if (!std::exchange(abierta, true))
-            abrir.set_value();
-    }
-};
 
 // A tapping run of 10 taps and a pinch run whose log holds one touch at x 600, y 500, by
 // a density chosen by hand of 192.5 pixels per inch (75.78725 pixels a centimetre).
@@ -96,7 +77,7 @@ TEST(ExportsInBackground, ThePressReturnsAtOnceAndTheFileComesFromTheWorker)
         Platform::AtomicFile::setStepObserver([&renombrados](Platform::AtomicFile::Step paso) {
             renombrados += paso == Platform::AtomicFile::Step::Renamed;
         });
-        Compuerta compuerta(s.engine(), s.pantalla().weak());
+        Testing::WorkerGate compuerta(s.engine());
         s.pulsar(c.boton);
         EXPECT_FALSE(std::filesystem::exists(s.fichero(c.cola)));
         EXPECT_EQ(s.rotulo(c.boton), "Saving…");
@@ -108,7 +89,7 @@ TEST(ExportsInBackground, ThePressReturnsAtOnceAndTheFileComesFromTheWorker)
         s.frames(3);
         EXPECT_FALSE(std::filesystem::exists(s.fichero(c.cola)));
 
-        compuerta.soltar();
+        compuerta.release();
         s.terminar();
         Platform::AtomicFile::setStepObserver(nullptr);
         EXPECT_EQ(renombrados, 1) << "one file written, not two";
@@ -157,7 +138,7 @@ TEST(ExportsInBackground, AFailureOnTheWorkerShowsItsNoticeAndKeepsTheEarlierFil
 
     s.sql("ALTER TABLE TouchEventData RENAME TO TouchEventAside");
     {
-        Compuerta compuerta(s.engine(), s.pantalla().weak());
+        Testing::WorkerGate compuerta(s.engine());
         s.pulsar("bExportTouches");
         EXPECT_FALSE(s.visible("avisoExportacion")) << "nothing is known yet";
     }
@@ -176,7 +157,7 @@ TEST(ExportsInBackground, LeavingTheScreenKeepsTheFileBeingWritten)
 {
     SesionConRegistro s;
     {
-        Compuerta compuerta(s.engine(), s.pantalla().weak());
+        Testing::WorkerGate compuerta(s.engine());
         s.pulsar("bExportWorkbook");
         s.pulsar("bAtras");
         s.trasLaEspera();

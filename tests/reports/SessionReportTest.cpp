@@ -6,11 +6,11 @@
 #include "reports/pdfBuilder.h"
 #include "support/EngineFixture.h"
 #include "support/PdfTools.h"
+#include "support/WorkerGate.h"
 
 #include <QColor>
 #include <QImage>
 #include <filesystem>
-#include <future>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -74,24 +74,6 @@ struct Informe : Testing::EngineFixture {
         for (int i = 0; i < 400 && report->running(); ++i)
             frames(1);
         ASSERT_FALSE(report->running()) << "the report never finished";
-    }
-};
-
-// Holds the worker thread at a job of its own until released, at the latest when it goes.
-struct Compuerta {
-    std::promise<void> abrir;
-    bool abierta { false };
-
-    Compuerta(Platform::Engine& engine, Platform::Weak<Platform::Component> owner)
-    {
-        engine.runInBackground(
-            std::move(owner), [espera = abrir.get_future().share()] { return espera.wait(), true; }, nullptr);
-    }
-    ~Compuerta() { soltar(); }
-    void soltar()
-    {
-        if (!std::exchange(abierta, true))
-            abrir.set_value();
     }
 };
 
@@ -417,7 +399,7 @@ TEST(SessionReport, TheReportIsWrittenOnTheWorkerAndAScreenLeftMeanwhileStillGet
     f.engine->setWaitForBackgroundWork(false);
     f.report->exerciseDone = { true, true, true, true, true, true };
     {
-        Compuerta compuerta(*f.engine, f.report->weak());
+        Testing::WorkerGate compuerta(*f.engine);
         f.report->ShowsReportPosturography(f.paciente, f.snapshots);
         f.frames(5);
         EXPECT_TRUE(f.builder->building());
@@ -436,7 +418,7 @@ TEST(SessionReport, TheReportIsWrittenOnTheWorkerAndAScreenLeftMeanwhileStillGet
     std::filesystem::remove(f.path());
     f.report->exerciseDone = { true, false, false, false, false, false };
     {
-        Compuerta compuerta(*f.engine, f.report->weak());
+        Testing::WorkerGate compuerta(*f.engine);
         f.report->ShowsReportPosturography(f.paciente, f.snapshots);
         f.frames(1);
         f.engine->destroy(*f.engine->find("Canvas"));
