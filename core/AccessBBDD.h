@@ -120,6 +120,9 @@ public:
     // patient from then on.
     void savePatientInBackground(
         Usuario const& paciente, std::string const& fecha, std::function<void(int)> done);
+    // Reads on the worker what a save needs first (every name, treated), so that Save
+    // does not wait for it; for the patient form to call when it opens.
+    void prepareSaveInBackground();
 
     // Removes the patient, the patient's sessions and their exercise rows, all or nothing.
     bool BorrarUsuario(int idUser);
@@ -167,15 +170,18 @@ public:
     // With a runner, a list that cannot be taken from its stored copy (a file without one,
     // or one another program changed) is made from the patient table on the worker, on a
     // connection of its own, while patientIndex() hands over what it had; without one it
-    // is made at once, as it is for fewer than backgroundFrom patients. A list of that size
-    // is also read again there when another program changed the file.
+    // is made at once. A list of backgroundFrom patients or more is read there whole, its
+    // copy included, and every list is read again there when another program changed the
+    // file.
     void setBackgroundRunner(BackgroundRunner runner, size_t backgroundFrom = 10000)
     {
         m_runner = std::move(runner);
         m_backgroundFrom = backgroundFrom;
     }
-    // True while the list is being made on the worker.
+    // True while the list is being made on the worker; ...FromCopy while it is taken from
+    // the copy the file keeps (and made from the table only where the copy no longer holds).
     bool patientIndexBuilding() const { return m_indexBuilding; }
+    bool patientIndexBuildingFromCopy() const { return m_indexBuilding && m_indexBuildFromCopy; }
 
     // A write made on a connection of its own, inside one transaction; it throws on
     // database failures and holds only copies, never an object of this thread.
@@ -309,6 +315,11 @@ private:
     int64_t dataVersion();
     // A patient the worker stored joins the list as this connection's own writes do.
     void listWrittenPatient(PatientIndex::Entry entry, bool onlyIfListed, bool listCurrent);
+    // After the worker wrote into the file (a patient, or the list's keys and copy), the
+    // list takes this connection's count of changes as its own, and the worker compares the
+    // patient table with the list: anything else that changed the patients in the meantime
+    // makes the list be read again.
+    void takeFileVersion();
     // Sends the making of the list from the patient table to the worker; with copyFirst,
     // the stored copy is tried first there.
     void buildIndexInBackground(int64_t dataVersion, bool copyFirst);
@@ -336,6 +347,7 @@ private:
     BackgroundRunner m_runner;
     size_t m_backgroundFrom { 10000 };
     bool m_indexBuilding { false };
+    bool m_indexBuildFromCopy { false };
     // Grows at every close, so that a list made for a file since closed is dropped.
     uint64_t m_indexBuild { 0 };
     // This program's patient writes while the worker makes the list, put into the list it

@@ -16,6 +16,13 @@ struct AccessBBDD::Worker {
     // Opened by the first job and kept, so that what is read on it (the names) is read once.
     std::unique_ptr<SQLite::Database> db;
     CleanNames names;
+
+    SQLite::Database& connection(std::string const& path, int busyTimeoutMs)
+    {
+        if (!db)
+            db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE, busyTimeoutMs);
+        return *db;
+    }
 };
 
 bool AccessBBDD::writeInBackground(
@@ -45,10 +52,9 @@ bool AccessBBDD::writeInBackground(
             }
         }
         try {
-            if (!worker->db)
-                worker->db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE, busyTimeoutMs);
-            SQLite::Transaction transaction(*worker->db);
-            write(*worker->db);
+            auto& own = worker->connection(path, busyTimeoutMs);
+            SQLite::Transaction transaction(own);
+            write(own);
             transaction.commit();
             outcome->committed = true;
         } catch (std::exception const& e) {
@@ -239,7 +245,13 @@ void AccessBBDD::listWrittenPatient(PatientIndex::Entry entry, bool onlyIfListed
     // list takes the new count as its own when it was current before the write, and the
     // worker then compares the patient table with it: anything else that changed the
     // patients in the meantime makes the list be read again.
-    if (!listCurrent || !m_indexLoaded || m_indexBuilding || !m_runner)
+    if (listCurrent && m_indexLoaded && !m_indexBuilding)
+        takeFileVersion();
+}
+
+void AccessBBDD::takeFileVersion()
+{
+    if (!m_runner)
         return;
     int64_t const version = dataVersion();
     if (version < 0)
@@ -262,8 +274,27 @@ void AccessBBDD::listWrittenPatient(PatientIndex::Entry entry, bool onlyIfListed
         [this, table, expected, version] {
             if (m_indexDataVersion != version || *table == *expected)
                 return;
-            Platform::Log::line(
-                "AccessBBDD: the patients changed while one was saved; the list is read again");
+            Platform::Log::line("AccessBBDD: the patients changed meanwhile; the list is read again");
             m_indexDataVersion = -1;
         });
+}
+
+void AccessBBDD::prepareSaveInBackground()
+{
+    if (!m_db || !m_runner)
+        return;
+    if (!m_worker)
+        m_worker = std::make_shared<Worker>();
+    // The names of a large clinic take seconds to read and treat: read while the form is
+    // filled in, so that Save does not wait for them.
+    m_runner(
+        [worker = m_worker, path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
+            try {
+                worker->names.sameNameAs(worker->connection(path, busyTimeoutMs), std::string(), -1);
+            } catch (std::exception const& e) {
+                Platform::Log::line(
+                    std::string("AccessBBDD: the names cannot be read ahead of a save: ") + e.what());
+            }
+        },
+        [] {});
 }

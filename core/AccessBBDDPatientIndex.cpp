@@ -47,9 +47,10 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         }
         if (version == -1 || version == m_indexDataVersion)
             return m_index;
-        // Another program changed the file: a large list is read again on the worker,
-        // from its copy or from the table, while it shows what it had.
-        if (m_runner && m_index.size() >= m_backgroundFrom) {
+        // Another program changed the file: the list is read again on the worker, from its
+        // copy or from the table (which may store keys and a new copy), while it shows what
+        // it had.
+        if (m_runner) {
             buildIndexInBackground(version, true);
             return m_index;
         }
@@ -61,10 +62,26 @@ PatientIndex const& AccessBBDD::patientIndex(bool askTheFile)
         if (sqlite && (sqlite->getErrorCode() == SQLITE_BUSY || sqlite->getErrorCode() == SQLITE_LOCKED))
             m_indexBusy = true;
     };
+    // A large list is read on the worker whole, its copy too: the pass over the patients
+    // that tells whether the copy still holds takes longer than a frame. The largest id
+    // stands in for their number, which would take that pass.
+    if (m_runner) {
+        try {
+            auto largest = m_db->execAndGet("select ifnull(max(idUser), 0) from User").getInt64();
+            if (largest >= static_cast<int64_t>(m_backgroundFrom)) {
+                buildIndexInBackground(version, PatientListCopy::usable(*m_db));
+                return m_index;
+            }
+        } catch (std::exception const& e) {
+            note(e);
+            applyFoundDamage();
+            return m_index;
+        }
+    }
     // The stored copy is only read, so it is taken before the integrity check has run.
-    size_t patients = 0;
-    auto copied = PatientIndexStore::loadCopy(*m_db, m_index, note, &patients);
-    if (copied == PatientIndexStore::CopyLoad::Missing && m_runner && patients >= m_backgroundFrom) {
+    auto copied = PatientIndexStore::loadCopy(*m_db, m_index, note);
+    // Making it from the table may store keys and a new copy: never in a frame.
+    if (copied == PatientIndexStore::CopyLoad::Missing && m_runner) {
         buildIndexInBackground(version, false);
         return m_index;
     }
@@ -88,6 +105,7 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
 {
     struct Made {
         PatientIndex index;
+        PatientListCopy::Fingerprint print;
         bool loaded { false };
         // The integrity check that had to come first, when it had not run yet.
         std::string finding;
@@ -97,6 +115,7 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
     auto made = std::make_shared<Made>();
     bool const checkFirst = m_integrityPending;
     m_indexBuilding = true;
+    m_indexBuildFromCopy = copyFirst;
     m_writesWhileBuilding.clear();
     auto build = m_indexBuild;
     m_runner(
@@ -121,6 +140,8 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
                 SQLite::Database own(path, SQLite::OPEN_READWRITE, busyTimeoutMs);
                 made->loaded = copyFirst ? PatientIndexStore::load(own, made->index, note)
                                          : PatientIndexStore::loadFromTable(own, made->index, note);
+                if (made->loaded)
+                    made->print = PatientListCopy::of(made->index);
             } catch (std::exception const& e) {
                 Platform::Log::line(std::string("AccessBBDD patientIndex: ") + e.what());
                 note(e);
@@ -144,11 +165,13 @@ void AccessBBDD::buildIndexInBackground(int64_t dataVersion, bool copyFirst)
                 }
                 m_index.replaceWith(std::move(made->index));
                 m_indexPrint.reset();
+                if (m_writesWhileBuilding.empty())
+                    m_indexPrint = made->print;
                 m_indexLoaded = true;
                 m_indexChanged = !m_writesWhileBuilding.empty();
-                // The worker's own writes move the counter too, so the next look finds the
-                // copy it stored.
                 m_indexDataVersion = dataVersion;
+                // The worker's own writes (the keys, the copy) moved the counter too.
+                takeFileVersion();
             }
             m_writesWhileBuilding.clear();
             applyFoundDamage();

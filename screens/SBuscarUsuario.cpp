@@ -189,8 +189,12 @@ void SBuscarUsuario::dibujar(bool conservarDesplazamiento)
     bool abierta = mostrarEstadoBaseDatos();
     auto* estado = EstadoJuego::estadoJuego;
     bool haciendose = estado && estado->acceso && estado->acceso->patientIndexBuilding();
-    if (cargandoPacientes)
+    if (cargandoPacientes) {
         cargandoPacientes->setActive(abierta && haciendose && actual.empty());
+        // Read from the copy the file keeps, the list is only being read, not put in order.
+        if (auto* texto = cargandoPacientes->get<Label>(); texto && haciendose)
+            texto->setText(estado->avisoDatos(estado->acceso->patientIndexBuildingFromCopy() ? 15 : 13));
+    }
     if (sinPacientes)
         sinPacientes->setActive(abierta && !haciendose && actual.empty());
     if (sinCoincidencias)

@@ -51,8 +51,8 @@ bool ScrearUsuario::modoCrear() const
 
 void ScrearUsuario::start()
 {
-    if (auto* estado = EstadoJuego::estadoJuego)
-        estado->ensureDatabase();
+    if (auto* estado = EstadoJuego::estadoJuego; estado && estado->ensureDatabase())
+        estado->acceso->prepareSaveInBackground();
     CambiarTextos();
     if (ddDia) {
         for (int dia = 1; dia <= 31; ++dia)

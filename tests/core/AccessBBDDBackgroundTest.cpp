@@ -146,3 +146,56 @@ TEST(AccessBBDDBackground, DamageFoundByTheWorkerClosesTheFileAsDamagedAndStores
     EXPECT_EQ(Testing::readFile(db.damagedCopy()), bytes);
     EXPECT_TRUE(db.patientIndex().empty());
 }
+
+// Nothing of the list's start is written in a frame: without the copy of the list the file
+// keeps, even a small list is made on the worker; a list of backgroundFrom patients or more
+// is read there whole, copy included; a small list whose copy holds is taken at once; and
+// another program's change is read again on the worker while the list shows what it had.
+TEST(AccessBBDDBackground, TheListStartWritesNothingInTheFrameAndReadsALargeListOnTheWorker)
+{
+    Folder f({ "Ana", "Juan", "Bea" });
+    std::vector<std::string> const todos { "Ana", "Bea", "Juan" };
+    {
+        AccessBBDD db(f.data());
+        HeldWorker worker;
+        db.setBackgroundRunner(worker.runner());
+        EXPECT_EQ(listed(db, true), todos);
+        EXPECT_TRUE(worker.jobs.empty());
+    }
+    {
+        // Three patients are a large list here.
+        AccessBBDD db(f.data());
+        HeldWorker worker;
+        db.setBackgroundRunner(worker.runner(), 3);
+        EXPECT_TRUE(db.patientIndex().empty());
+        EXPECT_TRUE(db.patientIndexBuildingFromCopy());
+        ASSERT_EQ(worker.jobs.size(), 1u);
+        worker.finish(0);
+        EXPECT_EQ(listed(db, false), todos);
+    }
+    f.raw().exec("drop table PatientListCopy");
+    AccessBBDD db(f.data());
+    HeldWorker worker;
+    db.setBackgroundRunner(worker.runner());
+    auto untouched = Testing::readFile(f.dbPath());
+    EXPECT_TRUE(db.patientIndex().empty());
+    EXPECT_TRUE(db.patientIndexBuilding());
+    EXPECT_FALSE(db.patientIndexBuildingFromCopy());
+    EXPECT_EQ(Testing::readFile(f.dbPath()), untouched) << "written in the frame";
+    ASSERT_EQ(worker.jobs.size(), 1u);
+    worker.finish(0);
+    EXPECT_EQ(listed(db, false), todos);
+    EXPECT_EQ(f.count("select count(*) from PatientListCopy"), 1) << "the worker keeps the copy";
+    // Its own writes are not taken for another program's: the comparison that follows
+    // finds the patients the list has, and the list is not read again.
+    ASSERT_EQ(worker.jobs.size(), 2u);
+    worker.finish(1);
+    EXPECT_EQ(listed(db, true), todos);
+    EXPECT_EQ(worker.jobs.size(), 2u);
+
+    f.raw().exec("update User set nombre = 'Beatriz' where nombre = 'Bea'");
+    EXPECT_EQ(listed(db, true), todos);
+    ASSERT_EQ(worker.jobs.size(), 3u);
+    worker.finish(2);
+    EXPECT_EQ(listed(db, false), (std::vector<std::string> { "Ana", "Beatriz", "Juan" }));
+}
