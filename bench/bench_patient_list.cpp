@@ -49,7 +49,9 @@ void PatientListStart(benchmark::State& state)
         auto app = openOn(folder);
         state.ResumeTiming();
         app->engine().loadSceneNow("S2buscarUsuario");
-        app->engine().frame(1.0 / 60);
+        // A large list is read on the worker: the frames wait for it until it shows.
+        for (int frame = 0; frame < 3 && listedRows(*app) == 0; ++frame)
+            app->engine().frame(1.0 / 60);
         state.PauseTiming();
         rows = listedRows(*app);
         app.reset();

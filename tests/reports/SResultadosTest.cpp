@@ -246,7 +246,9 @@ TEST(SResultados, TheHubAndThePatientListLeadHere)
     PantallaConFilas s({ { 0, "10;1;" } });
     int const sesion = s.idSesion();
     s.engine().loadSceneNow("S2buscarUsuario");
-    s.frames(1);
+    // The list, which the file holds no copy of yet, is made on the worker and shows a
+    // frame later.
+    s.frames(2);
     s.estado().usuarioActual = Usuario();
     s.pulsar("Ana Pérez");
     s.pulsar("butResultados");
