@@ -157,10 +157,14 @@ void GrafoTestScene::buildScene(Object& root)
     // The pause window: its three options lie on the regions the test reads while paused.
     auto& pausa = Ui::panel(canvas, "VentanaPAusa", Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     pausa.get<Panel>()->setBlocksPresses(true);
-    pausa.add<CachedLayer>();
+    // The card and its options are painted once and put on each frame in one go; the veil
+    // is filled afresh, which costs less than a picture of the whole screen to paint and
+    // to blend.
+    auto& opciones = pausa.addChild("VentanaPAusaOpciones");
+    opciones.add<CachedLayer>();
     auto const u = Grafomotricidad::canvasUnits;
     // Below the three options, the ways on that every pause window offers.
-    auto& tarjeta = Ui::panel(pausa, "VentanaPAusaTarjeta",
+    auto& tarjeta = Ui::panel(opciones, "VentanaPAusaTarjeta",
         { { 130 / u.x, 70 / u.y }, { 667 / u.x, 400 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } },
         Theme::surface(), 28);
     tarjeta.get<Panel>()->setShadow(true);
@@ -168,14 +172,14 @@ void GrafoTestScene::buildScene(Object& root)
         Theme::textHeading, Theme::text())
         .get<Label>()
         ->setBold(true);
-    regionButton(pausa, "opcionResultados", Grafomotricidad::resultsRegion, Button::Style::Secondary);
-    regionButton(pausa, "opcionRepetir", Grafomotricidad::retryRegion, Button::Style::Secondary);
-    regionButton(pausa, "opcionSaltar", Grafomotricidad::skipRegion, Button::Style::Secondary);
-    auto& continuar = Ui::button(pausa, "pausaContinuar",
+    regionButton(opciones, "opcionResultados", Grafomotricidad::resultsRegion, Button::Style::Secondary);
+    regionButton(opciones, "opcionRepetir", Grafomotricidad::retryRegion, Button::Style::Secondary);
+    regionButton(opciones, "opcionSaltar", Grafomotricidad::skipRegion, Button::Style::Secondary);
+    auto& continuar = Ui::button(opciones, "pausaContinuar",
         { { 160 / u.x, 85 / u.y }, { 398 / u.x, 145 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, "",
         Button::Style::Primary, Theme::textLarge);
     continuar.get<Button>()->onPress("CerrarPausa", [&test] { test.cambiarPausa(); });
-    auto& home = Ui::button(pausa, "pausaHome",
+    auto& home = Ui::button(opciones, "pausaHome",
         { { 418 / u.x, 85 / u.y }, { 637 / u.x, 145 / u.y }, { 0, 0 }, { 0, 0 }, { 0.5f, 0.5f } }, "",
         Button::Style::Quiet, Theme::textLarge);
     nav.bindButton(home, "Home");

@@ -190,10 +190,13 @@ void Engine::frame(double dt)
     if (m_drewLastFrame) {
         m_repaintRequested = false;
         ++m_framesDrawn;
-        if (m_display)
+        if (m_display) {
             paintTree(*m_display);
-        else
+        } else {
             render();
+            // Unless what was drawn asked for another frame.
+            m_framebufferDrawn = !m_repaintRequested;
+        }
         // After the frame, so that what is hidden and shown again within it keeps its picture.
         if (std::exchange(m_hiddenSinceDrawn, false)) {
             releaseHiddenLayers(*m_sceneRoot, false);
@@ -203,6 +206,7 @@ void Engine::frame(double dt)
     }
     runRoutines(Routine::Wait::EndOfFrame);
     processDestroys();
+    m_framebufferDrawn = false;
     m_inFrame = false;
 
     if (!m_requestedScene.empty()) {
@@ -550,7 +554,7 @@ void Engine::performSceneLoad(std::string name)
     m_previousSceneName = std::exchange(m_sceneName, name);
     m_sceneIndexLoaded = sceneIndex(name);
     m_sceneLoadTime = m_time;
-    m_repaintRequested = true;
+    requestRepaint();
 
     // The builder fills a detached root so that awake() sees the whole scene at once.
     auto fn = builder->second;
@@ -579,14 +583,16 @@ void Engine::setResolution(int width, int height)
         m_framebuffer = std::make_unique<QImage>(m_width, m_height, QImage::Format_RGB32);
     }
     m_framebuffer->fill(Qt::black);
-    m_repaintRequested = true;
+    requestRepaint();
 }
 
 QImage const& Engine::framebuffer()
 {
     // What is asked for is the screen as it stands; frames that changed nothing, or a
-    // window drawn at its own size, may have left the framebuffer behind.
-    render();
+    // window drawn at its own size, may have left the framebuffer behind. At the end of a
+    // frame drawn into it, with nothing changed since, it is the screen already.
+    if (!m_framebufferDrawn)
+        render();
     return *m_framebuffer;
 }
 
@@ -598,7 +604,7 @@ void Engine::setDisplaySize(int width, int height)
         m_display = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
         m_display->fill(RenderContext::qcolor(m_clearColor));
     }
-    m_repaintRequested = true;
+    requestRepaint();
 }
 
 QImage const& Engine::displayImage() const

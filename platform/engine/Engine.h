@@ -154,7 +154,11 @@ public:
     // Frames are drawn only when something may have changed them (input, a start step,
     // a delayed call, a routine, a scene load, a control whose look changed) or while
     // a measuring scene is loaded.
-    void requestRepaint() { m_repaintRequested = true; }
+    void requestRepaint()
+    {
+        m_repaintRequested = true;
+        m_framebufferDrawn = false;
+    }
     // Something was hidden: the pictures of cached layers no longer shown are let go
     // after the next frame drawn.
     void noteHidden() { m_hiddenSinceDrawn = true; }
@@ -300,6 +304,10 @@ private:
     // While a frame is drawn under a cover: the cover, which everything before it waits for.
     Object* m_coverToReach { nullptr };
     bool m_drewLastFrame { false };
+    // The framebuffer holds the frame being ended as drawn, and nothing asked for a repaint
+    // since (a routine resumed at the end of the frame draws the next one, but changes
+    // nothing by itself).
+    bool m_framebufferDrawn { false };
     bool m_measuring { false };
     long long m_framesDrawn { 0 };
     std::unique_ptr<SparePictures> m_sparePictures;

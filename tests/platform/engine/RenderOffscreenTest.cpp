@@ -82,3 +82,38 @@ TEST(RenderOffscreen, ACaptureWrittenByTheWorkerIsTheFrameAsItWas)
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(QImage(QString::fromStdString(second), "PNG").isNull());
 }
+
+namespace {
+
+// At the end of a frame, changes the corner's colour when asked, then takes the frame.
+struct EndOfFrameCapture : Platform::Component {
+    QImage taken;
+    Platform::Routine capture(bool recolour)
+    {
+        co_await Platform::EndOfFrame {};
+        if (recolour)
+            object().get<Platform::Panel>()->setFill(Platform::Color::rgb(0, 0, 200));
+        taken = engine().framebuffer().copy();
+    }
+};
+
+} // namespace
+
+// The end of a frame drawn into the framebuffer takes the frame as drawn, without
+// drawing it again, unless something changed after it was drawn.
+TEST(RenderOffscreen, TheEndOfAFrameTakesTheFrameAsDrawnOrAsChangedSince)
+{
+    Testing::EngineFixture f;
+    auto& corner = Platform::Ui::panel(f.engine->sceneRoot(), "corner",
+        Platform::Rect::centered(50, 50, 100, 100), Platform::Color::rgb(0, 200, 0), 0);
+    auto& taker = corner.add<EndOfFrameCapture>();
+    f.frames(1);
+    for (bool recolour : { false, true }) {
+        taker.startRoutine(taker.capture(recolour));
+        f.engine->requestRepaint();
+        f.frames(1);
+        ASSERT_FALSE(taker.taken.isNull());
+        EXPECT_EQ(taker.taken.pixel(50, 1030), (recolour ? QColor(0, 0, 200) : QColor(0, 200, 0)).rgb());
+        EXPECT_EQ(taker.taken, f.engine->renderOffscreen().image()) << recolour;
+    }
+}
