@@ -249,7 +249,10 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         if (w.size() == 3 && w[1] == "window") {
             if (!m_windowCapture)
                 return "screenshot window needs a window: run with --window";
-            return m_windowCapture(w[2]) ? std::string {} : "cannot write " + w[2];
+            if (!m_windowCapture(w[2]))
+                return "cannot write " + w[2];
+            // The check reads the layout at the window's size, which is what it shows.
+            return unreadableText();
         }
         if (w.size() != 2)
             return "expected: screenshot FILE.png or screenshot window FILE.png";

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InkLayer.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Ui.h"
 
 using namespace Platform;
@@ -67,9 +68,13 @@ void GrafoTestScene::buildScene(Object& root)
     auto& grafo = grafoObject.add<Grafo>();
     modelPictures(grafoObject, grafo);
     auto& grid = fondo.addChild("Grid").add<Grid>();
+    // The overlay labels every tenth cell, 101 units apart, for a developer checking a
+    // field by eye; at the clinicians' smallest size its longer numbers would touch.
     grid.textGrid = [](Object& parent) -> Object& {
-        return Ui::label(parent, "textGrid", Rect::anchored(0.5f, 0.5f, 0, 0, 90, 26), "",
+        auto& label = Ui::label(parent, "textGrid", Rect::anchored(0.5f, 0.5f, 0, 0, 90, 26), "",
             Theme::textSmall * 0.75f, Theme::textMuted());
+        label.get<Label>()->setDiagnostic(true);
+        return label;
     };
 
     // The ink: one child of the main camera per stroke, and nothing else under it.

@@ -662,7 +662,11 @@ Picture Engine::renderOffscreen(std::vector<Object*> const& objects)
 
 TextAudit Engine::auditText()
 {
-    QImage target(m_width, m_height, QImage::Format_RGB32);
+    // A window lays the frame out for the pixels it shows it on, where a font rounds to
+    // whole pixels and a line may break or be cut otherwise than in the frame; the check
+    // reads what is shown there. Sizes are still noted in frame units.
+    QImage const& shown = displayImage();
+    QImage target(shown.width(), shown.height(), QImage::Format_RGB32);
     TextAudit audit;
     paintTree(target, &audit);
     return audit;

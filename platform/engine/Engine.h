@@ -188,8 +188,9 @@ public:
     // notice). A hidden one is left out, and one with a cached layer gives the picture
     // its layer keeps, so a part drawn already costs a copy.
     Picture renderOffscreen(std::vector<Object*> const& objects);
-    // Draws the scene as it stands at the frame's size and notes every text drawn: for
-    // checks that no text is too small and none overprints another.
+    // Draws the scene as it stands at the size it is shown at (a window's, else the
+    // frame's) and notes every text drawn, in frame units: for checks that no text is too
+    // small, none overprints another and none is cut short.
     TextAudit auditText();
 
     // The world: the camera of the object "Main Camera" (set by the camera itself) and

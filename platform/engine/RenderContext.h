@@ -92,10 +92,12 @@ public:
     // `area` is where the text's lines stand, in the painter's own coordinates, and
     // `pixelSize` the em size of its font in pixels.
     // `cut`: the text was shortened with an ellipsis although its box was meant to hold it.
-    void noteText(std::string owner, QString const& text, QRectF area, float pixelSize, bool cut = false)
+    // `diagnostic`: a developer's overlay, which no clinician has to read.
+    void noteText(std::string owner, QString const& text, QRectF area, float pixelSize, bool cut = false,
+        bool diagnostic = false)
     {
         if (m_audit)
-            m_audit->noteText(std::move(owner), text, toCanvas(area), pixelSize / m_scale, cut);
+            m_audit->noteText(std::move(owner), text, toCanvas(area), pixelSize / m_scale, cut, diagnostic);
     }
     void noteSize(std::string owner, float pixelSize)
     {

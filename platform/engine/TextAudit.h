@@ -25,19 +25,24 @@ public:
         float size { 0 };
         // The text was shortened with an ellipsis, though its box was meant to hold it.
         bool cut { false };
+        // A developer's overlay that only a setting shows: it may be of any size and lie
+        // over other texts, but it is never cut.
+        bool diagnostic { false };
     };
 
     // `area` is where the text's lines stand, in canvas units, y down.
-    void noteText(std::string owner, QString const& text, QRectF area, float size, bool cut = false);
+    void noteText(std::string owner, QString const& text, QRectF area, float size, bool cut = false,
+        bool diagnostic = false);
     // A text drawn where no check can place it (inside a chart's plot), by its size only.
     void noteSize(std::string owner, float size);
     // An opaque area drawn over whatever was drawn before it.
     void noteCover(QRectF area);
 
     std::vector<Text> const& texts() const { return m_texts; }
-    // One line per text smaller than `minimum` canvas units.
+    // One line per text smaller than `minimum` canvas units, developers' overlays aside.
     std::vector<std::string> textsSmallerThan(float minimum) const;
-    // One line per pair of texts whose letters would print over each other.
+    // One line per pair of texts whose letters would print over each other, developers'
+    // overlays aside.
     std::vector<std::string> overlappingTexts() const;
     // One line per shown text cut short although its box was meant to hold it whole.
     std::vector<std::string> cutTexts() const;

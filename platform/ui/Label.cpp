@@ -179,8 +179,8 @@ void Label::render(RenderContext& context)
     auto& p = context.painter();
     if (context.audits()) {
         QRectF inked = l->staticText ? QRectF(QPointF(0, 0), area.size()) : l->inked;
-        context.noteText(
-            object().name(), l->drawn, inked.translated(area.topLeft()), l->font.pixelSize(), l->cut);
+        context.noteText(object().name(), l->drawn, inked.translated(area.topLeft()), l->font.pixelSize(),
+            l->cut, m_diagnostic);
     }
     p.setFont(l->font);
     p.setPen(RenderContext::qcolor(m_color));

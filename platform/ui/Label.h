@@ -44,6 +44,10 @@ public:
     // Wrapped lines whose last one may end in an ellipsis when the text does not fit at
     // the smallest size: for texts of any length that wrap, such as a file's path.
     void setMayCut(bool mayCut) { m_mayCut = mayCut; }
+    // A developer's overlay that only a setting shows, laid over the whole screen as tight
+    // as what it labels: neither its size nor what it prints over is held to what a
+    // clinician reads, though it may still not be cut.
+    void setDiagnostic(bool diagnostic) { m_diagnostic = diagnostic; }
 
     void render(RenderContext&) override;
     ~Label() override;
@@ -70,6 +74,7 @@ private:
     bool m_wrap { true };
     bool m_elide { false };
     bool m_mayCut { false };
+    bool m_diagnostic { false };
 };
 
 } // namespace Platform

@@ -12,6 +12,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/ScrollList.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/Ui.h"
 #include "screens/ScreenSizeEdit.h"
 #include "support/SesionDePrueba.h"
 #include "support/TestSupport.h"
@@ -27,6 +29,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/qtesttouch.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -360,4 +363,43 @@ TEST(WindowHost, AnIdleScreenRunsNoFramesUntilInputOrADelayedCallFallsDue)
     EXPECT_GE(reloj.elapsed(), 280);
     EXPECT_NEAR(engine.time() - antes, 0.3, 0.05);
     EXPECT_TRUE(esperar([&] { return !window.framesRunning(); }));
+}
+
+TEST(WindowHost, AWindowScreenshotFailsNamingACutOrTooSmallText)
+{
+    Testing::TempDir data;
+    Application app({ data.path().string(), "", false });
+    auto& engine = app.engine();
+    engine.setSceneList({ "Audited" });
+    engine.registerScene("Audited", [](Platform::Object& root) {
+        Platform::Ui::label(root, "wide", Platform::Rect::centered(800, 700, 160, 40),
+            "A caption far too long for its box", Platform::Theme::textMinimum);
+        Platform::Ui::label(root, "tiny", Platform::Rect::centered(800, 300, 600, 60), "Small print",
+            Platform::Theme::textMinimum - 6);
+    });
+    ASSERT_TRUE(engine.loadSceneNow("Audited"));
+    WindowHost window(engine, WindowHost::Pacing::Script);
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(window.waitUntilShown(10000));
+    Platform::ScenarioRunner runner(engine);
+    runner.setFrameDriver({ {}, [&window](double dt) { window.scriptFrame(dt); } });
+    runner.setWindowCapture([&window](std::string const& path) {
+        QImage picture = window.picture();
+        return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+    });
+    auto shot = (data.path() / "window.png").string();
+    auto result = runner.runText("frames 3\nscreenshot window " + shot + "\n", "audited.scn");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("\"wide\""), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("is cut short"), std::string::npos) << result.message;
+    // At the window's scale 22 units are 22 x 720 / 1080 = 14.67 pixels, rounded up to a
+    // font of 15 pixels: 22.5 units, where the frame would have drawn 22.
+    EXPECT_NE(
+        result.message.find("\"tiny\" (\"Small print\") is drawn at 22.5 units, below 28"), std::string::npos)
+        << result.message;
+    // The picture is written all the same, for a look at what failed.
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    // The check read the window's own layout, a frame of 1080 x 720 pixels.
+    EXPECT_EQ(engine.displayImage().size(), window.displaySize());
 }

@@ -8,6 +8,7 @@
 #include "flow/ControlEjercicios.h"
 #include "flow/DatosQueGuardar.h"
 #include "platform/engine/Polyline.h"
+#include "platform/engine/TextAudit.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Numbers.h"
@@ -16,6 +17,7 @@
 #include "platform/services/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClickSound.h"
+#include "platform/ui/Theme.h"
 
 #include <QImage>
 #include <cmath>
@@ -527,6 +529,19 @@ TEST(Grafomotricidad, TheGridWritesTheDeviationOfEveryTenthCellAtItsPlace)
     EXPECT_NE(run.engine().find("textGrid_150_110"), nullptr);
     EXPECT_EQ(run.engine().find("textGrid_160_0"), nullptr);
     EXPECT_FALSE(run.shown("avisoGrid")) << "a field of the overlay's size needs no notice";
+    // The overlay is a developer's, under the clinicians' smallest size and over the
+    // instruction; it is still never cut, and the test's own texts stay checked.
+    auto audit = run.engine().auditText();
+    auto small = audit.textsSmallerThan(Theme::textMinimum);
+    EXPECT_TRUE(small.empty()) << small.front();
+    auto overlaps = audit.overlappingTexts();
+    EXPECT_TRUE(overlaps.empty()) << overlaps.front();
+    auto cut = audit.cutTexts();
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    int grid = 0;
+    for (auto const& t : audit.texts())
+        grid += t.owner.starts_with("textGrid_") && t.size < Theme::textMinimum;
+    EXPECT_GT(grid, 100) << "the overlay's labels are drawn and noted, at their own size";
 }
 
 TEST(Grafomotricidad, ADamagedFieldGetsTheNoticeAndNothingIsMeasured)

@@ -158,3 +158,23 @@ TEST(TextAudit, ATextJudgedToFitItsBoxKeepsTheDescendersOfItsLastLine)
     ASSERT_GT(roomy, 0);
     EXPECT_NEAR(tight / roomy, 1.0, 0.02);
 }
+
+TEST(TextAudit, ADevelopersOverlayMayBeSmallAndLieOverTextsButIsNeverCut)
+{
+    AuditedScene s([](Object& root) {
+        Ui::label(root, "instruction", Rect::centered(800, 540, 900, 60), "Trace the figure with one finger");
+        auto& over = Ui::label(root, "overlay", Rect::centered(800, 540, 120, 40), "472.73", 21);
+        over.get<Label>()->setDiagnostic(true);
+        auto& cut = Ui::label(root, "overlayCut", Rect::centered(300, 200, 40, 30), "1234.56", 21);
+        cut.get<Label>()->setDiagnostic(true);
+        Ui::label(root, "small", Rect::centered(1300, 200, 300, 40), "Small print", 21);
+    });
+    auto audit = s.audit();
+    auto small = audit.textsSmallerThan(Theme::textMinimum);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_NE(small[0].find("\"small\""), std::string::npos) << small[0];
+    EXPECT_TRUE(audit.overlappingTexts().empty()) << audit.overlappingTexts().front();
+    auto cut = audit.cutTexts();
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_NE(cut[0].find("\"overlayCut\""), std::string::npos) << cut[0];
+}
