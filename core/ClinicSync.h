@@ -93,4 +93,8 @@ private:
     static Result push(Session& session);
     static Result pull(Session& session);
     static void step(char const* name);
+    // A row that another tablet deleted, deleted here with the rows that hang on it.
+    static void deleteRun(SQLite::Database& db, int64_t rowid);
+    static void deleteSession(SQLite::Database& db, int64_t idSesion);
+    static void deletePatient(SQLite::Database& db, int64_t idUser);
 };

@@ -1,6 +1,7 @@
 #include "core/ClinicSync.h"
 #include "core/ClinicSyncSession.h"
 #include "core/RunExtras.h"
+#include "core/StatementCache.h"
 #include "core/SyncSchema.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
@@ -29,36 +30,6 @@ constexpr int runPageSize = 100;
 constexpr int graphomotor = 4;
 constexpr int firstCapturePath = 13;
 constexpr int capturePaths = 4;
-
-// Statements prepared once per pull and reset for each row, since a pull of a whole clinic
-// runs each of them tens of thousands of times.
-class StatementCache {
-public:
-    explicit StatementCache(SQLite::Database& db)
-        : m_db(db)
-    {
-    }
-    SQLite::Statement& get(std::string const& sql)
-    {
-        auto& statement = m_statements[sql];
-        if (!statement)
-            statement = std::make_unique<SQLite::Statement>(m_db, sql);
-        statement->reset();
-        statement->clearBindings();
-        return *statement;
-    }
-    // A statement left part way through its rows would keep the file's read lock past
-    // the transaction, and another program's writes would wait on it.
-    void resetAll()
-    {
-        for (auto& [sql, statement] : m_statements)
-            statement->reset();
-    }
-
-private:
-    SQLite::Database& m_db;
-    std::map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
-};
 
 struct PullFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -101,47 +72,6 @@ void noteRow(StatementCache& cache, char const* kind, int64_t localId, std::stri
     note.bind(4, tablet);
     note.bind(5, static_cast<int64_t>(editedAt));
     note.exec();
-}
-
-void deleteRun(SQLite::Database& db, int64_t rowid)
-{
-    RunExtras::remove(db, rowid);
-    SQLite::Statement remove(db, "DELETE FROM Ejercicio WHERE rowid = ?");
-    remove.bind(1, static_cast<int64_t>(rowid));
-    remove.exec();
-}
-
-void deleteSession(SQLite::Database& db, int64_t idSesion)
-{
-    std::vector<int64_t> runs;
-    SQLite::Statement list(db, "SELECT rowid FROM Ejercicio WHERE idSesion = ?");
-    list.bind(1, static_cast<int64_t>(idSesion));
-    while (list.executeStep())
-        runs.push_back(list.getColumn(0).getInt64());
-    for (auto run : runs)
-        deleteRun(db, run);
-    SQLite::Statement remove(db, "DELETE FROM Sesion WHERE idSesion = ?");
-    remove.bind(1, static_cast<int64_t>(idSesion));
-    remove.exec();
-}
-
-void deletePatient(SQLite::Database& db, int64_t idUser)
-{
-    std::vector<int64_t> sessions;
-    SQLite::Statement list(db, "SELECT idSesion FROM Sesion WHERE idUser = ?");
-    list.bind(1, static_cast<int64_t>(idUser));
-    while (list.executeStep())
-        sessions.push_back(list.getColumn(0).getInt64());
-    for (auto s : sessions)
-        deleteSession(db, s);
-    SQLite::Statement remove(db, "DELETE FROM User WHERE idUser = ?");
-    remove.bind(1, static_cast<int64_t>(idUser));
-    remove.exec();
-    for (char const* table : { "PatientAffectedArm", "PatientDeleted" }) {
-        SQLite::Statement side(db, std::string("DELETE FROM ") + table + " WHERE idUser = ?");
-        side.bind(1, static_cast<int64_t>(idUser));
-        side.exec();
-    }
 }
 
 // A name the server gives a picture: a plain file name, never a path.
