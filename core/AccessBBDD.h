@@ -11,6 +11,7 @@
 #include "core/Usuario.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,6 +93,13 @@ public:
     // file (copied aside) before anything else is read or written. Screens call it when
     // they start; every operation does it first.
     void applyFoundDamage();
+    // Damage met on a connection of its own (a read or write on the worker), as
+    // damageShownBy() words it: the file is closed as damaged (copied aside), as damage met
+    // on this thread's connection is. Nothing when no file is open.
+    void damageMetElsewhere(std::string const& damage);
+    // "operation: error" when the failure shows the file damaged (SQLITE_CORRUPT or
+    // SQLITE_NOTADB), "" for any other failure.
+    static std::string damageShownBy(std::string const& operation, std::exception const& e);
 
     // The deferred check of the file at `path`, on a connection of its own and on any
     // thread: "ok", the first problem found, or "" when it could not run (the file busy

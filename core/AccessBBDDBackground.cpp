@@ -59,10 +59,7 @@ bool AccessBBDD::writeInBackground(
             outcome->committed = true;
         } catch (std::exception const& e) {
             Platform::Log::line("AccessBBDD " + op + ": " + e.what());
-            auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
-            int code = sqlite ? sqlite->getErrorCode() : SQLITE_OK;
-            if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-                outcome->damage = op + ": " + e.what();
+            outcome->damage = damageShownBy(op, e);
         }
     };
     auto finish = [this, outcome, done = std::move(done)] {
@@ -71,9 +68,7 @@ bool AccessBBDD::writeInBackground(
             integrityChecked(outcome->finding);
         // Handled as damage met on this connection: the file is closed as damaged, copied
         // aside, before anything else reads it.
-        if (!outcome->damage.empty() && m_db && m_damageFound.empty())
-            m_damageFound = outcome->damage;
-        applyFoundDamage();
+        damageMetElsewhere(outcome->damage);
         if (done)
             done(outcome->committed);
     };
@@ -297,4 +292,18 @@ void AccessBBDD::prepareSaveInBackground()
             }
         },
         [] {});
+}
+
+void AccessBBDD::damageMetElsewhere(std::string const& damage)
+{
+    if (!damage.empty() && m_db && m_damageFound.empty())
+        m_damageFound = damage;
+    applyFoundDamage();
+}
+
+std::string AccessBBDD::damageShownBy(std::string const& operation, std::exception const& e)
+{
+    auto const* sqlite = dynamic_cast<SQLite::Exception const*>(&e);
+    int code = sqlite ? sqlite->getErrorCode() : SQLITE_OK;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? operation + ": " + e.what() : std::string();
 }

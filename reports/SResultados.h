@@ -134,6 +134,8 @@ private:
     struct ResultadoExportacion {
         std::optional<std::string> ruta;
         std::string aviso;
+        // Damage the worker's read of the database met, handed to it on this thread.
+        std::string dano;
     };
     // Runs `trabajo` on the worker thread (it must hold only copies) while the export's
     // button says it is saving and takes no press; then says how it went.

@@ -78,6 +78,9 @@ void SResultados::exportar(Exportacion cual, std::function<ResultadoExportacion(
             return resultado->ruta.has_value();
         },
         [this, cual, resultado](bool) {
+            // The file is closed as damaged, as a read on this thread's connection would have.
+            if (auto* db = EstadoJuego::database(); db && !resultado->dano.empty())
+                db->damageMetElsewhere(resultado->dano);
             mostrarExportando(cual, false);
             informarExportacion(resultado->ruta, resultado->aviso);
         });
@@ -146,10 +149,11 @@ void SResultados::printWorkbook()
         [datos = std::move(datos), base = db->path(), fichero = std::move(fichero),
             carpeta = engine().services().dataFolder() + "/Reports_Excel"]() mutable -> ResultadoExportacion {
             // A workbook without the touches it should hold would pass a part for the whole.
+            std::string dano;
             auto corridas = SessionTouches::readFile(
-                base, AccessBBDD::defaultBusyTimeoutMs, datos.paciente.idSesion, datos.filas, true);
+                base, AccessBBDD::defaultBusyTimeoutMs, datos.paciente.idSesion, datos.filas, true, &dano);
             if (!corridas)
-                return { std::nullopt, Text::piece(datos.Q, 34) };
+                return { std::nullopt, Text::piece(datos.Q, 34), dano };
             datos.corridas = std::move(*corridas);
             return { ResultsWorkbook::escribir(carpeta, fichero, datos), Text::piece(datos.S, 20) };
         });
@@ -175,10 +179,11 @@ void SResultados::printTouches()
             idSesion = e->usuarioActual.idSesion,
             fichero = TouchCsv::nombreFichero(e->usuarioActual.nombre, e->usuarioActual.fechaSesion, orden),
             carpeta = engine().services().dataFolder() + "/Reports_Excel"]() -> ResultadoExportacion {
-            auto corridas
-                = SessionTouches::readFile(base, AccessBBDD::defaultBusyTimeoutMs, idSesion, filas, true);
+            std::string dano;
+            auto corridas = SessionTouches::readFile(
+                base, AccessBBDD::defaultBusyTimeoutMs, idSesion, filas, true, &dano);
             if (!corridas)
-                return { std::nullopt, Text::piece(Q, 34) };
+                return { std::nullopt, Text::piece(Q, 34), dano };
             bool const algo = std::any_of(
                 corridas->begin(), corridas->end(), [](auto const& r) { return !r.samples.empty(); });
             if (!algo) {

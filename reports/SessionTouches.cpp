@@ -51,7 +51,8 @@ std::optional<std::vector<SessionTouches::Run>> SessionTouches::read(
 }
 
 std::optional<std::vector<SessionTouches::Run>> SessionTouches::readFile(std::string const& path,
-    int busyTimeoutMs, int idSesion, std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples)
+    int busyTimeoutMs, int idSesion, std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples,
+    std::string* damage)
 {
     try {
         SQLite::Database db(path, SQLite::OPEN_READONLY, busyTimeoutMs);
@@ -64,6 +65,8 @@ std::optional<std::vector<SessionTouches::Run>> SessionTouches::readFile(std::st
     } catch (std::exception const& e) {
         Platform::Log::line("SessionTouches: the touches of session " + std::to_string(idSesion)
             + " cannot be read from " + path + ": " + e.what());
+        if (damage)
+            *damage = AccessBBDD::damageShownBy("SessionTouches", e);
         return std::nullopt;
     }
 }

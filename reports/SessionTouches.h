@@ -29,9 +29,10 @@ public:
     static std::optional<std::vector<Run>> read(
         AccessBBDD& db, int idSesion, std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples);
     // The same read on a connection of its own to the database file at `path`, for an
-    // export on the worker thread; the file is only read.
+    // export on the worker thread; the file is only read. A failure that shows the file
+    // damaged is worded into `damage`, for AccessBBDD::damageMetElsewhere on the main thread.
     static std::optional<std::vector<Run>> readFile(std::string const& path, int busyTimeoutMs, int idSesion,
-        std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples);
+        std::array<std::vector<Ejercicio>, 6> const& filas, bool withSamples, std::string* damage = nullptr);
     // The same runs without touches, from quality figures already read (by rowid).
     static std::vector<Run> runs(
         std::array<std::vector<Ejercicio>, 6> const& filas, std::map<long long, RunQuality> const& quality);

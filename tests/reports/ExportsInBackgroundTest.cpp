@@ -169,3 +169,39 @@ TEST(ExportsInBackground, LeavingTheScreenKeepsTheFileBeingWritten)
     ASSERT_TRUE(libro.ok) << libro.error;
     EXPECT_NE(libro.sheet("Pinch 1"), nullptr);
 }
+
+// Damage the worker's read meets in the touch log goes the damaged file's way, as the
+// same read on this thread's connection did: the file is closed as damaged and copied
+// aside, untouched, besides the export's notice.
+TEST(ExportsInBackground, ADamagedTouchLogMetOnTheWorkerClosesTheFileAsDamaged)
+{
+    for (auto* boton : { "bExportWorkbook", "bExportTouches" }) {
+        SCOPED_TRACE(boton);
+        SesionConRegistro s;
+        std::string const base = s.dir.file("dudodacionManos.db");
+        int64_t raiz = 0;
+        int64_t pagina = 0;
+        {
+            SQLite::Database db(base, SQLite::OPEN_READONLY);
+            raiz = db.execAndGet("select rootpage from sqlite_master where name = 'TouchEventData'")
+                       .getInt64();
+            pagina = db.execAndGet("pragma page_size").getInt64();
+        }
+        // Only the log's page is damaged (its kind byte names no kind of page), so that the
+        // screen's own reads of the session on this thread still succeed; the change
+        // counter moves so that no connection trusts what it cached.
+        auto bytes = Testing::readFile(base);
+        ASSERT_GT(static_cast<int64_t>(bytes.size()), raiz * pagina);
+        bytes[(raiz - 1) * pagina] = static_cast<char>(0x07);
+        bytes[27] = static_cast<char>(bytes[27] + 1);
+        Testing::writeFile(base, bytes);
+
+        s.pulsar(boton);
+        s.terminar();
+        EXPECT_TRUE(s.visible("avisoExportacion"));
+        auto& acceso = *s.estado().acceso;
+        EXPECT_EQ(acceso.openState(), AccessBBDD::OpenState::Damaged);
+        ASSERT_FALSE(acceso.damagedCopy().empty());
+        EXPECT_TRUE(Testing::readFile(acceso.damagedCopy()) == bytes);
+    }
+}
