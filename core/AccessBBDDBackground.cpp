@@ -53,7 +53,10 @@ bool AccessBBDD::writeInBackground(
         }
         try {
             auto& own = worker->connection(path, busyTimeoutMs);
-            SQLite::Transaction transaction(own);
+            // The write lock is taken first, so that another connection's write (the
+            // clinic sync's, another program's) is waited for up to the busy timeout, as this
+            // thread's writes wait for it; a write that read first would fail at once.
+            SQLite::Transaction transaction(own, SQLite::TransactionBehavior::IMMEDIATE);
             write(own);
             transaction.commit();
             outcome->committed = true;

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <SQLiteCpp/Database.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -198,4 +199,32 @@ TEST(AccessBBDDBackground, TheListStartWritesNothingInTheFrameAndReadsALargeList
     ASSERT_EQ(worker.jobs.size(), 3u);
     worker.finish(2);
     EXPECT_EQ(listed(db, false), (std::vector<std::string> { "Ana", "Beatriz", "Juan" }));
+}
+
+// Another connection holds the file's write lock when the save reaches it (the clinic
+// sync's transaction, another program's): the save waits for it, as a save on this thread
+// waited, instead of failing at once after reading the names.
+TEST(AccessBBDDBackground, ASaveWaitsForAnotherConnectionsWriteLock)
+{
+    Folder f({ "Ana" });
+    AccessBBDD db(f.data());
+    HeldWorker worker;
+    db.setBackgroundRunner(worker.runner());
+    int stored = 0;
+    db.savePatientInBackground(nuevo("Bea"), "20/05/2024 09:30", [&](int id) { stored = id; });
+    ASSERT_EQ(worker.jobs.size(), 1u);
+
+    SQLite::Database other = f.raw();
+    other.exec("BEGIN IMMEDIATE");
+    // Let go well inside the busy timeout of 3 s.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    worker.finish(0);
+    release.join();
+    // Ana is 1.
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(db.lastWriteFailure(), WriteFailure::None);
+    EXPECT_EQ(f.count("select count(*) from User where nombre = 'Bea'"), 1);
 }
