@@ -76,7 +76,7 @@ void CachedLayer::invalidate()
 void CachedLayer::release()
 {
     for (auto& p : m_pictures) {
-        engine().sparePictures().keep(std::exchange(p.image, {}), false, engine().framesDrawn());
+        p.image = {};
         p.whole = true;
         p.part.reset();
     }
@@ -84,7 +84,8 @@ void CachedLayer::release()
 
 void CachedLayer::onDestroy()
 {
-    release();
+    for (auto& p : m_pictures)
+        engine().sparePictures().keep(std::exchange(p.image, {}), false, engine().framesDrawn());
 }
 
 void CachedLayer::invalidate(Box const& part)
@@ -135,7 +136,7 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
     ++m_paintCount;
     auto& spares = engine().sparePictures();
     if (bounds.isEmpty()) {
-        spares.keep(std::exchange(picture.image, {}), false, engine().framesDrawn());
+        picture.image = {};
         picture.origin = {};
         return;
     }
@@ -150,7 +151,7 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
         auto format = fromUnder ? under->format() : QImage::Format_ARGB32_Premultiplied;
         auto& image = picture.image;
         if (image.size() != bounds.size() || image.format() != format || !image.isDetached()) {
-            spares.keep(std::exchange(image, {}), false, engine().framesDrawn());
+            image = {};
             image = spares.take(bounds.size(), format).image;
             if (image.isNull())
                 image = QImage(bounds.size(), format);

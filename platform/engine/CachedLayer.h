@@ -41,9 +41,10 @@ public:
     // the whole of it, or only where `part` (a box of the canvas) lies.
     void invalidate();
     void invalidate(Box const& part);
-    // Lets the pictures go, for another layer to paint into (SparePictures); the next
-    // draw paints a whole one.
+    // Lets the pictures go; the next draw paints a whole one.
     void release();
+    // The pictures of a layer that leaves with its scene are kept for the same scene
+    // loaded next (SparePictures).
     void onDestroy() override;
     // How many times the picture has been painted, whole or in part, for tests.
     long long paintCount() const { return m_paintCount; }

@@ -545,8 +545,12 @@ void Engine::performSceneLoad(std::string name)
         = std::find_if(m_builders.begin(), m_builders.end(), [&](auto const& b) { return b.first == name; });
     MV_ASSERT(builder != m_builders.end(), "Engine::performSceneLoad: unknown scene");
 
-    // The old scene goes first, whole; delayed calls aimed at it die with it.
+    // The old scene goes first, whole; delayed calls aimed at it die with it. Its large
+    // pictures are kept only for the same scene again (the drawing test's next figure):
+    // another scene's would stand beside the new scene's own at its start.
     m_sceneRoot->detachAndNotify();
+    if (name != m_sceneName)
+        m_sparePictures->clear();
     m_sceneRoot = std::make_unique<Object>("scene");
     m_pointer->forgetPresses();
     std::erase_if(m_sceneListeners, [](SceneListener const& l) { return !l.owner; });

@@ -48,7 +48,6 @@ bool InkLayer::pictureOfSize(QSize size, bool needed)
     if (m_image.size() == size)
         return true;
     auto& spares = engine().sparePictures();
-    spares.keep(std::move(m_image), false, engine().framesDrawn());
     m_image = {};
     m_hasInk = false;
     m_dirty = true;

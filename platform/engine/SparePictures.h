@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-// Large pictures that a layer let go of, kept for the next layer that needs one of the
+// Large pictures of a scene that left, kept for the next layer that needs one of the
 // same size and format, so that a scene that follows itself (the drawing test's next
 // figure) paints into memory already in use instead of having new pages mapped and
 // zeroed in its first frame, and the old pages unmapped in the load before it. A picture
@@ -30,6 +30,7 @@ public:
     void keep(QImage image, bool transparent, long long frame);
     // Lets go of the pictures kept before the frame just drawn.
     void frameDrawn(long long frame);
+    void clear() { m_kept.clear(); }
     int count() const { return static_cast<int>(m_kept.size()); }
 
 private:
