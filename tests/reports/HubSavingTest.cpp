@@ -2,10 +2,10 @@
 #include "platform/services/Log.h"
 #include "reports/sResultadosEntreEjercicios.h"
 #include "support/SesionDePrueba.h"
+#include "support/WorkerGate.h"
 
 #include <SQLiteCpp/Database.h>
 #include <chrono>
-#include <future>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -49,28 +49,6 @@ struct HubConRepeticion : Testing::SesionDePrueba {
     }
 };
 
-// Holds the worker thread until released, so that a write queued behind it waits there for
-// as long as the test needs.
-struct Freno {
-    std::promise<void> go;
-    bool suelto { false };
-    explicit Freno(Platform::Engine& engine)
-    {
-        engine.runInBackground({},
-            [f = go.get_future().share()] {
-                f.wait();
-                return true;
-            },
-            {});
-    }
-    ~Freno() { soltar(); }
-    void soltar()
-    {
-        if (!std::exchange(suelto, true))
-            go.set_value();
-    }
-};
-
 char const* const salidas[] = { "Accept", "Decline", "VolverAPacientes", "sceneButtons[0]", "sceneButtons[1]",
     "sceneButtons[2]", "sceneButtons[3]", "sceneButtons[4]" };
 
@@ -82,7 +60,7 @@ char const* const salidas[] = { "Accept", "Decline", "VolverAPacientes", "sceneB
 TEST(HubSaving, AcceptWritesOnTheWorkerAndHoldsEveryWayOffTheHubUntilTheWriteIsBack)
 {
     HubConRepeticion s;
-    Freno freno(s.engine());
+    Testing::WorkerGate gate(s.engine());
     s.pulsar("Accept");
     s.frames(5);
     EXPECT_EQ(s.count("select count(*) from Ejercicio"), 0);
@@ -96,7 +74,7 @@ TEST(HubSaving, AcceptWritesOnTheWorkerAndHoldsEveryWayOffTheHubUntilTheWriteIsB
     EXPECT_FALSE(s.visible("confirmarSalida"));
     EXPECT_TRUE(s.datos().LastTask);
 
-    freno.soltar();
+    gate.release();
     s.resultado();
     EXPECT_FALSE(s.hub().guardando());
     EXPECT_EQ(s.texto("media[0][0]"), "30.0");
@@ -181,17 +159,17 @@ TEST(HubSaving, QuittingWhileTheWriteIsOnTheWorkerKeepsTheRun)
     {
         std::optional<HubConRepeticion> s;
         s.emplace(carpeta.path().string());
-        std::optional<Freno> freno;
-        freno.emplace(s->engine());
+        std::optional<Testing::WorkerGate> gate;
+        gate.emplace(s->engine());
         s->pulsar("Accept");
         ASSERT_TRUE(s->hub().guardando());
         // The worker goes on a moment after the program has begun to close.
-        std::thread soltar([&freno] {
+        std::thread releaser([&gate] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            freno->soltar();
+            gate->release();
         });
         s.reset();
-        soltar.join();
+        releaser.join();
     }
     SQLite::Database db(file, SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("select count(*) from Ejercicio").getInt(), 1);
