@@ -129,6 +129,8 @@ public:
 
 private:
     std::vector<std::string> textos() const;
+    // Text k of a list of texts, or "" when there is none.
+    static std::string pieza(std::vector<std::string> const& t, int k);
     // The saved rows of the exercise, read once and again only after this screen has
     // changed them, so that the start and each rebuild read the database once.
     std::vector<Ejercicio> const& filasGuardadas(int id);
