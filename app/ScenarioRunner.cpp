@@ -24,14 +24,17 @@
 
 namespace Platform {
 
-namespace {
+std::string ScenarioRunner::need(std::vector<std::string> const& w, size_t n, char const* usage)
+{
+    return w.size() == n ? std::string {} : std::string("expected: ") + usage;
+}
 
-std::string describe(Object const& o)
+std::string ScenarioRunner::describe(Object const& o)
 {
     return "\"" + o.name() + "\"";
 }
 
-bool parseNumber(std::string const& word, double& out)
+bool ScenarioRunner::parseNumber(std::string const& word, double& out)
 {
     // NaN and the infinities are the float text form's too, but no step can run with them.
     auto v = Numbers::parseFloat(word);
@@ -41,23 +44,10 @@ bool parseNumber(std::string const& word, double& out)
     return true;
 }
 
-Label* labelOf(Object& o)
-{
-    if (auto* l = o.get<Label>())
-        return l;
-    return o.getInChildren<Label>();
-}
-
-} // namespace
-
 ScenarioRunner::ScenarioRunner(Engine& engine)
     : m_engine(engine)
 {
-    auto need = [](std::vector<std::string> const& w, size_t n, char const* usage) -> std::string {
-        return w.size() == n ? std::string {} : std::string("expected: ") + usage;
-    };
-
-    m_steps["frames"] = [this, need](auto const& w) -> std::string {
+    m_steps["frames"] = [this](auto const& w) -> std::string {
         if (auto e = need(w, 2, "frames N"); !e.empty())
             return e;
         auto n = Numbers::parseInt(w[1]);
@@ -66,7 +56,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         runFrames(*n);
         return {};
     };
-    m_steps["wait"] = [this, need](auto const& w) -> std::string {
+    m_steps["wait"] = [this](auto const& w) -> std::string {
         if (auto e = need(w, 2, "wait SECONDS"); !e.empty())
             return e;
         double s;
@@ -75,7 +65,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         runFrames(static_cast<int>(std::llround(s / m_dt)));
         return {};
     };
-    m_steps["include"] = [this, need](auto const& w) -> std::string {
+    m_steps["include"] = [this](auto const& w) -> std::string {
         if (auto e = need(w, 2, "include FILE"); !e.empty())
             return e;
         // Steps that several scenarios share (the same walk in two languages and two
@@ -94,7 +84,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         --m_includeDepth;
         return result.ok ? std::string {} : result.message;
     };
-    m_steps["dt"] = [this, need](auto const& w) -> std::string {
+    m_steps["dt"] = [this](auto const& w) -> std::string {
         if (auto e = need(w, 2, "dt SECONDS"); !e.empty())
             return e;
         double s;
@@ -103,242 +93,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine)
         m_dt = s;
         return {};
     };
-    m_steps["click"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 2, "click NAME"); !e.empty())
-            return e;
-        std::string error;
-        Object* o = resolve(w[1], error);
-        if (!o)
-            return error;
-        return pressAt(*o);
-    };
-    m_steps["key"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 2, "key Escape|Backspace"); !e.empty())
-            return e;
-        InputEvent e { InputEvent::Type::KeyDown };
-        if (w[1] == "Escape")
-            e.key = Key::Escape;
-        else if (w[1] == "Backspace")
-            e.key = Key::Backspace;
-        else if (w[1] == "Return")
-            e.key = Key::Return;
-        else
-            return "unknown key " + w[1] + " (Escape, Backspace or Return)";
-        m_engine.queueInput(e);
-        return {};
-    };
-    m_steps["type"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 3, "type NAME TEXT"); !e.empty())
-            return e;
-        std::string error;
-        Object* o = resolve(w[1], error);
-        if (!o)
-            return error;
-        auto* field = o->get<InputField>();
-        if (!field)
-            return describe(*o) + " is not an input field";
-        // Focus as a finger does, then the text arrives as one committed input, as a
-        // keyboard's input method delivers it, and Return ends the editing.
-        if (auto e = pressAt(*o); !e.empty())
-            return e;
-        if (m_engine.focus() != field)
-            return describe(*o) + " did not take the keyboard focus";
-        field->setText({});
-        m_engine.queueInput({ InputEvent::Type::Text, 0, {}, Key::Escape, w[2] });
-        runFrames(1);
-        m_engine.queueInput({ InputEvent::Type::KeyDown, 0, {}, Key::Return });
-        runFrames(1);
-        if (field->text() != w[2])
-            return describe(*o) + " holds \"" + field->text() + "\" after typing \"" + w[2] + "\"";
-        return {};
-    };
-    m_steps["select"] = [this, need](auto const& w) -> std::string {
-        if (auto e = need(w, 3, "select NAME INDEX"); !e.empty())
-            return e;
-        std::string error;
-        Object* o = resolve(w[1], error);
-        if (!o)
-            return error;
-        auto* dropdown = o->get<Dropdown>();
-        if (!dropdown)
-            return describe(*o) + " is not a dropdown";
-        auto index = Numbers::parseInt(w[2]);
-        int count = static_cast<int>(dropdown->options().size());
-        if (!index || *index < 0 || *index >= count)
-            return describe(*o) + " has options 0 to " + std::to_string(count - 1) + "; " + w[2]
-                + " is not one of them";
-        // Open the list and tap the option, scrolled into view, as a finger would.
-        if (auto e = pressAt(*o); !e.empty())
-            return e;
-        auto row = dropdown->revealOption(*index);
-        if (!row)
-            return describe(*o) + " did not open its list";
-        int id = freeFingerId();
-        Vec2 screen = m_engine.canvasToScreen(row->center());
-        m_engine.queueInput({ InputEvent::Type::TouchDown, id, screen });
-        runFrames(1);
-        auto chosen = dropdown->weak<Dropdown>();
-        m_engine.queueInput({ InputEvent::Type::TouchUp, id, screen });
-        runFrames(1);
-        // A choice may load another scene, which takes the dropdown with it.
-        if (!chosen.get())
-            return {};
-        if (dropdown->value() != *index)
-            return describe(*o) + " shows option " + std::to_string(dropdown->value()) + ", not " + w[2];
-        return {};
-    };
-    m_steps["touch"] = [this](auto const& given) -> std::string {
-        std::vector<std::string> w = given;
-        std::optional<double> at;
-        if (auto e = takeOffset(w, at); !e.empty())
-            return e;
-        if (w.size() < 3)
-            return "expected: touch down|move ID X Y, or touch up ID";
-        auto id = Numbers::parseInt(w[2]);
-        if (!id)
-            return "the finger id must be a whole number";
-        if (w[1] == "up") {
-            if (w.size() != 3)
-                return "expected: touch up ID";
-            InputEvent e { InputEvent::Type::TouchUp, *id, m_fingerAt[*id] };
-            e.time = at;
-            m_engine.queueInput(e);
-            std::erase(m_heldFingers, *id);
-            return {};
-        }
-        double x, y;
-        if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y))
-            return "expected: touch down|move ID X Y with X and Y in screen pixels";
-        Vec2 p { static_cast<float>(x), static_cast<float>(y) };
-        InputEvent e { InputEvent::Type::TouchMove, *id, p };
-        e.time = at;
-        m_fingerAt[*id] = p;
-        if (w[1] == "down") {
-            e.type = InputEvent::Type::TouchDown;
-            m_heldFingers.push_back(*id);
-        } else if (w[1] != "move") {
-            return "touch takes down, move or up";
-        }
-        m_engine.queueInput(e);
-        return {};
-    };
-    m_steps["tap"] = [this, need](auto const& given) -> std::string {
-        std::vector<std::string> w = given;
-        std::optional<double> at;
-        if (auto e = takeOffset(w, at); !e.empty())
-            return e;
-        if (auto e = need(w, 3, "tap X Y [+MS]"); !e.empty())
-            return e;
-        double x, y;
-        if (!parseNumber(w[1], x) || !parseNumber(w[2], y))
-            return "tap takes X and Y in screen pixels";
-        int id = freeFingerId();
-        InputEvent down { InputEvent::Type::TouchDown, id, { static_cast<float>(x), static_cast<float>(y) } };
-        down.time = at;
-        m_engine.queueInput(down);
-        runFrames(1);
-        // The lift lies as far into the next frame as the landing into its own.
-        InputEvent up { InputEvent::Type::TouchUp, id, down.position };
-        if (at)
-            up.time = *at + m_dt;
-        m_engine.queueInput(up);
-        runFrames(1);
-        return {};
-    };
-    m_steps["screenshot"] = [this](auto const& w) -> std::string {
-        if (w.size() == 3 && w[1] == "window") {
-            if (!m_windowCapture)
-                return "screenshot window needs a window: run with --window";
-            if (!m_windowCapture(w[2]))
-                return "cannot write " + w[2];
-            // The check reads the layout at the window's size, which is what it shows.
-            return unreadableText();
-        }
-        if (w.size() != 2)
-            return "expected: screenshot FILE.png or screenshot window FILE.png";
-        // The frame as it is now, drawn afresh so that a capture never lags the state.
-        m_engine.render();
-        if (!m_engine.saveScreenshot(w[1]))
-            return "cannot write " + w[1];
-        // Every screen a scenario looks at is also read as a clinician reads it.
-        return unreadableText();
-    };
-    m_steps["expect"] = [this](auto const& w) -> std::string {
-        if (w.size() < 2)
-            return "expected: expect "
-                   "scene|text|contains|visible|hidden|interactable|disabled|width|readable|quit "
-                   "...";
-        auto const& what = w[1];
-        if (what == "quit")
-            return m_engine.services().quitRequested() ? std::string {} : "the application has not quit";
-        if (what == "readable") {
-            if (w.size() != 2)
-                return "expected: expect readable";
-            return unreadableText();
-        }
-        if (what == "scene") {
-            if (w.size() != 3)
-                return "expected: expect scene NAME";
-            return m_engine.sceneName() == w[2]
-                ? std::string {}
-                : "the loaded scene is \"" + m_engine.sceneName() + "\", not \"" + w[2] + "\"";
-        }
-        if (w.size() < 3)
-            return "expect " + what + " needs a NAME";
-        std::string error;
-        Object* o = resolve(w[2], error);
-        if (what == "hidden")
-            return (!o || !o->activeInHierarchy()) ? std::string {} : describe(*o) + " is shown";
-        if (!o)
-            return error;
-        if (what == "visible")
-            return o->activeInHierarchy() ? std::string {} : describe(*o) + " is hidden";
-        if (what == "width") {
-            double expected = 0;
-            if (w.size() != 4 || !parseNumber(w[3], expected))
-                return "expected: expect width NAME PIXELS";
-            if (!o->activeInHierarchy())
-                return describe(*o) + " is hidden";
-            // In framebuffer pixels, the unit of every length the exercises measure.
-            double shown = o->box().width * m_engine.canvasScale();
-            return std::abs(shown - expected) <= 1
-                ? std::string {}
-                : describe(*o) + " is " + Numbers::formatFloat(static_cast<float>(shown))
-                    + " framebuffer pixels wide, not " + w[3];
-        }
-        if (what == "interactable" || what == "disabled") {
-            Component* control = nullptr;
-            for (auto const& c : o->components()) {
-                if (c->isPressTarget())
-                    control = c.get();
-            }
-            if (!control)
-                return describe(*o) + " is not a control";
-            bool can = control->isInteractable() && control->enabled() && o->activeInHierarchy();
-            if (what == "interactable")
-                return can ? std::string {} : describe(*o) + " cannot be pressed";
-            return !can ? std::string {} : describe(*o) + " can be pressed";
-        }
-        if (what == "text" || what == "contains") {
-            if (w.size() != 4)
-                return "expected: expect " + what + " NAME TEXT";
-            // A field shows what it holds, a dropdown its chosen option, anything else its label.
-            std::string shown;
-            if (auto* field = o->get<InputField>())
-                shown = field->text();
-            else if (auto* dropdown = o->get<Dropdown>())
-                shown = dropdown->selectedText();
-            else if (Label* l = labelOf(*o))
-                shown = l->text();
-            else
-                return describe(*o) + " has no label";
-            bool ok = what == "text" ? shown == w[3] : shown.find(w[3]) != std::string::npos;
-            return ok ? std::string {}
-                      : describe(*o) + " shows \"" + shown + "\""
-                    + (what == "text" ? ", not \"" : ", without \"") + w[3] + "\"";
-        }
-        return "unknown expectation \"" + what + "\"";
-    };
+    addInputSteps();
+    addCheckSteps();
 }
 
 std::string ScenarioRunner::takeOffset(std::vector<std::string>& words, std::optional<double>& time) const

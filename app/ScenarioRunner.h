@@ -65,6 +65,14 @@ public:
     }
 
 private:
+    // The steps that play input and those that check the screen, each group registered
+    // from the file that holds it.
+    void addInputSteps();
+    void addCheckSteps();
+    // "expected: USAGE" when a step has not `n` words; empty when it has.
+    static std::string need(std::vector<std::string> const& w, size_t n, char const* usage);
+    static std::string describe(Object const& o);
+    static bool parseNumber(std::string const& word, double& out);
     std::string runStep(std::vector<std::string> const& words);
     // What makes the screen as it stands hard to read: each text drawn below the smallest
     // size and each pair of texts printed over each other; empty when there is none.
