@@ -62,22 +62,6 @@ Grafomotricidad::Grafomotricidad()
     bind("ReEntrar", [this] { ReEntrar(); });
 }
 
-std::string Grafomotricidad::nombreCaptura(
-    std::string const& nombre, int idSesion, int escena, Clock::LocalDateTime const& hora)
-{
-    MV_ASSERT(escena >= 0 && escena < figuras, "Grafomotricidad::nombreCaptura: pass a figure from 0 to 3");
-    // The name is part of a path and of the ';'-separated results string: every
-    // character either would misread becomes "_", and a long name is shortened so that
-    // the whole file name fits, with room for the suffix of the temporary file the
-    // capture is first written to.
-    std::string resto = "_" + std::to_string(idSesion) + "_" + nombresEscenas[escena] + "_"
-        + std::to_string(hora.hour) + "-" + std::to_string(hora.minute) + "-" + std::to_string(hora.second);
-    std::size_t const temporarySuffix = 16;
-    return FileNames::fitName(
-               FileNames::safePart(nombre), FileNames::maxFileNameBytes - temporarySuffix - resto.size())
-        + resto;
-}
-
 void Grafomotricidad::awake()
 {
     // The model picture and the grid read the field in their start steps.
@@ -242,61 +226,6 @@ void Grafomotricidad::showFinishAvailable()
         button->setInteractable(hasInk());
 }
 
-Grafomotricidad::Pointer Grafomotricidad::pointer()
-{
-    if (m_pointerFrame == engine().frameCount())
-        return m_pointer;
-    m_pointerFrame = engine().frameCount();
-    auto const& touches = input().touches();
-    auto const& roles = engine().touchRoles();
-    auto lifting
-        = [](Touch const& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; };
-    auto followed = std::find_if(
-        touches.begin(), touches.end(), [this](Touch const& t) { return t.fingerId == m_dedo; });
-    if (followed != touches.end()) {
-        m_pointer = { !lifting(*followed), false, followed->position, roles.isClinician(m_dedo) };
-        if (lifting(*followed))
-            m_dedo = -1;
-        return m_pointer;
-    }
-    m_dedo = -1;
-    auto next = std::find_if(touches.begin(), touches.end(), [&](Touch const& t) { return !lifting(t); });
-    if (next != touches.end()) {
-        m_dedo = next->fingerId;
-        m_pointer = { true, true, next->position, roles.isClinician(m_dedo) };
-    } else if (!touches.empty()) {
-        m_pointer = { false, false, touches.front().position };
-    } else {
-        auto const& in = input();
-        m_pointer = { in.mouseButton(), in.mouseButtonDown(), in.mousePosition() };
-    }
-    return m_pointer;
-}
-
-bool Grafomotricidad::clinicianPressedFinish() const
-{
-    // The clinician's press on Finish works beside a finger that rests on the page, as
-    // a control's press does in every measuring scene.
-    auto const& roles = engine().touchRoles();
-    auto const& touches = input().touches();
-    return std::any_of(touches.begin(), touches.end(), [&](Touch const& t) {
-        return t.phase == TouchPhase::Began && roles.isClinician(t.fingerId)
-            && finishRegion.contains(toCanvasUnits(t.position));
-    });
-}
-
-void Grafomotricidad::endStroke()
-{
-    m_trazando = false;
-    manoLevantada = true;
-}
-
-Vec2 Grafomotricidad::toCanvasUnits(Vec2 screenPixels) const
-{
-    return { screenPixels.x * canvasUnits.x / static_cast<float>(engine().screenWidth()),
-        screenPixels.y * canvasUnits.y / static_cast<float>(engine().screenHeight()) };
-}
-
 void Grafomotricidad::update(float)
 {
     m_trazoEmpezado = false;
@@ -389,82 +318,6 @@ void Grafomotricidad::saltar()
         Log::line("Grafomotricidad: there is no scene navigation to leave the exercise by");
 }
 
-void Grafomotricidad::terminarFigura()
-{
-    setClinicianTurn(true);
-    if (PanelResultados)
-        PanelResultados->setActive(true);
-    mostrarCargando();
-    boolLoading = true;
-
-    Evaluar(TraceEvaluation::divisions);
-    if (auto* music = engine().findComponent<Music>("Music"))
-        music->Reproducir();
-
-    auto* estado = EstadoJuego::estadoJuego;
-    std::string nombre = estado ? estado->usuarioActual.nombre : std::string {};
-    int idSesion = estado ? estado->usuarioActual.idSesion : -1;
-    std::string path
-        = engine().services().dataFolder() + "/" + nombreCaptura(nombre, idSesion, escena, Clock::now());
-    if (auto* datos = collector()) {
-        datos->errorGrafo[escena] = DatosQueGuardar::Truncate1(sumaError);
-        datos->pathGrafo[escena] = path;
-        datos->repetitions[escena] += 1;
-    }
-    capturar(path);
-    invoke("CambioEscena", 2);
-}
-
-void Grafomotricidad::capturar(std::string path)
-{
-    m_capturaPendiente = true;
-    // The screen as drawn at the end of this frame, with the results panel shown; it is
-    // encoded and written on the worker thread while the scene shows its loading sign.
-    startRoutine([](Grafomotricidad* self, std::string path, int figura) -> Routine {
-        co_await EndOfFrame {};
-        self->engine().saveScreenshotInBackground(
-            self->weak(), path, [self, figura](bool written) { self->capturaEscrita(figura, written); });
-    }(this, std::move(path), escena));
-}
-
-void Grafomotricidad::capturaEscrita(int figura, bool written)
-{
-    m_capturaPendiente = false;
-    bool cambioPendiente = std::exchange(m_cambioPendiente, false);
-    if (!written) {
-        Log::line("Grafomotricidad: the drawing of figure " + std::to_string(figura)
-            + " could not be saved; its values are kept without a picture");
-        if (avisoCaptura)
-            avisoCaptura->object().setActive(true);
-        if (auto* datos = collector())
-            datos->pathGrafo[figura] = "";
-        // The notice is given its time on the screen before the scene is left.
-        if (cambioPendiente)
-            invoke("CambioEscena", 2);
-        return;
-    }
-    if (cambioPendiente)
-        CambioEscena();
-}
-
-void Grafomotricidad::Evaluar(int divisiones)
-{
-    if (valores.empty())
-        return;
-    float density = GetDPI();
-    if (density <= 0 || matrizX.empty())
-        return;
-    auto r = TraceEvaluation::evaluate(
-        valores, matrizX, matrizY, offSetX, offSetY, density, matrizNoRetorno, divisiones);
-    sumaError = r.sumaError;
-    errorEnPixeles = r.errorEnPixeles;
-    errorEnCM = r.errorEnCM;
-    if (vuelta)
-        vuelta->setText(Numbers::formatInt(r.cells));
-    if (error)
-        error->setText(valueLabel(sDesviacion, sumaError, 1, " cm"));
-}
-
 void Grafomotricidad::CambioEscena()
 {
     mostrarCargando();
@@ -483,13 +336,6 @@ void Grafomotricidad::CambioEscena()
     }
     estado->escena += 1;
     engine().loadScene("GrafoTest");
-}
-
-bool Grafomotricidad::onPauseControl(Vec2 screenPixels) const
-{
-    auto* control = engine().find("bPause");
-    return control && control->activeInHierarchy()
-        && control->box().contains(engine().screenToCanvas(screenPixels));
 }
 
 void Grafomotricidad::cambiarPausa()
