@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sys/mman.h>
 
 namespace Platform {
 
@@ -41,6 +43,26 @@ QRect pixelsAround(RenderContext& context, Box const& box)
                      static_cast<int>(std::floor(pixels.top() - margin))),
         QPoint(static_cast<int>(std::ceil(pixels.right() + margin)),
             static_cast<int>(std::ceil(pixels.bottom() + margin))));
+}
+
+// A picture of a megabyte or more is given memory of its own in whole huge pages where
+// the system allows it, so that it is faulted in a few pages instead of hundreds as it is
+// first painted.
+QImage freshPicture(QSize size, QImage::Format format)
+{
+    constexpr size_t hugePage = 2 * 1024 * 1024;
+    int const bytesPerLine = size.width() * 4;
+    size_t const bytes = size_t(bytesPerLine) * size_t(size.height());
+    if (bytes < SparePictures::keptBytes || QImage::toPixelFormat(format).bitsPerPixel() != 32)
+        return QImage(size, format);
+    size_t const rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+    void* memory = std::aligned_alloc(hugePage, rounded);
+    if (!memory)
+        return QImage(size, format);
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format,
+        [](void* data) { std::free(data); }, memory);
 }
 
 } // namespace
@@ -123,11 +145,37 @@ void CachedLayer::draw(RenderContext& context, std::function<void(RenderContext&
         picture.target = target;
         picture.scale = context.scale();
         picture.box = box;
+        auto& spares = engine().sparePictures();
+        long long frame = engine().framesDrawn();
+        if (whole && !bounds.isEmpty() && needsFreshPicture(picture, bounds.size(), pictureFormat(context))) {
+            // A capture taken between frames is no frame's cost.
+            if (engine().inFrame() && !spares.mayMakeFresh(frame)) {
+                picture.whole = true;
+                engine().requestRepaint();
+                paintContent(context);
+                return;
+            }
+            spares.madeFresh(frame);
+        }
         if (!changed || !changed->isEmpty())
             paint(picture, context, bounds, changed, paintContent);
     }
     if (!picture.image.isNull())
         context.drawUnscaled(picture.origin, picture.image);
+}
+
+QImage::Format CachedLayer::pictureFormat(RenderContext& context) const
+{
+    auto* under = dynamic_cast<QImage*>(context.painter().device());
+    return m_opaque && under ? under->format() : QImage::Format_ARGB32_Premultiplied;
+}
+
+bool CachedLayer::needsFreshPicture(Picture const& picture, QSize size, QImage::Format format) const
+{
+    auto const& image = picture.image;
+    if (image.size() == size && image.format() == format && image.isDetached())
+        return false;
+    return !engine().sparePictures().holds(size, format);
 }
 
 void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, std::optional<QRect> part,
@@ -148,13 +196,13 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
         picture.origin = bounds.topLeft();
         // The picture in hand, or one another layer let go of, is painted over: a new one
         // would have its memory mapped in afresh, a whole screen's worth for a page.
-        auto format = fromUnder ? under->format() : QImage::Format_ARGB32_Premultiplied;
+        auto format = pictureFormat(context);
         auto& image = picture.image;
         if (image.size() != bounds.size() || image.format() != format || !image.isDetached()) {
             image = {};
             image = spares.take(bounds.size(), format).image;
             if (image.isNull())
-                image = QImage(bounds.size(), format);
+                image = freshPicture(bounds.size(), format);
         }
     } else {
         ++m_partialPaintCount;

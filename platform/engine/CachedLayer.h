@@ -51,7 +51,9 @@ public:
     long long partialPaintCount() const { return m_partialPaintCount; }
 
     // Draws the layer into the context: the kept picture when it still holds, otherwise
-    // a new one painted by `paintContent` into a context of its own.
+    // a new one painted by `paintContent` into a context of its own. When another layer
+    // has already made a picture in fresh memory this frame, one that would need another
+    // draws its content directly instead and makes its picture in the next frame.
     void draw(RenderContext& context, std::function<void(RenderContext&)> const& paintContent);
 
 private:
@@ -68,6 +70,8 @@ private:
     void paint(Picture& picture, RenderContext& context, QRect bounds, std::optional<QRect> part,
         std::function<void(RenderContext&)> const& paintContent);
     QRect pictureBounds(RenderContext& context, QSize target) const;
+    QImage::Format pictureFormat(RenderContext& context) const;
+    bool needsFreshPicture(Picture const& picture, QSize size, QImage::Format format) const;
 
     std::array<Picture, 2> m_pictures;
     long long m_paintCount { 0 };

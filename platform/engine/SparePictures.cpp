@@ -21,6 +21,12 @@ SparePictures::Taken SparePictures::take(QSize size, QImage::Format format)
     return taken;
 }
 
+bool SparePictures::holds(QSize size, QImage::Format format) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(),
+        [&](Kept const& k) { return k.image.size() == size && k.image.format() == format; });
+}
+
 void SparePictures::keep(QImage image, bool transparent, long long frame)
 {
     if (image.isNull() || image.sizeInBytes() < keptBytes || !image.isDetached())

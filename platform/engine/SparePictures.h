@@ -28,6 +28,13 @@ public:
     // since writing into a shared one would copy it first. `frame` is the number of the
     // last frame drawn.
     void keep(QImage image, bool transparent, long long frame);
+    // Whether a picture of the size and format is kept for the next taker.
+    bool holds(QSize size, QImage::Format format) const;
+    // A picture in fresh memory costs its pages' faults as it is painted, so a frame makes
+    // one at most: the layers that would make another draw directly and make theirs in
+    // a later frame. `frame` is the number of the frame being drawn.
+    bool mayMakeFresh(long long frame) const { return m_freshFrame != frame; }
+    void madeFresh(long long frame) { m_freshFrame = frame; }
     // Lets go of the pictures kept before the frame just drawn.
     void frameDrawn(long long frame);
     void clear() { m_kept.clear(); }
@@ -40,6 +47,7 @@ private:
         long long frame;
     };
     std::vector<Kept> m_kept;
+    long long m_freshFrame { -1 };
 };
 
 } // namespace Platform

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Platform;
 
@@ -135,6 +136,39 @@ TEST(CachedLayer, AWindowSizeAndTheCaptureSizeEachMatchDirectDrawing)
     EXPECT_TRUE(s.engine->framebuffer() == capture);
 }
 
+// New pictures fault their memory in as they are painted, so a frame makes one at most:
+// a second layer that needs one draws directly, the same pixels, and makes its own in the
+// next frame.
+TEST(CachedLayer, AFrameMakesOneNewPictureAndTheOtherLayersDrawDirectly)
+{
+    Testing::EngineFixture f;
+    auto& root = f.engine->sceneRoot();
+    std::vector<CachedLayer*> layers;
+    for (float x : { 400.0f, 1200.0f }) {
+        auto& holder = root.addChild("holder");
+        layers.push_back(&holder.add<CachedLayer>());
+        layers.back()->setOpaque(true);
+        Ui::panel(holder, "card", Rect::anchored(0, 0, x, 540, 600, 800), Color::rgb(0, 120, 200), 30)
+            .get<Panel>()
+            ->setShadow(true);
+    }
+    auto painted = [&] { return layers[0]->paintCount() + layers[1]->paintCount(); };
+    f.frames(1);
+    EXPECT_EQ(painted(), 1) << "one new picture in the first frame";
+    QImage firstFrame = f.engine->displayImage().copy();
+    f.frames(1);
+    EXPECT_EQ(painted(), 2) << "the other layer's picture in the next";
+    f.frames(2);
+    EXPECT_EQ(painted(), 2) << "and then none";
+
+    QImage with = f.engine->framebuffer().copy();
+    for (auto* layer : layers)
+        layer->setEnabled(false);
+    QImage without = f.engine->framebuffer().copy();
+    EXPECT_TRUE(firstFrame == without) << "the frame drawn partly directly";
+    EXPECT_TRUE(with == without) << "both pictures";
+}
+
 // An opaque layer whose object spans the screen holds only what its content covers, so a
 // bar drawn before it, beside its content, still shows each change of its own.
 TEST(CachedLayer, AnOpaqueLayerCoversOnlyWhatItsContentCovers)
@@ -218,7 +252,8 @@ TEST(CachedLayer, ALayerOfTheNextSceneStartsFromAPictureLetGoOfAsFromANewOne)
         EXPECT_TRUE(f.engine->loadSceneNow("P"));
     };
     load(300);
-    f.frames(1);
+    // Both pictures are new: the veil draws directly and makes its own a frame later.
+    f.frames(2);
     QImage first = f.engine->framebuffer().copy();
 
     load(500);
