@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <sys/mman.h>
 
 namespace Platform {
 
@@ -43,26 +41,6 @@ QRect pixelsAround(RenderContext& context, Box const& box)
                      static_cast<int>(std::floor(pixels.top() - margin))),
         QPoint(static_cast<int>(std::ceil(pixels.right() + margin)),
             static_cast<int>(std::ceil(pixels.bottom() + margin))));
-}
-
-// A picture of a megabyte or more is given memory of its own in whole huge pages where
-// the system allows it, so that it is faulted in a few pages instead of hundreds as it is
-// first painted.
-QImage freshPicture(QSize size, QImage::Format format)
-{
-    constexpr size_t hugePage = 2 * 1024 * 1024;
-    int const bytesPerLine = size.width() * 4;
-    size_t const bytes = size_t(bytesPerLine) * size_t(size.height());
-    if (bytes < SparePictures::keptBytes || QImage::toPixelFormat(format).bitsPerPixel() != 32)
-        return QImage(size, format);
-    size_t const rounded = (bytes + hugePage - 1) / hugePage * hugePage;
-    void* memory = std::aligned_alloc(hugePage, rounded);
-    if (!memory)
-        return QImage(size, format);
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    return QImage(
-        static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format,
-        [](void* data) { std::free(data); }, memory);
 }
 
 } // namespace
@@ -202,7 +180,7 @@ void CachedLayer::paint(Picture& picture, RenderContext& context, QRect bounds, 
             image = {};
             image = spares.take(bounds.size(), format).image;
             if (image.isNull())
-                image = freshPicture(bounds.size(), format);
+                image = QImage(bounds.size(), format);
         }
     } else {
         ++m_partialPaintCount;
