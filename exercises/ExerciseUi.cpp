@@ -112,17 +112,18 @@ void ExerciseUi::countdown(Object& canvas, ExerciseScene& scene, Vec2 at, bool v
     scene.contadorText = label.get<Label>();
 }
 
-Object& ExerciseUi::modalCard(Object& canvas, std::string const& name, Vec2 size)
+Object& ExerciseUi::modalCard(Object& canvas, std::string const& name, Vec2 size, CardPicture picture)
 {
     auto& layer = Ui::panel(canvas, name, Rect::fill(), Theme::header().withAlpha(0.55f), 0);
     layer.get<Panel>()->setBlocksPresses(true);
     auto& card = Ui::panel(
         layer, name + "Tarjeta", Rect::anchored(0.5f, 0.5f, 0, 0, size.x, size.y), Theme::surface(), 28);
     card.get<Panel>()->setShadow(true);
-    // The card and its shadow are painted once and put on each frame in one go; the veil
+    // A kept card and its shadow are painted once and put on each frame in one go; the veil
     // is filled afresh, which costs less than a picture of the whole screen to paint and
     // to blend.
-    card.add<CachedLayer>();
+    if (picture == CardPicture::Kept)
+        card.add<CachedLayer>();
     layer.setActive(false);
     return card;
 }
@@ -149,7 +150,10 @@ Label& ExerciseUi::valueTile(Object& parent, ExerciseScene& scene, int index, st
 Object& ExerciseUi::pauseWindow(
     Object& canvas, ExerciseScene& scene, CambioEscena& nav, int firstText, bool withNote)
 {
-    auto& card = modalCard(canvas, "VentanaPAusa", { 720, withNote ? 650.f : 550.f });
+    // The pause window is drawn each frame: making its picture made the frame it opens
+    // in the slowest of a whole pinch or flexion-extension run.
+    auto& card
+        = modalCard(canvas, "VentanaPAusa", { 720, withNote ? 650.f : 550.f }, CardPicture::DrawnEachFrame);
     scene.VentanaPAusa = card.parent();
     int index = firstText;
     auto& title = text(

@@ -41,8 +41,11 @@ public:
         Platform::Object& canvas, ExerciseScene& scene, Platform::Vec2 at, bool veil = false);
     // A dimmed layer over the whole canvas that keeps presses from what lies below,
     // holding a centred card of the given size. Returns the card; the layer is its parent.
-    static Platform::Object& modalCard(
-        Platform::Object& canvas, std::string const& name, Platform::Vec2 size);
+    // A card that stays up while the patient is measured is kept as a picture; one drawn
+    // each frame costs about 2 ms a frame but nothing extra in the frame it opens in.
+    enum class CardPicture { Kept, DrawnEachFrame };
+    static Platform::Object& modalCard(Platform::Object& canvas, std::string const& name, Platform::Vec2 size,
+        CardPicture picture = CardPicture::Kept);
     // A button whose caption is tTextos[index]; the caller binds its handlers.
     static Platform::Object& button(Platform::Object& parent, ExerciseScene& scene, std::string const& name,
         int index, Platform::Rect rect, Platform::Button::Style style);
